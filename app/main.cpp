@@ -1,0 +1,25 @@
+#include <QApplication>
+#include <QTimer>
+
+#include "app/frmmain.h"
+#include "app/msgbox.h"
+#include "app/programfolders.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Larkvale"));
+    QCoreApplication::setApplicationName(QStringLiteral("korvoplay"));
+
+    const QString shipped = korvo::shippedFolder();
+    const QString problem = korvo::prepareDataFolder(korvo::dataFolder(), shipped);
+    if (!problem.isEmpty()) {
+        korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"), problem);
+        return 1;
+    }
+
+    korvo::AppState state;
+    korvo::FrmMain w(state, shipped);
+    w.show();
+    QTimer::singleShot(0, &w, [&w] { w.start(); });
+    return app.exec();
+}

@@ -1,0 +1,110 @@
+// The settings record and the settings file bj.rul (also written as sim.rul
+// for the simulation library): 50 lines of items.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/settingsio.h"
+#include "strategy/strategyfile.h"
+#include "strategy/strategymodel.h"
+
+namespace korvo {
+
+// House rules, seats, play options and delays. Per-seat arrays are indexed
+// by seat 1..3 (index 0 unused).
+struct GameSettings {
+    int16_t decks = 1;
+    std::string penetration = "50%";
+    int32_t shuffleType = 0;  // 1 casino, 0 random
+    int32_t riffleSize = 0;
+    int32_t shuffleLoops = 0;
+    int32_t washEvery = 0;
+    int16_t doubleAnyTwo = 1;
+    int16_t doubleNineToEleven = 0;
+    int16_t doubleTenEleven = 0;
+    int16_t splitOnce = 0;
+    int16_t splitMultiple = 0;
+    int16_t doubleAfterSplit = 0;
+    int16_t dealerHitsSoft17 = 0;
+    int16_t insuranceOffered = 0;
+    int16_t surrenderOffered = 0;
+    std::array<int16_t, kSeats + 1> seatType{};    // 0 None, 1 Human, 2 Computer
+    std::array<int16_t, kSeats + 1> countBet{};    // 1 by count, 0 flat
+    std::array<int16_t, kSeats + 1> customPlay{};  // 1 with deviations, 0 basic
+    std::array<float, kSeats + 1> bankroll{};
+    std::array<int16_t, kSeats + 1> betUnit{};
+    int16_t casinoSounds = 1;
+    int16_t actionSounds = 1;
+    int16_t peekDevice = 1;
+    int16_t recordErrors = 1;
+    int16_t bettingTutor = 1;
+    int16_t playingTutor = 1;
+    int16_t handsDown = 1;
+    float delayShuffle = 0;
+    float delayDeal = 0;
+    float delayPlay = 0;
+    float delayCollect = 0;
+    std::string strategyFile = "default.stg";
+    int16_t displayCount = 1;  // not stored; on after every start
+    std::string settingsPath;  // the file saveSettings writes
+
+    bool operator==(const GameSettings&) const = default;
+};
+
+enum SeatType : int16_t { kSeatNone = 0, kSeatHuman = 1, kSeatComputer = 2 };
+
+constexpr const char* kSettingsFile = "bj.rul";
+constexpr const char* kSimSettingsFile = "sim.rul";
+constexpr const char* kDefaultStrategyFile = "default.stg";
+
+extern const char* const kRulesHeader;   // line 1
+extern const char* const kCountHeader;   // line 25
+extern const char* const kBetHeader;     // line 38
+
+// The values the settings dialogs show before any file is read: one deck,
+// 50%, doubling on any two cards, every option on, delays 0, seat 1 a human
+// with $1000 and $25 units, the other seats empty, no counting or betting
+// strategy, "default.stg". Used when bj.rul is missing or damaged.
+void designDefaults(GameSettings& gs, StrategyModel& sm);
+
+// Whether a strategyFile item is a bare ".stg" file name (no folder, no "..").
+bool isBareStrategyName(const std::string& name);
+
+// The 50 lines of the settings file for these values.
+std::string settingsFileText(const GameSettings& gs, const StrategyModel& sm);
+
+// Reads the 50 lines at `path` into `gs` and the per-seat values of `sm`.
+// All or nothing: on an error nothing changes. A strategyFile item that is
+// not a bare ".stg" name becomes "default.stg", and `warning` says so.
+std::optional<FileError> readSettingsFile(const std::string& path, GameSettings& gs,
+                                          StrategyModel& sm, std::string* warning = nullptr);
+
+// Writes the 50 lines to `path` atomically. A name holding a double quote
+// cannot be stored and is refused before anything is written.
+std::optional<FileError> writeSettingsFile(const std::string& path, const GameSettings& gs,
+                                           const StrategyModel& sm);
+
+// What loadSettings found; `problems` holds one message per file that could
+// not be used, `warnings` things that were read but look wrong.
+struct LoadReport {
+    std::vector<std::string> problems;
+    std::vector<std::string> warnings;
+    bool clean() const { return problems.empty() && warnings.empty(); }
+};
+
+// Start-up: reads bj.rul from the current folder and then the strategy file it
+// names. A missing or damaged bj.rul gives the design values; a missing or
+// damaged strategy file gives the tables of `fallbackStrategy` (the shipped
+// default.stg). Damaged files stay on disk untouched. Sets settingsPath to
+// the absolute path of bj.rul and displayCount to 1.
+LoadReport loadSettings(GameSettings& gs, StrategyModel& sm, const std::string& fallbackStrategy);
+
+// Writes the settings to settingsPath, then the tables to strategyFile in the
+// current folder. Returns the first failure.
+std::optional<FileError> saveSettings(const GameSettings& gs, const StrategyModel& sm);
+
+}  // namespace korvo

@@ -1,0 +1,104 @@
+#include "engine/engine.h"
+
+namespace korvo {
+
+void Engine::bindPictureMaps() {
+    for (int p = 1; p <= kSeats; ++p)
+        for (int h = 1; h <= kMaxHands; ++h)
+            for (int k = 1; k <= kHandPlaces; ++k)
+                t.playerCardImage[k][h][p] = static_cast<int16_t>(defaultPlayerCardImage(k, h, p));
+    for (int k = 1; k <= kHandPlaces; ++k) t.dealerCardImage[k] = static_cast<int16_t>(defaultDealerCardImage(k));
+}
+
+void Engine::zeroSeatStatistics(int p) {
+    for (auto& row : t.handStats) row[p] = 0;
+    for (auto& s : t.countStats)
+        for (auto& r : s) r[p] = 0;
+    for (int h = 1; h <= kMaxHands; ++h) t.handTotal[h][p] = 0;
+    t.handsPlayed[p] = 0;
+    t.totalWagered[p] = 0;
+    t.netWon[p] = 0;
+    t.bettingErrors[p] = 0;
+    t.playingErrors[p] = 0;
+    t.errorLog[p].clear();
+}
+
+// Bankroll and count labels of every seat: shown for occupied seats, the
+// count only when the seat bets by count and counts are displayed.
+void Engine::showSeatLabels(bool current) {
+    for (int p = 1; p <= kSeats; ++p) {
+        const bool occupied = gs.seatType[p] != kSeatNone;
+        const float money = current ? t.currentBankroll[p] : gs.bankroll[p];
+        const int count = current ? t.runningCount[p] : sm.initialRunningCount[p];
+        view.showBankroll(p, occupied, money);
+        view.showCount(p, occupied && gs.countBet[p] == 1 && gs.displayCount != 0, count);
+    }
+}
+
+void Engine::resetTable() {
+    bindPictureMaps();
+    switch (t.tableMode) {
+        case kModeIdle:
+            view.closeBetDialog();
+            view.closeDrills();
+            view.showActions(false);
+            view.showDiscardPile(false);
+            for (int p = 1; p <= kSeats; ++p) {
+                view.showBankroll(p, false, t.currentBankroll[p]);
+                view.showCount(p, false, t.runningCount[p]);
+            }
+            break;
+        case kModeGame:
+            t.handsSinceWash = 0;
+            t.discardSize = gs.shuffleType == 1 ? static_cast<int16_t>(gs.decks * 52) : 0;
+            for (int p = 1; p <= kSeats; ++p) {
+                zeroSeatStatistics(p);
+                t.currentBankroll[p] = gs.bankroll[p];
+            }
+            showSeatLabels(false);
+            break;
+        case kModeReseating:
+            for (int p = 1; p <= kSeats; ++p)
+                if (gs.seatType[p] == kSeatNone) zeroSeatStatistics(p);
+            showSeatLabels(true);
+            break;
+        default:  // a drill or the simulator window takes the table
+            view.closeBetDialog();
+            view.showActions(false);
+            view.showDiscardPile(false);
+            for (int p = 1; p <= kSeats; ++p) {
+                view.showBankroll(p, false, t.currentBankroll[p]);
+                view.showCount(p, false, t.runningCount[p]);
+                zeroSeatStatistics(p);
+            }
+            break;
+    }
+}
+
+void Engine::clearRound() {
+    view.showActions(false);
+    view.clearTableDisplay();
+    if (t.tableMode != kModeGame) return;
+    t.currentHand = 1;
+    t.payoutFactor = 0;
+    t.seatsInPlay = 0;
+    for (int p = 1; p <= kSeats; ++p) {
+        const bool occupied = gs.seatType[p] != kSeatNone;
+        t.softAces[p] = 0;
+        t.handCount[p] = occupied ? 1 : 0;
+        t.seatDone[p] = 0;
+        t.hasSplit[p] = 0;
+        t.insuranceBet[p] = 0;
+        for (int h = 1; h <= kMaxHands; ++h) t.doubled[h][p] = 0;
+        if (occupied) ++t.seatsInPlay;
+    }
+    t.dealerSoftAces = 0;
+    t.dealerResultText.clear();
+    t.handResultText.clear();
+}
+
+void Engine::resetRunningCounts() {
+    for (int p = 1; p <= kSeats; ++p) t.runningCount[p] = sm.initialRunningCount[p];
+}
+
+}  // namespace korvo

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Set-up, build and run in one step on Debian 12.
+#   ./korvo.sh play   install what the build needs, build, start korvoplay
+#   ./korvo.sh test   install what the build needs, build, run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build pkg-config
+          qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          xvfb xauth)
+
+install_packages() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+play)
+    install_packages
+    build build
+    exec ./build/bin/korvoplay
+    ;;
+test)
+    install_packages
+    build build
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+    # The core and the simulation library again under AddressSanitizer and UBSan.
+    build build-asan -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF -DKORVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    (cd build-asan && ctest --output-on-failure -j "$jobs" -LE slow)
+    ;;
+*)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac

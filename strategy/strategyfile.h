@@ -1,0 +1,36 @@
+// Strategy files (*.stg, simtable.sim): the playing table and the deviation
+// table as 72 lines of quoted items.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/settingsio.h"
+#include "strategy/strategymodel.h"
+
+namespace korvo {
+
+extern const char* const kPlayingHeader;    // line 1
+extern const char* const kDeviationHeader;  // line 37
+
+// The outcome of reading a strategy file. `error` set: nothing in memory
+// changed. Otherwise `warning` may say that some cells hold no move code.
+struct StrategyReadResult {
+    std::optional<FileError> error;
+    std::string warning;
+    bool ok() const { return !error; }
+};
+
+// Replaces both tables of `model` from the file at `path` (a bare name is
+// read from the current folder, the program's data folder). All or nothing:
+// a file that cannot be read whole changes nothing. Rows 2..4 become "H"
+// with no deviation.
+StrategyReadResult readStrategyFile(const std::string& path, StrategyModel& model);
+
+// The file text for both tables.
+std::string strategyFileText(const StrategyModel& model);
+
+// Writes both tables to `path`, replacing any file there atomically.
+std::optional<FileError> writeStrategyFile(const std::string& path, const StrategyModel& model);
+
+}  // namespace korvo
