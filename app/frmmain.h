@@ -9,6 +9,7 @@
 
 class QLabel;
 class QFrame;
+class QAction;
 
 namespace korvo {
 
@@ -31,10 +32,26 @@ public:
 
     // "Larkvale BlackJack   Decks: " and the number of decks.
     void updateMainCaption();
+    // Puts the program's other windows in front of the main window.
+    void sendMainToBack();
+    // The compact layout for screens of at most 7500 twips, else the normal.
+    void applyLayout(int screenHeightTwips);
+    bool compactLayout() const { return compact_; }
+
+    // "File" / "Exit": the save dialog, then the end of the program.
+    // Returns false when the user cancelled.
+    bool exitProgram();
+    // Whether the program is on its way out; every wait ends then.
+    bool quitting() const { return quitting_; }
 
     Engine& engine() { return engine_; }
     AppState& state() { return state_; }
 
+Q_SIGNALS:
+    // "Exit" was chosen: the program ends now.
+    void programEnding();
+
+public:
     // TableView
     void closeBetDialog() override;
     void closeDrills() override;
@@ -44,14 +61,25 @@ public:
     void showCount(int seat, bool visible, int count) override;
     void clearTableDisplay() override;
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    void setupMenus();
+    QAction* addCommand(QWidget* menu, const char* name, const QString& text);
+    void notYetAvailable(const QString& window);
+
     AppState& state_;
     QString shipped_;
     Engine engine_;
+    bool compact_ = false;
+    bool quitting_ = false;
     QWidget* table_ = nullptr;
     QFrame* fmPlay_ = nullptr;
     QLabel* discardPile_ = nullptr;
-    std::array<QLabel*, kSeats + 1> lblMoney_{};
+    std::array<QLabel*, kSeats + 1> lblTotal_{};
     std::array<QLabel*, kSeats + 1> lblCnt_{};
 };
 

@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "app/frmmain.h"
+#include "app/frmsplash.h"
 #include "app/msgbox.h"
 #include "app/programfolders.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Larkvale"));
     QCoreApplication::setApplicationName(QStringLiteral("korvoplay"));
+    QApplication::setQuitOnLastWindowClosed(false);
 
     const QString shipped = korvo::shippedFolder();
     const QString problem = korvo::prepareDataFolder(korvo::dataFolder(), shipped);
@@ -17,8 +19,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    korvo::FrmSplash splash;
+    if (splash.exec() != QDialog::Accepted) return 0;
+
     korvo::AppState state;
     korvo::FrmMain w(state, shipped);
+    QObject::connect(&w, &korvo::FrmMain::programEnding, &app, [] { QCoreApplication::exit(0); });
     w.show();
     QTimer::singleShot(0, &w, [&w] { w.start(); });
     return app.exec();

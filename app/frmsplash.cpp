@@ -1,0 +1,32 @@
+#include "app/frmsplash.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+
+namespace korvo {
+
+FrmSplash::FrmSplash(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setFixedSize(276, 276);
+    cmdStart = new QPushButton(QStringLiteral("Start Game"), this);
+    cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    cmdStart->setDefault(true);
+    const QSize hint = cmdStart->sizeHint().expandedTo(QSize(110, 30));
+    cmdStart->setGeometry((width() - hint.width()) / 2, height() - hint.height() - 14, hint.width(), hint.height());
+    connect(cmdStart, &QPushButton::clicked, this, &QDialog::accept);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void FrmSplash::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 90, 40));
+    p.setPen(Qt::white);
+    p.drawText(rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, QStringLiteral("Larkvale BlackJack"));
+}
+
+}  // namespace korvo
