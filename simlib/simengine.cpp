@@ -1,0 +1,708 @@
+#include "simengine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace korvosim {
+
+// ---------------------------------------------------------------------------
+// Cells, ranges, generator
+
+Move moveCode(std::string_view cell) {
+    if (cell.size() != 1) return MoveNone;
+    switch (cell[0]) {
+    case 'H': return MoveHit;
+    case 'S': return MoveStand;
+    case 'D': return MoveDouble;
+    case 'P': return MoveSplit;
+    case 'R': return MoveSurrender;
+    default: return MoveNone;
+    }
+}
+
+Deviation parseDeviation(std::string_view text) {
+    Deviation d;
+    if (text.size() < 3) return d;
+    const std::string_view cmp = text.substr(1, 2);
+    if (cmp == ">=")
+        d.cmp = Deviation::AtLeast;
+    else if (cmp == "<=")
+        d.cmp = Deviation::AtMost;
+    else
+        return d;
+    d.move = moveCode(text.substr(0, 1));
+    double limit = 0;
+    if (!leadingNumber(text.substr(3), limit, false)) limit = 0;
+    // Any limit beyond the 32-bit counts acts the same as one just past them.
+    limit = std::clamp(roundHalfEven(limit), -4e9, 4e9);
+    d.limit = static_cast<int64_t>(limit);
+    return d;
+}
+
+int countRange(int32_t rc) {
+    static constexpr int8_t kRange[22] = {
+        0,                    // -10 or less
+        1, 1, 2, 2, 3, 3, 4, 4, 5, 5,  // -9 .. 0
+        6, 7, 8, 9,           // 1 .. 4
+        10, 10, 11, 11, 12, 12,  // 5 .. 10
+        13,                   // 11 or more
+    };
+    return kRange[std::clamp(rc, -10, 11) + 10];
+}
+
+int32_t SimRandom::between(int32_t lo, int32_t hi) {
+    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+    // Reject the top sliver that would make some results likelier.
+    const uint64_t limit = std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % range;
+    uint64_t x;
+    do x = gen_();
+    while (x >= limit);
+    return static_cast<int32_t>(lo + static_cast<int64_t>(x % range));
+}
+
+void riffleOrder(int n, int c, int r, int32_t loops, uint16_t* q) {
+    uint16_t p[kMaxCards];
+    const int e = c / r, f = c - e * r, h = (n - c) - e * r;
+    int i = 0;
+    for (int j = 0; j < e; ++j) {
+        for (int t = 0; t < r; ++t) p[i++] = static_cast<uint16_t>(j * r + t);
+        for (int t = 0; t < r; ++t) p[i++] = static_cast<uint16_t>(c + j * r + t);
+    }
+    for (int t = 0; t < f; ++t) p[i++] = static_cast<uint16_t>(e * r + t);
+    for (int t = 0; t < h; ++t) p[i++] = static_cast<uint16_t>(c + e * r + t);
+
+    // One pass takes card p[i] of the pile to place i, so `loops` passes take
+    // card p^loops(i): walk each cycle of p once and step `loops` along it.
+    bool seen[kMaxCards] = {};
+    uint16_t cycle[kMaxCards];
+    for (int s = 0; s < n; ++s) {
+        if (seen[s]) continue;
+        int len = 0;
+        int x = s;
+        do {
+            cycle[len++] = static_cast<uint16_t>(x);
+            seen[x] = true;
+            x = p[x];
+        } while (x != s);
+        const int step = static_cast<int>(loops % len);
+        for (int a = 0; a < len; ++a) {
+            int b = a + step;
+            if (b >= len) b -= len;
+            q[cycle[a]] = cycle[b];
+        }
+    }
+}
+
+namespace {
+
+// Aces count 11 until the total passes 21, then as few of them as needed
+// drop to 1. A total still above 21 with every ace at 1 is bust.
+inline void normalise(int32_t& total, int32_t& softAces) {
+    if (total <= 21) return;
+    if (total - 10 * softAces > 21) {
+        total -= 10 * softAces;
+        return;
+    }
+    const int32_t k = (total - 21 + 9) / 10;
+    total -= 10 * k;
+    softAces -= k;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Run set-up
+
+void SimEngine::start(const SimSettings& s, uint64_t seed) {
+    settings = &s;
+    decks_ = s.decks;
+    N = 52 * decks_;
+    lastSeat = 0;
+    numInPlay_ = 0;
+    for (int p = 1; p <= kSeats; ++p)
+        if (s.seatType[p] != 0) {
+            lastSeat = p;
+            seatsInPlay_[numInPlay_++] = p;
+        }
+    cutCard = std::min(s.cutCard, N - 5 * (lastSeat + 1));
+
+    // Any shuffle type but 0 is the casino shuffle, for the riffles and the
+    // pickups alike, so the tray and the shoe always agree.
+    casino_ = s.shuffleType != 0;
+    riffleSize_ = std::max(1, s.riffleSize);
+    shuffleLoops_ = std::max(0, s.shuffleLoops);
+    washEvery_ = s.washEvery;
+    hitSoft17_ = s.dealerHitsSoft17 == 1;
+    doubleAfterSplit_ = s.doubleAfterSplit != 0;
+    insurance_ = s.insuranceOffered != 0;
+    surrender_ = s.surrenderOffered != 0;
+
+    for (int c = 2; c <= 11; ++c) {
+        countValue_[c][0] = 0;
+        for (int p = 1; p <= kSeats; ++p) countValue_[c][p] = s.countValue[c][p];
+    }
+    for (int p = 1; p <= kSeats; ++p) {
+        initialCount_[p] = s.initialRunningCount[p];
+        for (int i = 1; i <= 10; ++i) {
+            betLimit_[p][i] = s.betCountLimit[i][p];
+            betUnits_[p][i] = s.betUnits[i][p];
+        }
+    }
+    for (int r = 0; r <= kLastRow; ++r)
+        canDoubleRow_[r] = !(s.doubleNineToEleven != 0 && r > 11) && !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
+    for (int c = 2; c <= 11; ++c)
+        for (int r = kFirstRow; r <= kLastRow; ++r) {
+            play_[c][r] = moveCode(s.playTable[c][r]);
+            deviation_[c][r] = parseDeviation(s.deviationTable[c][r]);
+        }
+
+    if (casino_) {
+        // Every riffle of a full shoe is one of these orders: work them out
+        // once so a shuffle is a single pass over the cards.
+        const int lo = 18 * decks_, hi = 26 * decks_;
+        riffleTables_.assign(static_cast<size_t>(hi - lo + 1) * N, 0);
+        for (int c = lo; c <= hi; ++c)
+            riffleOrder(N, c, riffleSize_, shuffleLoops_, &riffleTables_[static_cast<size_t>(c - lo) * N]);
+    }
+
+    rng_.seed(seed);
+
+    // initRun
+    for (int p = 1; p <= kSeats; ++p) seat[p] = SimSeat{};
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimSeat& st = seat[seatsInPlay_[i]];
+        st.seatDone = 0;
+        st.currentBankroll = s.bankroll[seatsInPlay_[i]];
+    }
+    dealer = SimHand{};
+    riffles = washes = 0;
+    simBuildShoe();
+    shuffleCards(shoe + 1, N);
+    shoeEnd = N;
+    shoePos = 2;
+    discardPos = 2;
+    discardTray[1] = shoe[1];
+    for (int p = 0; p <= kSeats; ++p) runningCount[p] = initialCount_[p];
+    roundStartPos_ = 2;
+    heldOutThisRound_ = false;
+    washAt = washEvery_;
+    washInterval = 0;
+}
+
+void SimEngine::play(int64_t hands, ProgressFn progress, bool fast) {
+    const SimSeat& last = seat[lastSeat];
+    if (fast || progress == nullptr) {
+        while (last.handsPlayed < hands) simRound();
+    } else {
+        while (last.handsPlayed < hands) {
+            progress(static_cast<int32_t>(last.handsPlayed));
+            simRound();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Shoe
+
+void SimEngine::simBuildShoe() {
+    static constexpr uint8_t kBlock[13] = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10};
+    for (int i = 0; i < N; ++i) shoe[1 + i] = kBlock[i % 13];
+}
+
+void SimEngine::countCard(int card) {
+    for (int p = 0; p <= kSeats; ++p) runningCount[p] += countValue_[card][p];
+}
+
+int SimEngine::dealCard() {
+    const int card = shoe[shoePos];
+    countCard(card);
+    if (++shoePos > shoeEnd) simReshuffle(true);
+    return card;
+}
+
+// Takes, n times, the c-th of the r cards not yet taken (c = whole part of
+// 1 + u r), the others keeping their order. The untaken cards sit in work_
+// from `lo` on; removing one shifts whichever side of it is shorter.
+void SimEngine::shuffleCards(uint8_t* cards, int n) {
+    uint8_t* rest = work_;
+    std::memcpy(rest, cards, static_cast<size_t>(n));
+    int lo = 0;
+    for (int k = 0, r = n; r > 0; ++k, --r) {
+        int c = static_cast<int>(1 + rng_.real() * r);
+        if (c > r) c = r;
+        const int i = lo + c - 1;
+        cards[k] = rest[i];
+        if (c - 1 < r - c) {
+            std::memmove(rest + lo + 1, rest + lo, static_cast<size_t>(c - 1));
+            ++lo;
+        } else {
+            std::memmove(rest + i, rest + i + 1, static_cast<size_t>(r - c));
+        }
+    }
+}
+
+// A fresh shoe of the n cards in shoe[1..n]: shuffled, card 1 burnt, every
+// running count back to its start.
+void SimEngine::simRandomShuffle(int n) {
+    shuffleCards(shoe + 1, n);
+    shoeEnd = n;
+    shoePos = 2;
+    discardPos = 2;
+    discardTray[1] = shoe[1];
+    for (int p = 0; p <= kSeats; ++p) runningCount[p] = initialCount_[p];
+}
+
+// Shuffles by the method in use. In the middle of a round (the last card has
+// gone) the cards on the table stay out of the new shoe: with the random
+// method they are this round's stretch of the shoe, moved behind shoeEnd;
+// with the casino method they are simply not in the tray yet, and go to the
+// new tray when they are picked up.
+void SimEngine::simReshuffle(bool midRound) {
+    if (!casino_) {
+        int n = N;
+        if (midRound) {
+            if (heldOutThisRound_) {
+                n = roundStartPos_ - 1;
+            } else {
+                std::rotate(shoe + roundStartPos_, shoe + shoeEnd + 1, shoe + N + 1);
+                n = N - (shoeEnd - roundStartPos_ + 1);
+            }
+            heldOutThisRound_ = true;
+            roundStartPos_ = 2;
+        }
+        simRandomShuffle(n);
+        return;
+    }
+
+    // The collected pile X: the tray, then the undealt rest of the shoe.
+    const int rest = shoeEnd - shoePos + 1;
+    std::memcpy(discardTray + discardPos, shoe + shoePos, static_cast<size_t>(rest));
+    const int n = discardPos - 1 + rest;
+
+    if (washAt <= seat[lastSeat].handsPlayed) {
+        if (washInterval == 0) washInterval = washEvery_;
+        washAt += washInterval;
+        ++washes;
+        if (washLog) washLog->push_back(seat[lastSeat].handsPlayed);
+        std::memcpy(shoe + 1, discardTray + 1, static_cast<size_t>(n));
+        simRandomShuffle(n);
+        return;
+    }
+
+    const int lo = 18 * decks_;
+    int c = rng_.between(lo, 26 * decks_);
+    const uint16_t* q;
+    if (n == N) {
+        q = &riffleTables_[static_cast<size_t>(c - lo) * N];
+    } else {
+        // A short pile (cards still on the table): the first packet is at
+        // most half of it so both packets hold their blocks.
+        c = std::min(c, n / 2);
+        riffleOrder(n, c, riffleSize_, shuffleLoops_, riffleWork_);
+        q = riffleWork_;
+    }
+    const int m = n >= 10 ? rng_.between(5, n - 5) : n / 2;
+    const uint8_t* x = discardTray + 1;
+    uint8_t* out = shoe + 1;
+    for (int i = m; i < n; ++i) *out++ = x[q[i]];
+    for (int i = 0; i < m; ++i) *out++ = x[q[i]];
+    ++riffles;
+    shoeEnd = n;
+    shoePos = 2;
+    discardPos = 2;
+    discardTray[1] = shoe[1];
+    for (int p = 0; p <= kSeats; ++p) runningCount[p] = initialCount_[p];
+}
+
+void SimEngine::simCollectHand(SimHand& h) {
+    for (int k = h.held - 1; k >= 0; --k) discardTray[discardPos++] = h.cards[k];
+    h.held = 0;
+}
+
+void SimEngine::simCollectDealer() { simCollectHand(dealer); }
+
+// ---------------------------------------------------------------------------
+// The round
+
+int32_t SimEngine::simBetUnits(int p) const {
+    const int32_t rc = runningCount[p];
+    for (int i = 1; i <= 9; ++i)
+        if (betLimit_[p][i] >= rc) return betUnits_[p][i];
+    return betUnits_[p][10];
+}
+
+void SimEngine::simRound() {
+    if (shoePos >= cutCard) simReshuffle(false);
+    roundStartPos_ = shoePos;
+    heldOutThisRound_ = false;
+
+    const SimSettings& s = *settings;
+    currentHand = 1;
+    dealerSoftAces = 0;
+    for (int p = 1; p <= kSeats; ++p) roundStartCount[p] = runningCount[p];
+    for (int i = 0; i < numInPlay_; ++i) {
+        const int p = seatsInPlay_[i];
+        SimSeat& st = seat[p];
+        st.softAces = 0;
+        st.hasSplit = 0;
+        st.insuranceBet = 0;
+        st.handCount = 1;
+        st.seatDone = 0;
+        for (int h = 1; h <= 3; ++h) {
+            st.hand[h].doubled = 0;
+            st.hand[h].held = 0;
+        }
+        st.range = countRange(roundStartCount[p]);
+        st.bet = s.countBet[p] != 0 ? s.betUnit[p] * simBetUnits(p) : s.betUnit[p];
+    }
+
+    // The deal: a card to each seat, the up card, a second card to each
+    // seat, then the hole card face down (not counted until it is turned).
+    dealer.held = 0;
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimHand& h = seat[seatsInPlay_[i]].hand[1];
+        h.cards[0] = static_cast<uint8_t>(dealCard());
+        h.held = 1;
+    }
+    dealerUpCard = dealCard();
+    dealer.cards[0] = static_cast<uint8_t>(dealerUpCard);
+    dealer.held = 1;
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimHand& h = seat[seatsInPlay_[i]].hand[1];
+        h.cards[1] = static_cast<uint8_t>(dealCard());
+        h.held = 2;
+    }
+    holeCard = shoe[shoePos];
+    dealer.cards[1] = static_cast<uint8_t>(holeCard);
+    dealer.held = 2;
+    if (++shoePos > shoeEnd) simReshuffle(true);
+    cardCount = 2;
+
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimSeat& st = seat[seatsInPlay_[i]];
+        SimHand& h = st.hand[1];
+        st.softAces = (h.cards[0] == 11) + (h.cards[1] == 11);
+        h.total = h.cards[0] + h.cards[1];
+        normalise(h.total, st.softAces);
+    }
+    dealerSoftAces = (dealerUpCard == 11) + (holeCard == 11);
+    dealer.total = dealerUpCard + holeCard;
+    normalise(dealer.total, dealerSoftAces);
+
+    if (dealerUpCard == 11 && insurance_) {
+        for (int i = 0; i < numInPlay_; ++i) {
+            const int p = seatsInPlay_[i];
+            if (s.insureByCount[p] == 0 || runningCount[p] < s.insureAtCount[p]) continue;
+            SimSeat& st = seat[p];
+            st.insuranceBet = st.bet / 2.0;
+            if (dealer.total == 21) {
+                st.currentBankroll += 2 * st.insuranceBet;
+                ++st.handStats[StatInsuranceWon];
+            } else {
+                st.currentBankroll -= st.insuranceBet;
+                ++st.handStats[StatInsuranceLost];
+            }
+        }
+    }
+
+    if (dealer.total == 21) {
+        countCard(holeCard);
+        simSettleAll();
+        return;
+    }
+
+    for (int i = 0; i < numInPlay_; ++i) {
+        const int p = seatsInPlay_[i];
+        if (seat[p].hand[1].total == 21) {
+            currentSeat = p;
+            currentHand = 1;
+            simSettleHand(Payout::Blackjack);
+        }
+    }
+
+    for (int i = 0; i < numInPlay_; ++i) {
+        const int p = seatsInPlay_[i];
+        if (seat[p].seatDone) continue;
+        currentSeat = p;
+        cardCount = 2;
+        currentHand = 1;
+        simPlaySeat();
+    }
+
+    simDealerPlay();
+}
+
+void SimEngine::simPlaySeat() {
+    SimSeat& st = seat[currentSeat];
+    const bool custom = settings->customPlay[currentSeat] != 0;
+    st.handCount = 1;
+    currentHand = 1;
+    cardCount = 2;
+    while (!st.seatDone) {
+        const SimHand& h = st.hand[currentHand];
+        int row;
+        if (cardCount == 2 && h.cards[0] == h.cards[1] && st.handCount < 3)
+            row = h.cards[0] + 28;
+        else if (st.softAces != 0)
+            row = h.total == 21 ? 21 : h.total + 9;
+        else
+            row = h.total;
+
+        Move move = play_[dealerUpCard][row];
+        if (custom) {
+            const Deviation& d = deviation_[dealerUpCard][row];
+            const int32_t rc = runningCount[currentSeat];
+            if ((d.cmp == Deviation::AtLeast && rc >= d.limit) || (d.cmp == Deviation::AtMost && rc <= d.limit))
+                move = d.move;
+        }
+
+        switch (move) {
+        case MoveHit:
+            simHit();
+            break;
+        case MoveDouble:
+            if ((st.hasSplit && !doubleAfterSplit_) || cardCount != 2 || !canDoubleRow_[row])
+                simHit();
+            else
+                simDouble();
+            break;
+        case MoveSplit:
+            // Only a pair row splits; a "P" anywhere else is a hit.
+            if (row >= 30)
+                simSplit();
+            else
+                simHit();
+            break;
+        case MoveSurrender:
+            // Surrender is for the first two cards of a hand never split.
+            if (surrender_ && currentHand == 1 && cardCount == 2 && !st.hasSplit)
+                simSettleHand(Payout::Surrender);
+            else
+                simHit();
+            break;
+        case MoveStand:
+        case MoveNone:  // not a move code: the seat stands
+            simNextHand();
+            break;
+        }
+    }
+}
+
+void SimEngine::simHit() {
+    SimSeat& st = seat[currentSeat];
+    SimHand& h = st.hand[currentHand];
+    const int card = dealCard();
+    h.cards[cardCount++] = static_cast<uint8_t>(card);
+    h.held = cardCount;
+    if (card == 11) ++st.softAces;
+    h.total += card;
+    normalise(h.total, st.softAces);
+    if (simBustCheck()) simNextHand();
+}
+
+void SimEngine::simDouble() {
+    SimSeat& st = seat[currentSeat];
+    SimHand& h = st.hand[currentHand];
+    h.doubled = 1;
+    const int card = dealCard();
+    h.cards[cardCount++] = static_cast<uint8_t>(card);
+    h.held = cardCount;
+    if (card == 11) ++st.softAces;
+    h.total += card;
+    normalise(h.total, st.softAces);
+    simBustCheck();
+    simNextHand();
+}
+
+bool SimEngine::simBustCheck() {
+    const SimHand& h = seat[currentSeat].hand[currentHand];
+    if (h.total <= 21) return false;
+    simSettleHand(h.doubled ? Payout::DoubleLost : Payout::Lost);
+    return true;
+}
+
+void SimEngine::simNextHand() {
+    SimSeat& st = seat[currentSeat];
+    if (st.hasSplit && st.handCount > currentHand) {
+        ++currentHand;
+        cardCount = 1;
+        st.softAces = 0;
+    } else {
+        st.seatDone = 1;
+    }
+}
+
+// Splits hand h of a pair row (so the seat holds fewer than three hands).
+void SimEngine::simSplit() {
+    SimSeat& st = seat[currentSeat];
+    const int h = currentHand;
+    st.hasSplit = 1;
+    const int n = ++st.handCount;
+    SimHand& a = st.hand[h];
+    SimHand& b = st.hand[n];
+    const int first = a.cards[0], second = a.cards[1];
+    b.cards[0] = static_cast<uint8_t>(second);
+    b.held = 1;
+    b.total = second;
+    a.held = 1;  // the second card has moved: slot 2 is empty
+    a.total = first;
+    cardCount = 1;
+
+    if (first == 11 && second == 11 && n == 2) {
+        // Split aces take one card each and stand.
+        int card = dealCard();
+        a.cards[1] = static_cast<uint8_t>(card);
+        a.held = 2;
+        a.total = 11 + card > 21 ? 1 + card : 11 + card;
+        currentHand = n;
+        card = dealCard();
+        b.cards[1] = static_cast<uint8_t>(card);
+        b.held = 2;
+        b.total = 11 + card > 21 ? 1 + card : 11 + card;
+        cardCount = 2;
+        simNextHand();
+    }
+}
+
+void SimEngine::simDealerPlay() {
+    countCard(holeCard);
+    bool live = false;
+    for (int i = 0; i < numInPlay_ && !live; ++i) {
+        const SimSeat& st = seat[seatsInPlay_[i]];
+        for (int h = 1; h <= st.handCount; ++h)
+            if (st.hand[h].total != 0) live = true;
+    }
+    if (!live) {
+        if (casino_) simCollectDealer();
+        return;
+    }
+    while (dealer.total < 17 || (dealer.total == 17 && dealerSoftAces != 0 && hitSoft17_)) {
+        const int card = dealCard();
+        dealer.cards[dealer.held++] = static_cast<uint8_t>(card);
+        dealer.total += card;
+        if (card == 11) ++dealerSoftAces;
+        normalise(dealer.total, dealerSoftAces);
+    }
+    simSettleAll();
+}
+
+// ---------------------------------------------------------------------------
+// Settlement
+
+void SimEngine::simSettleHand(Payout payout) {
+    SimSeat& st = seat[currentSeat];
+    SimHand& h = st.hand[currentHand];
+    const int64_t bet = st.bet;
+    int64_t wager = bet, win = 0;
+    double money = 0;
+    switch (payout) {
+    case Payout::Lost:
+        ++st.handStats[StatLost], ++st.handStats[StatLostSingle];
+        win = -bet;
+        money = -static_cast<double>(bet);
+        break;
+    case Payout::Won:
+        ++st.handStats[StatWon], ++st.handStats[StatWonSingle];
+        win = bet;
+        money = static_cast<double>(bet);
+        break;
+    case Payout::Push:
+        ++st.handStats[StatPush];
+        wager = 0;
+        break;
+    case Payout::Blackjack:
+        ++st.handStats[StatWon], ++st.handStats[StatWonBlackjack];
+        money = 1.5 * static_cast<double>(bet);
+        win = static_cast<int64_t>(roundHalfEven(money));
+        break;
+    case Payout::DoubleWon:
+        ++st.handStats[StatWon], ++st.handStats[StatWonDoubled];
+        wager = win = 2 * bet;
+        money = static_cast<double>(win);
+        break;
+    case Payout::DoubleLost:
+        ++st.handStats[StatLost], ++st.handStats[StatLostDoubled];
+        wager = 2 * bet;
+        win = -wager;
+        money = static_cast<double>(win);
+        break;
+    case Payout::Surrender:
+        ++st.handStats[StatLost], ++st.handStats[StatSurrendered];
+        money = -0.5 * static_cast<double>(bet);
+        win = static_cast<int64_t>(roundHalfEven(money));
+        break;
+    }
+    st.currentBankroll += money;
+    ++st.handsPlayed;
+    st.totalWagered += wager;
+    ++st.countStats[1][st.range];
+    st.countStats[2][st.range] += wager;
+    st.countStats[3][st.range] += win;
+    if (casino_) simCollectHand(h);
+    if (st.handCount == currentHand) st.seatDone = 1;
+    h.total = 0;
+}
+
+void SimEngine::simSettleAll() {
+    const int32_t d = dealer.total;
+    for (int i = 0; i < numInPlay_; ++i) {
+        const int p = seatsInPlay_[i];
+        SimSeat& st = seat[p];
+        for (int h = 1; h <= st.handCount; ++h) {
+            const int32_t t = st.hand[h].total;
+            if (t == 0) continue;
+            const bool doubled = st.hand[h].doubled != 0;
+            Payout pay;
+            if (t > 21 || (d > t && d <= 21))
+                pay = doubled ? Payout::DoubleLost : Payout::Lost;
+            else if (d > 21 || d < t)
+                pay = doubled ? Payout::DoubleWon : Payout::Won;
+            else
+                pay = Payout::Push;
+            currentSeat = p;
+            currentHand = h;
+            simSettleHand(pay);
+        }
+    }
+    if (casino_) simCollectDealer();
+}
+
+// ---------------------------------------------------------------------------
+// Test support
+
+bool SimEngine::stageShoe(std::initializer_list<int> cards) {
+    int pos = shoePos;
+    for (const int v : cards) {
+        int j = pos;
+        while (j <= shoeEnd && shoe[j] != v) ++j;
+        if (j > shoeEnd) return false;
+        std::swap(shoe[pos], shoe[j]);
+        ++pos;
+    }
+    return true;
+}
+
+std::array<int, 12> SimEngine::census() const {
+    std::array<int, 12> n{};
+    for (int i = shoePos; i <= shoeEnd; ++i) ++n[shoe[i]];
+    if (casino_) {
+        for (int i = 1; i < discardPos; ++i) ++n[discardTray[i]];
+    } else {
+        // Nothing is picked up: the burn card and earlier rounds' cards lie
+        // before this round's stretch, and cards held out by a mid-round
+        // shuffle of an earlier round behind shoeEnd.
+        for (int i = 1; i < roundStartPos_; ++i) ++n[shoe[i]];
+        if (!heldOutThisRound_)
+            for (int i = shoeEnd + 1; i <= N; ++i) ++n[shoe[i]];
+    }
+    for (int i = 0; i < numInPlay_; ++i) {
+        const SimSeat& st = seat[seatsInPlay_[i]];
+        for (int h = 1; h <= st.handCount; ++h)
+            for (int k = 0; k < st.hand[h].held; ++k) ++n[st.hand[h].cards[k]];
+    }
+    for (int k = 0; k < dealer.held; ++k) ++n[dealer.cards[k]];
+    return n;
+}
+
+}  // namespace korvosim

@@ -1,0 +1,186 @@
+// The library's game: shoe and shuffles, one round of play, settlement and
+// statistics. One record (`SimEngine`) holds a run's whole state in fixed
+// arrays; a round allocates nothing and touches no strings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "siminput.h"
+
+namespace korvosim {
+
+inline constexpr int kMaxCards = 52 * kMaxDecks;  // 416
+inline constexpr int kHandSlots = 22;              // 21 aces and one more card
+inline constexpr int kCountRanges = 14;
+
+// Move codes of the playing table. Anything else in a cell is MoveNone,
+// which stands.
+enum Move : uint8_t { MoveNone, MoveHit, MoveStand, MoveDouble, MoveSplit, MoveSurrender };
+Move moveCode(std::string_view cell);
+
+// A deviation cell, parsed once per run: play `move` when the running count
+// is at least (AtLeast) or at most (AtMost) `limit`.
+struct Deviation {
+    enum Cmp : uint8_t { Never, AtLeast, AtMost };
+    Move move = MoveNone;
+    Cmp cmp = Never;
+    int64_t limit = 0;
+};
+Deviation parseDeviation(std::string_view text);
+
+// Hand counters, in the order the results file lists them.
+enum HandStat {
+    StatWon, StatWonSingle, StatWonBlackjack, StatWonDoubled,
+    StatLost, StatSurrendered, StatLostSingle, StatLostDoubled,
+    StatPush, StatInsuranceWon, StatInsuranceLost, kHandStats
+};
+
+// How a hand is settled (the factor of the bet it wins).
+enum class Payout : uint8_t { Lost, Won, Push, Blackjack, DoubleWon, DoubleLost, Surrender };
+
+// Count range 0..13 of a running count.
+int countRange(int32_t runningCount);
+
+// One generator for the whole run: mt19937_64 with our own reductions, so a
+// seed gives the same cards with every standard library.
+class SimRandom {
+public:
+    void seed(uint64_t s) { gen_.seed(s); }
+    // Uniform in [0, 1), 53 random bits.
+    double real() { return static_cast<double>(gen_() >> 11) * 0x1.0p-53; }
+    // Uniform whole number in [lo, hi], without bias.
+    int32_t between(int32_t lo, int32_t hi);
+
+private:
+    std::mt19937_64 gen_;
+};
+
+// The order of one riffle-and-passes: card i of the riffled pile is card
+// q[i] of the collected pile X (both 0-based, n cards, first packet c cards,
+// blocks of r, `loops` passes). Works in O(n) whatever `loops` is.
+void riffleOrder(int n, int c, int r, int32_t loops, uint16_t* q);
+
+struct SimHand {
+    uint8_t cards[kHandSlots];  // slot k+1 in cards[k]
+    int32_t held = 0;           // cards in the hand
+    int32_t total = 0;          // 0 once the hand is settled
+    int32_t doubled = 0;
+};
+
+struct SimSeat {
+    // this round
+    int32_t bet = 0;
+    int32_t handCount = 0;
+    int32_t seatDone = 1;
+    int32_t hasSplit = 0;
+    int32_t softAces = 0;
+    int32_t range = 0;  // count range of roundStartCount
+    double insuranceBet = 0;
+    SimHand hand[4];    // hands 1..3
+    // the run's results
+    int64_t handsPlayed = 0;
+    int64_t handStats[kHandStats] = {};
+    int64_t countStats[4][kCountRanges] = {};  // [1] hands, [2] wagered, [3] won
+    double currentBankroll = 0;
+    int64_t totalWagered = 0;
+};
+
+using ProgressFn = int32_t (*)(int32_t);
+
+class SimEngine {
+public:
+    // Sets up a run (the seat limit of the cut card, the parsed tables,
+    // initRun) with the generator seeded once from `seed`. The settings must
+    // be valid: decks 1..8 and at least one seat in play.
+    void start(const SimSettings& settings, uint64_t seed);
+
+    // Plays rounds until the highest occupied seat has settled `hands`
+    // hands, calling `progress` before every round unless `fast` is set.
+    void play(int64_t hands, ProgressFn progress, bool fast);
+
+    void simRound();
+
+    // --- Test support (never used by a run) ---
+    // Makes `cards` (values) the next cards dealt, taking them from the
+    // undealt part of the shoe so the shoe keeps its cards. False if the
+    // undealt part lacks one of them.
+    bool stageShoe(std::initializer_list<int> cards);
+    // Counts of every card value the run holds now: undealt, on the table,
+    // picked up or otherwise discarded. Equal to the full shoe when every
+    // card is there exactly once. Call between rounds.
+    std::array<int, 12> census() const;
+    std::vector<int64_t>* washLog = nullptr;  // handsPlayed at every wash
+
+    // --- The run's state ---
+    const SimSettings* settings = nullptr;
+    int32_t N = 0;          // cards in a full shoe
+    int32_t lastSeat = 0;
+    int32_t cutCard = 0;
+
+    uint8_t shoe[kMaxCards + 1] = {};  // shoe[1] is the burn card
+    int32_t shoePos = 2;
+    int32_t shoeEnd = 0;  // last card of this shoe; below N after a mid-round shuffle
+    uint8_t discardTray[kMaxCards + 1] = {};
+    int32_t discardPos = 2;
+    int64_t washAt = 0, washInterval = 0;
+    int64_t riffles = 0, washes = 0;
+
+    alignas(16) int32_t runningCount[4] = {};
+    int32_t roundStartCount[4] = {};
+    SimSeat seat[kSeats + 1];
+
+    SimHand dealer;
+    int32_t dealerSoftAces = 0;
+    int32_t dealerUpCard = 0, holeCard = 0;
+
+    int32_t currentSeat = 0, currentHand = 0, cardCount = 0;
+
+private:
+    int dealCard();
+    void countCard(int card);
+    void simBuildShoe();
+    void simRandomShuffle(int n);
+    void simReshuffle(bool midRound);
+    void shuffleCards(uint8_t* cards, int n);
+    void simCollectHand(SimHand& h);
+    void simCollectDealer();
+
+    int32_t simBetUnits(int p) const;
+    void simPlaySeat();
+    void simHit();
+    void simDouble();
+    void simSplit();
+    void simNextHand();
+    bool simBustCheck();
+    void simDealerPlay();
+    void simSettleHand(Payout payout);
+    void simSettleAll();
+
+    // settings, copied into compact form once per run
+    bool casino_ = false;
+    bool hitSoft17_ = false, doubleAfterSplit_ = false, insurance_ = false, surrender_ = false;
+    int32_t decks_ = 0, riffleSize_ = 1, shuffleLoops_ = 0, washEvery_ = 0;
+    int32_t seatsInPlay_[kSeats] = {};
+    int32_t numInPlay_ = 0;
+    alignas(16) int32_t countValue_[12][4] = {};
+    int32_t initialCount_[4] = {};
+    int32_t betLimit_[kSeats + 1][11] = {};
+    int32_t betUnits_[kSeats + 1][11] = {};
+    bool canDoubleRow_[kLastRow + 1] = {};
+    Move play_[12][kLastRow + 1] = {};
+    Deviation deviation_[12][kLastRow + 1] = {};
+    std::vector<uint16_t> riffleTables_;  // riffleOrder for every first packet, full shoe
+
+    int32_t roundStartPos_ = 2;
+    bool heldOutThisRound_ = false;  // shoe[shoeEnd+1..N] are this round's table cards
+    SimRandom rng_;
+    uint8_t work_[kMaxCards + 1] = {};
+    uint16_t riffleWork_[kMaxCards] = {};
+};
+
+}  // namespace korvosim

@@ -1,0 +1,61 @@
+// The library's inputs: its own readers of sim.rul (settings layout) and
+// simtable.sim (strategy file layout). Standard C++ only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace korvosim {
+
+inline constexpr int kSeats = 3;        // seats 1..3
+inline constexpr int kFirstRow = 2;     // table rows 2..39
+inline constexpr int kLastRow = 39;
+inline constexpr int kMaxDecks = 8;
+
+// Everything a run takes from sim.rul and simtable.sim. Per-seat arrays are
+// indexed 1..3, card values 2..11, bet rows 1..10, table rows 2..39; index 0
+// (and 1 for cards and rows) is unused so the indexes read like the files.
+struct SimSettings {
+    int32_t decks = 0;
+    std::string penetration;
+    int32_t shuffleType = 0, riffleSize = 0, shuffleLoops = 0, washEvery = 0;
+    int32_t doubleAnyTwo = 0, doubleNineToEleven = 0, doubleTenEleven = 0;
+    int32_t splitOnce = 0, splitMultiple = 0;
+    int32_t doubleAfterSplit = 0, dealerHitsSoft17 = 0, insuranceOffered = 0, surrenderOffered = 0;
+
+    std::array<int32_t, kSeats + 1> seatType{}, countBet{}, customPlay{}, betUnit{};
+    std::array<double, kSeats + 1> bankroll{};
+    std::array<int32_t, kSeats + 1> initialRunningCount{}, insureByCount{}, insureAtCount{};
+    int32_t countValue[12][kSeats + 1]{};     // [card value][seat]
+    int32_t betCountLimit[11][kSeats + 1]{};  // [bet row][seat]
+    int32_t betUnits[11][kSeats + 1]{};
+
+    std::string playTable[12][kLastRow + 1];       // [dealer card][row]
+    std::string deviationTable[12][kLastRow + 1];  // empty: no deviation
+
+    int32_t cutCard = 0;  // from the penetration, before the seat limit
+};
+
+// Reads sim.rul. False when the file is missing, short, garbled or holds a
+// value outside its field's width; `s` is then unspecified.
+bool readSimInputs(const std::filesystem::path& file, SimSettings& s);
+
+// Reads simtable.sim into playTable/deviationTable; rows 2..4 become "H" and
+// no deviation. False when the file is missing, short or garbled.
+bool readSimTables(const std::filesystem::path& file, SimSettings& s);
+
+// The cut card for a penetration text: (P x N / 100 rounded up) - 1, where P
+// is the number formed by the text's first two characters and N = 52 x decks.
+int32_t cutCardFor(int32_t decks, std::string_view penetration);
+
+// Leading numeric text of `text` (blanks, sign, digits, decimal point and,
+// with `exponent`, an exponent). False when it does not begin with a number.
+bool leadingNumber(std::string_view text, double& value, bool exponent = true);
+
+// Rounds to the nearest whole number, a half to the even one.
+double roundHalfEven(double v);
+
+}  // namespace korvosim

@@ -1,0 +1,39 @@
+#include "simrun.h"
+
+#include <chrono>
+#include <memory>
+#include <random>
+
+#include "siminput.h"
+#include "simresults.h"
+
+namespace korvosim {
+
+uint64_t clockSeed() {
+    uint64_t seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    try {
+        std::random_device rd;
+        seed ^= (static_cast<uint64_t>(rd()) << 32) ^ rd();
+    } catch (...) {
+        // No entropy source: the clock alone still differs from run to run.
+    }
+    return seed;
+}
+
+RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast, const RunOptions& options) {
+    if (hands < 1) return RunResult::BadInput;
+    auto settings = std::make_unique<SimSettings>();
+    if (!readSimInputs(options.folder / "sim.rul", *settings)) return RunResult::BadInput;
+    if (!readSimTables(options.folder / "simtable.sim", *settings)) return RunResult::BadInput;
+    if (settings->decks < 1 || settings->decks > kMaxDecks) return RunResult::BadInput;
+    bool anySeat = false;
+    for (int p = 1; p <= kSeats; ++p) anySeat = anySeat || settings->seatType[p] != 0;
+    if (!anySeat) return RunResult::BadInput;
+
+    auto engine = std::make_unique<SimEngine>();
+    engine->start(*settings, options.seed ? *options.seed : clockSeed());
+    engine->play(hands, progress, fast != 0);
+    return writeSimResults(options.folder, *engine) ? RunResult::Written : RunResult::WriteFailed;
+}
+
+}  // namespace korvosim
