@@ -1,0 +1,84 @@
+// Every picture of the table, drawn by the program itself with QPainter at
+// the screen's pixel density, so the art stays crisp on a high-density
+// screen. Sizes are in logical (device-independent) pixels; each picture is
+// made once per density and then kept.
+//
+// Pictures that move over the table (the pointer, the tutor, the dealer's
+// hands) lie on a mask colour, like the bitmaps of the animation control
+// expect: every pixel of that exact colour is transparent on the table. Their
+// anti-aliased outlines are partly transparent instead of blended into the
+// green, so no green fringe shows.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace korvo {
+
+// Mask colours of the moving pictures.
+inline const QColor kHandMaskColor{0, 128, 0};   // pointer, dealer's hands
+inline const QColor kTutorMaskColor{0, 255, 0};  // tutor figure
+
+// Sizes of the pictures, logical pixels.
+constexpr QSize kTableSize{633, 454};
+constexpr QSize kCardSize{74, 110};
+constexpr QSize kChipSize{42, 42};
+constexpr QSize kDealerHandSize{42, 90};
+constexpr QSize kPointerSize{37, 75};
+constexpr QSize kTutorSize{150, 150};
+constexpr QSize kPeekSize{41, 41};
+constexpr QSize kPeekLightSize{14, 14};  // sits at (20, 3) on the peek device
+constexpr QSize kDiscardSize{100, 90};
+constexpr QSize kSplashTitleSize{276, 276};
+constexpr QSize kFlagSize{40, 48};
+
+// Where lblTutor lies inside the tutor picture (inside its speech balloon).
+constexpr int kTutorLabelLeft = 64, kTutorLabelTop = 6, kTutorLabelWidth = 77, kTutorLabelHeight = 27;
+
+// Picture ids of the cards: 100 the back, 101..152 the faces (100 + card id;
+// ids 1..13 clubs ace..king, then diamonds, hearts, spades).
+constexpr int kFirstCardPicture = 100;
+constexpr int kLastCardPicture = 152;
+
+// The density pictures are drawn at when none is given: the highest of the
+// screens, at least 1.
+qreal pictureDensity();
+
+// The card picture `id` (100..152) at `density` (0: pictureDensity()). An id
+// outside 100..152 gives a null pixmap.
+QPixmap picture(int id, qreal density = 0);
+
+// Chip 1 red, 2 green, 3 black (42 x 42, transparent round it).
+QPixmap chipPicture(int chip, qreal density = 0);
+// The chip picture for an amount: 3 for a multiple of 100, 2 for a multiple
+// of 25, 1 otherwise.
+int chipForAmount(long amount);
+
+// The dealer's hand picHC(0..3): 0 empty, 1..3 holding that chip; on
+// kHandMaskColor. The chip in the hand fills the lowest 42 x 42 pixels.
+QPixmap dealerHandPicture(int chip, qreal density = 0);
+
+QPixmap tablePicture(qreal density = 0);         // 633 x 454
+QPixmap pointerPicture(qreal density = 0);       // 37 x 75 on kHandMaskColor
+QPixmap tutorPicture(qreal density = 0);         // 150 x 150 on kTutorMaskColor
+QPixmap peekPicture(qreal density = 0);          // 41 x 41
+// The peek device's light, 14 x 14, round and transparent outside: off is
+// black; pass Qt::red or Qt::green for its flashes.
+QPixmap peekLightPicture(const QColor& colour, qreal density = 0);
+QPixmap discardPicture(qreal density = 0);       // 100 x 90, the cards in the tray
+QPixmap splashTitlePicture(qreal density = 0);   // 276 x 276
+QPixmap whiteFlagPicture(qreal density = 0);     // 40 x 48, transparent round it
+QPixmap chequeredFlagPicture(qreal density = 0); // 40 x 48, transparent round it
+
+// A copy of `image` in which every pixel of exactly `mask` is transparent.
+QImage maskedImage(const QImage& image, const QColor& mask);
+
+// Writes every picture as a PNG into `folder` (card_100.png .. card_152.png,
+// table.png, chip_1.png, hand_0.png ...), plus a contact sheet of all cards
+// (cards.png). Returns the number of files written. For looking at the art.
+int renderPictures(const QString& folder, qreal density = 1);
+
+}  // namespace korvo

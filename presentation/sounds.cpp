@@ -1,0 +1,109 @@
+#include "presentation/sounds.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSoundEffect>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <map>
+
+#include "app/settings.h"
+#include "presentation/soundsynth.h"
+#include "presentation/waiting.h"
+
+namespace korvo {
+
+namespace {
+
+const GameSettings* g_settings = nullptr;
+int g_current = 0;
+
+// The sound files, made once per run into a private temporary folder that
+// goes away with the program, and one loaded QSoundEffect per id.
+class SoundBank : public QObject {
+public:
+    explicit SoundBank(QObject* parent) : QObject(parent) {
+        if (!dir_.isValid()) return;
+        for (int id = kFirstSound; id <= kLastSound; ++id) {
+            const QString path = dir_.filePath(QStringLiteral("%1.wav").arg(id));
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) continue;
+            file.write(synthesizeSound(id));
+            if (!file.commit()) continue;
+            auto* effect = new QSoundEffect(this);
+            effect->setSource(QUrl::fromLocalFile(path));
+            effects_[id] = effect;
+        }
+    }
+
+    void play(int id) {
+        stop();
+        auto it = effects_.find(id);
+        if (it == effects_.end()) return;
+        playing_ = it->second;
+        playing_->play();
+    }
+
+    void stop() {
+        if (playing_) playing_->stop();
+        playing_ = nullptr;
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::map<int, QSoundEffect*> effects_;
+    QSoundEffect* playing_ = nullptr;
+};
+
+QPointer<SoundBank> g_bank;
+
+SoundBank* bank() {
+    if (!g_bank && QCoreApplication::instance() && soundDeviceAvailable())
+        g_bank = new SoundBank(QCoreApplication::instance());
+    return g_bank;
+}
+
+}  // namespace
+
+void setSoundSettings(const GameSettings* settings) { g_settings = settings; }
+
+bool soundSwitchedOn(int id, const GameSettings& settings) {
+    return id < 205 ? settings.casinoSounds != 0 : settings.actionSounds != 0;
+}
+
+bool soundDeviceAvailable() { return !QMediaDevices::audioOutputs().isEmpty(); }
+
+void preloadSounds() { bank(); }
+
+void stopSound() {
+    if (g_bank) g_bank->stop();
+    g_current = 0;
+    soundLog().append(0);
+}
+
+bool playSound(int id, double pauseTenths, SoundGate gate) {
+    if (id == 0) {
+        stopSound();
+        return true;
+    }
+    if (gate == SoundGate::Switches && g_settings && !soundSwitchedOn(id, *g_settings)) return true;
+    if (id >= kFirstSound && id <= kLastSound) {
+        g_current = id;
+        soundLog().append(id);
+        if (SoundBank* b = bank()) b->play(id);
+    }
+    return waitTenths(pauseTenths);
+}
+
+int currentSound() { return g_current; }
+
+QList<int>& soundLog() {
+    static QList<int> log;
+    return log;
+}
+
+}  // namespace korvo

@@ -1,0 +1,52 @@
+// The table's sounds: ids 200..215, one at a time, each followed by a pause.
+// Ids 200..204 are casino sounds (GameSettings::casinoSounds), 205..215
+// action sounds (GameSettings::actionSounds); the switches are read at every
+// call, so a change in the options takes effect with the next sound.
+//
+// Without an audio device the program is silent; nothing fails and nothing
+// waits for a sound to end.
+#pragma once
+
+#include <QList>
+
+namespace korvo {
+
+struct GameSettings;
+
+enum class SoundGate {
+    Switches,  // heard only when its class of sounds is switched on
+    Always,    // heard whatever the switches say (the splash window)
+};
+
+// The settings whose switches playSound reads. Until one is installed every
+// sound is switched on. The caller keeps ownership; pass nullptr to detach.
+void setSoundSettings(const GameSettings* settings);
+
+// Whether sound `id` is switched on in `settings`.
+bool soundSwitchedOn(int id, const GameSettings& settings);
+
+// Plays sound `id` (cutting off the one playing) and then pauses
+// `pauseTenths` with waitTenths. Id 0 stops the sound playing and returns at
+// once. A sound whose class is switched off is neither played nor followed
+// by its pause. Returns false when the pause was cut short by the abort
+// condition of the waits.
+bool playSound(int id, double pauseTenths, SoundGate gate = SoundGate::Switches);
+
+// Stops the sound playing, if any (the same as playSound(0, 0)).
+void stopSound();
+
+// Makes the sound files and loads them, so the first card sounds at once.
+// Called once at start-up; playSound does it itself when needed.
+void preloadSounds();
+
+// The id started by the last playSound that was heard, 0 after a stop or
+// before any sound.
+int currentSound();
+
+// Every sound started (its id) and every stop (0), in order. For tests.
+QList<int>& soundLog();
+
+// False when there is no audio output, and sounds are silent.
+bool soundDeviceAvailable();
+
+}  // namespace korvo
