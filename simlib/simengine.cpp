@@ -99,17 +99,22 @@ namespace {
 // Aces count 11 until the total passes 21, then as few of them as needed
 // drop to 1. A total still above 21 with every ace at 1 is bust.
 inline void normalise(int32_t& total, int32_t& softAces) {
-    if (total <= 21) return;
-    if (total - 10 * softAces > 21) {
-        total -= 10 * softAces;
-        return;
-    }
-    const int32_t k = (total - 21 + 9) / 10;
-    total -= 10 * k;
-    softAces -= k;
+    // k aces drop, k = the fewest that bring the total to 21 (at most all
+    // of them); written without branches, which the cards make unpredictable.
+    const int32_t k = total > 21 ? std::min(softAces, (total - 12) / 10) : 0;
+    const int32_t lower = total - 10 * k;
+    softAces -= lower <= 21 ? k : 0;  // a bust hand keeps its count
+    total = lower;
 }
 
+// Half of a whole number, rounded to the nearest whole number and a half to
+// the even one (the same as std::nearbyint(x / 2.0), without leaving the
+// integers).
+inline int64_t halfRoundedEven(int64_t x) { return (x + ((x >> 1) & 1)) >> 1; }
+
 }  // namespace
+
+#define SIM_INLINE [[gnu::always_inline]] inline
 
 // ---------------------------------------------------------------------------
 // Run set-up
@@ -148,6 +153,7 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
             betLimit_[p][i] = s.betCountLimit[i][p];
             betUnits_[p][i] = s.betUnits[i][p];
         }
+        for (int i = 0; i < kBetTableSize; ++i) betTable_[p][i] = betUnitsFor(p, kBetTableLow + i);
     }
     for (int r = 0; r <= kLastRow; ++r)
         canDoubleRow_[r] = !(s.doubleNineToEleven != 0 && r > 11) && !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
@@ -173,8 +179,8 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
         st.seatDone = 0;
-        st.currentBankroll = s.bankroll[seatsInPlay_[i]];
     }
+    finishStats();
     dealer = SimHand{};
     riffles = washes = 0;
     simBuildShoe();
@@ -200,6 +206,7 @@ void SimEngine::play(int64_t hands, ProgressFn progress, bool fast) {
             simRound();
         }
     }
+    finishStats();
 }
 
 // ---------------------------------------------------------------------------
@@ -210,11 +217,11 @@ void SimEngine::simBuildShoe() {
     for (int i = 0; i < N; ++i) shoe[1 + i] = kBlock[i % 13];
 }
 
-void SimEngine::countCard(int card) {
+SIM_INLINE void SimEngine::countCard(int card) {
     for (int p = 0; p <= kSeats; ++p) runningCount[p] += countValue_[card][p];
 }
 
-int SimEngine::dealCard() {
+SIM_INLINE int SimEngine::dealCard() {
     const int card = shoe[shoePos];
     countCard(card);
     if (++shoePos > shoeEnd) simReshuffle(true);
@@ -222,23 +229,15 @@ int SimEngine::dealCard() {
 }
 
 // Takes, n times, the c-th of the r cards not yet taken (c = whole part of
-// 1 + u r), the others keeping their order. The untaken cards sit in work_
-// from `lo` on; removing one shifts whichever side of it is shorter.
+// 1 + u r) and places it after the cards already taken. The untaken cards
+// are kept behind the taken ones and the card taken swaps places with the
+// first of them: the same uniform shuffle as keeping their order, without
+// moving up to 400 cards for every draw.
 void SimEngine::shuffleCards(uint8_t* cards, int n) {
-    uint8_t* rest = work_;
-    std::memcpy(rest, cards, static_cast<size_t>(n));
-    int lo = 0;
     for (int k = 0, r = n; r > 0; ++k, --r) {
         int c = static_cast<int>(1 + rng_.real() * r);
         if (c > r) c = r;
-        const int i = lo + c - 1;
-        cards[k] = rest[i];
-        if (c - 1 < r - c) {
-            std::memmove(rest + lo + 1, rest + lo, static_cast<size_t>(c - 1));
-            ++lo;
-        } else {
-            std::memmove(rest + i, rest + i + 1, static_cast<size_t>(r - c));
-        }
+        std::swap(cards[k], cards[k + c - 1]);
     }
 }
 
@@ -315,8 +314,20 @@ void SimEngine::simReshuffle(bool midRound) {
     for (int p = 0; p <= kSeats; ++p) runningCount[p] = initialCount_[p];
 }
 
-void SimEngine::simCollectHand(SimHand& h) {
-    for (int k = h.held - 1; k >= 0; --k) discardTray[discardPos++] = h.cards[k];
+// Appends the hand's cards to the tray, last dealt first. Up to eight cards
+// go in one store: the slots read as one word with its bytes reversed; the
+// tray has room behind its last card for the bytes past the hand.
+SIM_INLINE void SimEngine::simCollectHand(SimHand& h) {
+    const int held = h.held;
+    if (held >= 1 && held <= 8) {
+        uint64_t w;
+        std::memcpy(&w, h.cards, 8);
+        w = __builtin_bswap64(w) >> (8 * (8 - held));
+        std::memcpy(discardTray + discardPos, &w, 8);
+        discardPos += held;
+    } else {
+        for (int k = held - 1; k >= 0; --k) discardTray[discardPos++] = h.cards[k];
+    }
     h.held = 0;
 }
 
@@ -327,6 +338,12 @@ void SimEngine::simCollectDealer() { simCollectHand(dealer); }
 
 int32_t SimEngine::simBetUnits(int p) const {
     const int32_t rc = runningCount[p];
+    const uint32_t i = static_cast<uint32_t>(rc - kBetTableLow);
+    if (i < kBetTableSize) return betTable_[p][i];
+    return betUnitsFor(p, rc);
+}
+
+int32_t SimEngine::betUnitsFor(int p, int32_t rc) const {
     for (int i = 1; i <= 9; ++i)
         if (betLimit_[p][i] >= rc) return betUnits_[p][i];
     return betUnits_[p][10];
@@ -396,12 +413,13 @@ void SimEngine::simRound() {
             if (s.insureByCount[p] == 0 || runningCount[p] < s.insureAtCount[p]) continue;
             SimSeat& st = seat[p];
             st.insuranceBet = st.bet / 2.0;
+            // Won: twice the half-bet stake; lost: the stake (in half dollars).
             if (dealer.total == 21) {
-                st.currentBankroll += 2 * st.insuranceBet;
-                ++st.handStats[StatInsuranceWon];
+                st.halvesWon += 2 * static_cast<int64_t>(st.bet);
+                ++st.insuranceWon;
             } else {
-                st.currentBankroll -= st.insuranceBet;
-                ++st.handStats[StatInsuranceLost];
+                st.halvesWon -= st.bet;
+                ++st.insuranceLost;
             }
         }
     }
@@ -441,13 +459,12 @@ void SimEngine::simPlaySeat() {
     cardCount = 2;
     while (!st.seatDone) {
         const SimHand& h = st.hand[currentHand];
-        int row;
-        if (cardCount == 2 && h.cards[0] == h.cards[1] && st.handCount < 3)
-            row = h.cards[0] + 28;
-        else if (st.softAces != 0)
-            row = h.total == 21 ? 21 : h.total + 9;
-        else
-            row = h.total;
+        // The pair row, else the soft row (soft 21 plays as 21), else the
+        // total; selected without branches.
+        const bool pair = (cardCount == 2) & (h.cards[0] == h.cards[1]) & (st.handCount < 3);
+        const int softRow = h.total == 21 ? 21 : h.total + 9;
+        const int plainRow = st.softAces != 0 ? softRow : h.total;
+        const int row = pair ? h.cards[0] + 28 : plainRow;
 
         Move move = play_[dealerUpCard][row];
         if (custom) {
@@ -489,7 +506,7 @@ void SimEngine::simPlaySeat() {
     }
 }
 
-void SimEngine::simHit() {
+SIM_INLINE void SimEngine::simHit() {
     SimSeat& st = seat[currentSeat];
     SimHand& h = st.hand[currentHand];
     const int card = dealCard();
@@ -501,7 +518,7 @@ void SimEngine::simHit() {
     if (simBustCheck()) simNextHand();
 }
 
-void SimEngine::simDouble() {
+SIM_INLINE void SimEngine::simDouble() {
     SimSeat& st = seat[currentSeat];
     SimHand& h = st.hand[currentHand];
     h.doubled = 1;
@@ -515,14 +532,14 @@ void SimEngine::simDouble() {
     simNextHand();
 }
 
-bool SimEngine::simBustCheck() {
+SIM_INLINE bool SimEngine::simBustCheck() {
     const SimHand& h = seat[currentSeat].hand[currentHand];
     if (h.total <= 21) return false;
     simSettleHand(h.doubled ? Payout::DoubleLost : Payout::Lost);
     return true;
 }
 
-void SimEngine::simNextHand() {
+SIM_INLINE void SimEngine::simNextHand() {
     SimSeat& st = seat[currentSeat];
     if (st.hasSplit && st.handCount > currentHand) {
         ++currentHand;
@@ -590,58 +607,65 @@ void SimEngine::simDealerPlay() {
 // ---------------------------------------------------------------------------
 // Settlement
 
-void SimEngine::simSettleHand(Payout payout) {
+namespace {
+
+// What a settlement does, by payout: the two hand counters it raises, the
+// wager in bets and the win in half bets.
+struct PayoutRule {
+    uint8_t stat1, stat2;
+    int8_t wagerBets, winHalves;
+};
+constexpr PayoutRule kPayout[] = {
+    {StatLost, StatLostSingle, 1, -2},         // Lost
+    {StatWon, StatWonSingle, 1, 2},            // Won
+    {StatPush, StatPush, 0, 0},                // Push (counted once)
+    {StatWon, StatWonBlackjack, 1, 3},         // Blackjack
+    {StatWon, StatWonDoubled, 2, 4},           // DoubleWon
+    {StatLost, StatLostDoubled, 2, -4},        // DoubleLost
+    {StatLost, StatSurrendered, 1, -1},        // Surrender
+};
+
+}  // namespace
+
+SIM_INLINE void SimEngine::simSettleHand(Payout payout) {
     SimSeat& st = seat[currentSeat];
     SimHand& h = st.hand[currentHand];
+    const PayoutRule& rule = kPayout[static_cast<int>(payout)];
     const int64_t bet = st.bet;
-    int64_t wager = bet, win = 0;
-    double money = 0;
-    switch (payout) {
-    case Payout::Lost:
-        ++st.handStats[StatLost], ++st.handStats[StatLostSingle];
-        win = -bet;
-        money = -static_cast<double>(bet);
-        break;
-    case Payout::Won:
-        ++st.handStats[StatWon], ++st.handStats[StatWonSingle];
-        win = bet;
-        money = static_cast<double>(bet);
-        break;
-    case Payout::Push:
-        ++st.handStats[StatPush];
-        wager = 0;
-        break;
-    case Payout::Blackjack:
-        ++st.handStats[StatWon], ++st.handStats[StatWonBlackjack];
-        money = 1.5 * static_cast<double>(bet);
-        win = static_cast<int64_t>(roundHalfEven(money));
-        break;
-    case Payout::DoubleWon:
-        ++st.handStats[StatWon], ++st.handStats[StatWonDoubled];
-        wager = win = 2 * bet;
-        money = static_cast<double>(win);
-        break;
-    case Payout::DoubleLost:
-        ++st.handStats[StatLost], ++st.handStats[StatLostDoubled];
-        wager = 2 * bet;
-        win = -wager;
-        money = static_cast<double>(win);
-        break;
-    case Payout::Surrender:
-        ++st.handStats[StatLost], ++st.handStats[StatSurrendered];
-        money = -0.5 * static_cast<double>(bet);
-        win = static_cast<int64_t>(roundHalfEven(money));
-        break;
-    }
-    st.currentBankroll += money;
+    const int64_t halves = bet * rule.winHalves;
+    // The bankroll keeps the half dollars; the dollars won are rounded.
+    SimSeat::Tally& t = st.tally[st.range][static_cast<int>(payout)];
+    ++t.hands;
+    t.bets += bet;
+    t.won += halfRoundedEven(halves);
+    st.halvesWon += halves;
     ++st.handsPlayed;
-    st.totalWagered += wager;
-    ++st.countStats[1][st.range];
-    st.countStats[2][st.range] += wager;
-    st.countStats[3][st.range] += win;
     if (casino_) simCollectHand(h);
     if (st.handCount == currentHand) st.seatDone = 1;
     h.total = 0;
+}
+
+void SimEngine::finishStats() {
+    for (int p = 1; p <= kSeats; ++p) {
+        SimSeat& st = seat[p];
+        std::fill(std::begin(st.handStats), std::end(st.handStats), 0);
+        std::fill(&st.countStats[0][0], &st.countStats[0][0] + 4 * kCountRanges, 0);
+        st.totalWagered = 0;
+        for (int r = 0; r < kCountRanges; ++r)
+            for (int k = 0; k < kPayouts; ++k) {
+                const SimSeat::Tally& t = st.tally[r][k];
+                const PayoutRule& rule = kPayout[k];
+                st.handStats[rule.stat1] += t.hands;
+                if (rule.stat2 != rule.stat1) st.handStats[rule.stat2] += t.hands;
+                st.countStats[1][r] += t.hands;
+                st.countStats[2][r] += t.bets * rule.wagerBets;
+                st.countStats[3][r] += t.won;
+                st.totalWagered += t.bets * rule.wagerBets;
+            }
+        st.handStats[StatInsuranceWon] = st.insuranceWon;
+        st.handStats[StatInsuranceLost] = st.insuranceLost;
+        st.currentBankroll = settings->bankroll[p] + 0.5 * static_cast<double>(st.halvesWon);
+    }
 }
 
 void SimEngine::simSettleAll() {
@@ -652,17 +676,17 @@ void SimEngine::simSettleAll() {
         for (int h = 1; h <= st.handCount; ++h) {
             const int32_t t = st.hand[h].total;
             if (t == 0) continue;
-            const bool doubled = st.hand[h].doubled != 0;
-            Payout pay;
-            if (t > 21 || (d > t && d <= 21))
-                pay = doubled ? Payout::DoubleLost : Payout::Lost;
-            else if (d > 21 || d < t)
-                pay = doubled ? Payout::DoubleWon : Payout::Won;
-            else
-                pay = Payout::Push;
+            // 0 lost, 1 won, 2 push; a doubled hand wins or loses twice.
+            static constexpr Payout kPay[2][3] = {
+                {Payout::Lost, Payout::Won, Payout::Push},
+                {Payout::DoubleLost, Payout::DoubleWon, Payout::Push},
+            };
+            const bool lost = (t > 21) | ((d > t) & (d <= 21));
+            const bool won = !lost & ((d > 21) | (d < t));
+            const int outcome = 2 - won - 2 * lost;
             currentSeat = p;
             currentHand = h;
-            simSettleHand(pay);
+            simSettleHand(kPay[st.hand[h].doubled != 0][outcome]);
         }
     }
     if (casino_) simCollectDealer();

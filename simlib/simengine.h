@@ -42,6 +42,7 @@ enum HandStat {
 
 // How a hand is settled (the factor of the bet it wins).
 enum class Payout : uint8_t { Lost, Won, Push, Blackjack, DoubleWon, DoubleLost, Surrender };
+inline constexpr int kPayouts = 7;
 
 // Count range 0..13 of a running count.
 int countRange(int32_t runningCount);
@@ -82,12 +83,19 @@ struct SimSeat {
     int32_t range = 0;  // count range of roundStartCount
     double insuranceBet = 0;
     SimHand hand[4];    // hands 1..3
-    // the run's results
+    // the run's results, worked out by finishStats() from the tallies
     int64_t handsPlayed = 0;
     int64_t handStats[kHandStats] = {};
     int64_t countStats[4][kCountRanges] = {};  // [1] hands, [2] wagered, [3] won
     double currentBankroll = 0;
     int64_t totalWagered = 0;
+    // tallied as hands are settled: one cell per count range and payout
+    struct Tally {
+        int64_t hands = 0, bets = 0, won = 0;
+    };
+    Tally tally[kCountRanges][kPayouts] = {};
+    int64_t halvesWon = 0;  // money won or lost, in half dollars, insurance included
+    int64_t insuranceWon = 0, insuranceLost = 0;
 };
 
 using ProgressFn = int32_t (*)(int32_t);
@@ -104,6 +112,10 @@ public:
     void play(int64_t hands, ProgressFn progress, bool fast);
 
     void simRound();
+
+    // Works out every seat's counters, count statistics, bankroll and total
+    // wagered from what the rounds tallied. play() ends with it.
+    void finishStats();
 
     // --- Test support (never used by a run) ---
     // Makes `cards` (values) the next cards dealt, taking them from the
@@ -125,7 +137,7 @@ public:
     uint8_t shoe[kMaxCards + 1] = {};  // shoe[1] is the burn card
     int32_t shoePos = 2;
     int32_t shoeEnd = 0;  // last card of this shoe; below N after a mid-round shuffle
-    uint8_t discardTray[kMaxCards + 1] = {};
+    uint8_t discardTray[kMaxCards + 1 + 8] = {};  // 8 spare bytes for word stores
     int32_t discardPos = 2;
     int64_t washAt = 0, washInterval = 0;
     int64_t riffles = 0, washes = 0;
@@ -151,6 +163,7 @@ private:
     void simCollectDealer();
 
     int32_t simBetUnits(int p) const;
+    int32_t betUnitsFor(int p, int32_t runningCount) const;
     void simPlaySeat();
     void simHit();
     void simDouble();
@@ -171,6 +184,9 @@ private:
     int32_t initialCount_[4] = {};
     int32_t betLimit_[kSeats + 1][11] = {};
     int32_t betUnits_[kSeats + 1][11] = {};
+    // The bet rows looked up once for the usual running counts.
+    static constexpr int kBetTableLow = -64, kBetTableSize = 128;
+    int32_t betTable_[kSeats + 1][kBetTableSize] = {};
     bool canDoubleRow_[kLastRow + 1] = {};
     Move play_[12][kLastRow + 1] = {};
     Deviation deviation_[12][kLastRow + 1] = {};
@@ -179,7 +195,6 @@ private:
     int32_t roundStartPos_ = 2;
     bool heldOutThisRound_ = false;  // shoe[shoeEnd+1..N] are this round's table cards
     SimRandom rng_;
-    uint8_t work_[kMaxCards + 1] = {};
     uint16_t riffleWork_[kMaxCards] = {};
 };
 
