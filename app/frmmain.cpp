@@ -14,6 +14,9 @@
 
 #include "app/frmsave.h"
 #include "app/msgbox.h"
+#include "presentation/pictures.h"
+#include "presentation/sounds.h"
+#include "presentation/waiting.h"
 
 namespace korvo {
 
@@ -21,7 +24,7 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-// The felt until the table art is drawn.
+// The table picture under everything else.
 class TableSurface : public QWidget {
 public:
     using QWidget::QWidget;
@@ -29,7 +32,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0, 110, 50));
+        p.drawPixmap(QRect(QPoint(0, 0), kTableSize), tablePicture());
     }
 };
 
@@ -69,9 +72,21 @@ FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
     discardPile_->hide();
 
     setupMenus();
+    setSoundSettings(&state_.gs);
+    // Every pause and wait ends at once when the round is given up or the
+    // program is ending.
+    setWaitAbort([this] {
+        return quitting_ ||
+               (gameRunning_ && (engine_.t.roundAbort != 0 || engine_.t.tableMode != kModeGame));
+    });
     const QScreen* screen = QGuiApplication::primaryScreen();
     applyLayout(screen ? screen->geometry().height() * kTwipsPerPixel : 7501);
     updateMainCaption();
+}
+
+FrmMain::~FrmMain() {
+    setWaitAbort({});
+    setSoundSettings(nullptr);
 }
 
 QAction* FrmMain::addCommand(QWidget* menu, const char* name, const QString& text) {
@@ -167,6 +182,7 @@ bool FrmMain::exitProgram() {
     quitting_ = true;
     engine_.t.roundAbort = 1;
     engine_.t.tableMode = kModeIdle;
+    wakeWaiters();
     Q_EMIT programEnding();
     return true;
 }

@@ -24,6 +24,7 @@ class FrmMain : public QMainWindow, public TableView {
 public:
     // `shipped` is the folder of the shipped files (for the fallback strategy).
     FrmMain(AppState& state, QString shipped, QWidget* parent = nullptr);
+    ~FrmMain() override;
 
     // Start-up after the window is shown: loads the settings and the strategy
     // file, reports any file that could not be used, sets the running counts
@@ -76,6 +77,7 @@ private:
     Engine engine_;
     bool compact_ = false;
     bool quitting_ = false;
+    bool gameRunning_ = false;  // a game loop is on the stack
     QWidget* table_ = nullptr;
     QFrame* fmPlay_ = nullptr;
     QLabel* discardPile_ = nullptr;

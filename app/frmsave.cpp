@@ -6,6 +6,7 @@
 
 #include "app/frmmain.h"
 #include "app/msgbox.h"
+#include "presentation/sounds.h"
 
 namespace korvo {
 
@@ -35,14 +36,20 @@ FrmSave::FrmSave(AppState& state, const TableState& table, QWidget* parent)
     setFixedSize(3240 / 15, 1950 / 15);
 
     connect(cmdExit, &QPushButton::clicked, this, [this] {
-        if (saveTicked()) accept();
+        if (!saveTicked()) return;
+        stopSound();
+        accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        stopSound();
+        reject();
+    });
 }
 
 void FrmSave::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     cmdExit->setFocus();
+    playSound(212, 0);
 }
 
 bool FrmSave::saveTicked() {

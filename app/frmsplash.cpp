@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "presentation/pictures.h"
+#include "presentation/sounds.h"
+
 
 namespace korvo {
 
@@ -22,11 +25,15 @@ FrmSplash::FrmSplash(QWidget* parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
+void FrmSplash::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The title tune is heard whatever the settings will say.
+    playSound(200, 0, SoundGate::Always);
+}
+
 void FrmSplash::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 90, 40));
-    p.setPen(Qt::white);
-    p.drawText(rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, QStringLiteral("Larkvale BlackJack"));
+    p.drawPixmap(rect(), splashTitlePicture());
 }
 
 }  // namespace korvo

@@ -15,6 +15,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* e) override;
 };
 
 }  // namespace korvo
