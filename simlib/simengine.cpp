@@ -682,7 +682,7 @@ void SimEngine::simSettleAll() {
                 {Payout::DoubleLost, Payout::DoubleWon, Payout::Push},
             };
             const bool lost = (t > 21) | ((d > t) & (d <= 21));
-            const bool won = !lost & ((d > 21) | (d < t));
+            const bool won = (!lost) & ((d > 21) | (d < t));
             const int outcome = 2 - won - 2 * lost;
             currentSeat = p;
             currentHand = h;
@@ -695,7 +695,7 @@ void SimEngine::simSettleAll() {
 // ---------------------------------------------------------------------------
 // Test support
 
-bool SimEngine::stageShoe(std::initializer_list<int> cards) {
+bool SimEngine::stageShoe(const std::vector<int>& cards) {
     int pos = shoePos;
     for (const int v : cards) {
         int j = pos;

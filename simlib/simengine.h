@@ -121,7 +121,7 @@ public:
     // Makes `cards` (values) the next cards dealt, taking them from the
     // undealt part of the shoe so the shoe keeps its cards. False if the
     // undealt part lacks one of them.
-    bool stageShoe(std::initializer_list<int> cards);
+    bool stageShoe(const std::vector<int>& cards);
     // Counts of every card value the run holds now: undealt, on the table,
     // picked up or otherwise discarded. Equal to the full shoe when every
     // card is there exactly once. Call between rounds.
@@ -152,7 +152,7 @@ public:
 
     int32_t currentSeat = 0, currentHand = 0, cardCount = 0;
 
-private:
+    // The operations of a round, public so tests can drive them one by one.
     int dealCard();
     void countCard(int card);
     void simBuildShoe();
@@ -174,6 +174,7 @@ private:
     void simSettleHand(Payout payout);
     void simSettleAll();
 
+private:
     // settings, copied into compact form once per run
     bool casino_ = false;
     bool hitSoft17_ = false, doubleAfterSplit_ = false, insurance_ = false, surrender_ = false;

@@ -1,0 +1,228 @@
+// The library's readers of sim.rul and simtable.sim, and what a run does
+// with inputs it cannot use.
+#include <gtest/gtest.h>
+
+#include "simrun.h"
+#include "simtestutil.h"
+
+using namespace korvosim;
+using namespace korvosim::test;
+
+TEST(SimInputs, HandWrittenSettingsFileReadsEveryField) {
+    SimSettings s;
+    ASSERT_TRUE(readSimInputs(fixture("handmade.rul"), s));
+    EXPECT_EQ(s.decks, 2);
+    EXPECT_EQ(s.penetration, "65%");
+    EXPECT_EQ(s.shuffleType, 1);
+    EXPECT_EQ(s.riffleSize, 2);
+    EXPECT_EQ(s.shuffleLoops, 3);
+    EXPECT_EQ(s.washEvery, 150);
+    EXPECT_EQ(s.doubleAnyTwo, 0);
+    EXPECT_EQ(s.doubleNineToEleven, 1);
+    EXPECT_EQ(s.doubleAfterSplit, 1);
+    EXPECT_EQ(s.dealerHitsSoft17, 0);
+    EXPECT_EQ(s.surrenderOffered, 1);
+    EXPECT_EQ(s.seatType, (std::array<int32_t, 4>{0, 2, 0, 1}));
+    EXPECT_EQ(s.countBet, (std::array<int32_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(s.bankroll, (std::array<double, 4>{0, 1007.5, -12.5, 1000}));
+    EXPECT_EQ(s.betUnit, (std::array<int32_t, 4>{0, 5, 25, 100}));
+    // Line 26 holds count names with commas; it is passed over whole.
+    EXPECT_EQ(s.initialRunningCount, (std::array<int32_t, 4>{0, 0, 0, -4}));
+    EXPECT_EQ(s.countValue[4][2], 2);
+    EXPECT_EQ(s.countValue[10][2], -2);
+    EXPECT_EQ(s.countValue[11][3], -1);
+    EXPECT_EQ(s.insureByCount, (std::array<int32_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(s.insureAtCount, (std::array<int32_t, 4>{0, 3, 0, -2}));
+    EXPECT_EQ(s.betCountLimit[1][1], -1);
+    EXPECT_EQ(s.betUnits[1][3], 10);
+    EXPECT_EQ(s.betCountLimit[10][2], 15);
+    EXPECT_EQ(s.betUnits[10][3], 1);
+    EXPECT_EQ(s.cutCard, 67);  // 65% of 104 is 67.6
+}
+
+TEST(SimInputs, WholeNumbersRoundHalvesToEvenAndBankrollsKeepFractions) {
+    Scratch dir;
+    writeText(dir / "sim.rul", settingsText({{2, "2.5"}, {15, "2.5,3.5,-2.5"}, {14, "1012.5,0.25,-7.75"}}));
+    SimSettings s;
+    ASSERT_TRUE(readSimInputs(dir / "sim.rul", s));
+    EXPECT_EQ(s.decks, 2);
+    EXPECT_EQ(s.betUnit, (std::array<int32_t, 4>{0, 2, 4, -2}));
+    EXPECT_EQ(s.bankroll, (std::array<double, 4>{0, 1012.5, 0.25, -7.75}));
+}
+
+TEST(SimInputs, CutCardIsPenetrationRoundedUpLessOne) {
+    struct Case {
+        int decks;
+        const char* penetration;
+        int cutCard;
+    };
+    for (const Case c : {Case{1, "50%", 25}, {1, "65%", 33}, {1, "75%", 38}, {1, "80%", 41}, {6, "75%", 233},
+                         {8, "80%", 332}, {2, "65%", 67}, {6, "50%", 155}}) {
+        EXPECT_EQ(cutCardFor(c.decks, c.penetration), c.cutCard) << c.decks << " decks " << c.penetration;
+    }
+}
+
+TEST(SimInputs, SeatLimitKeepsCardsBehindTheCut) {
+    struct Case {
+        int decks;
+        const char* penetration;
+        std::array<int32_t, 4> seats;
+        int cutCard;
+    };
+    for (const Case c : {Case{1, "80%", {0, 1, 0, 0}, 41},   // 41 is below 52 - 10
+                         Case{1, "75%", {0, 0, 0, 2}, 32},   // 38 limited to 52 - 20
+                         Case{1, "75%", {0, 2, 2, 2}, 32},
+                         Case{1, "80%", {0, 0, 1, 0}, 37},   // lastSeat 2: 52 - 15
+                         Case{6, "75%", {0, 2, 2, 2}, 233}}) {
+        auto s = shippedSettings();
+        s->decks = c.decks;
+        s->penetration = c.penetration;
+        s->cutCard = cutCardFor(c.decks, c.penetration);
+        s->seatType = c.seats;
+        auto e = startEngine(*s);
+        EXPECT_EQ(e->cutCard, c.cutCard) << c.decks << " decks " << c.penetration;
+    }
+}
+
+TEST(SimInputs, TablesReadCellForCellAndRowsTwoToFourAreHit) {
+    SimSettings s;
+    s.playTable[5][3] = "S";  // a stale value the reader must overwrite
+    s.deviationTable[5][3] = "S>=1";
+    ASSERT_TRUE(readSimTables(fixture("handmade.stg"), s));
+    for (int c = 2; c <= 11; ++c)
+        for (int r = 2; r <= 4; ++r) {
+            EXPECT_EQ(s.playTable[c][r], "H");
+            EXPECT_EQ(s.deviationTable[c][r], "");
+        }
+    // Compare every cell with the file's own lines.
+    const auto lines = crlfLines(readText(fixture("handmade.stg")));
+    ASSERT_EQ(lines.size(), 72u);
+    for (int r = 5; r <= 39; ++r) {
+        std::string play, dev;
+        for (int c = 2; c <= 11; ++c) {
+            play += (c > 2 ? ",\"" : "\"") + s.playTable[c][r] + "\"";
+            dev += (c > 2 ? ",\"" : "\"") + s.deviationTable[c][r] + "\"";
+        }
+        EXPECT_EQ(play, lines[static_cast<size_t>(r - 4)]) << "row " << r;
+        EXPECT_EQ(dev, lines[static_cast<size_t>(r + 32)]) << "row " << r;
+    }
+}
+
+TEST(SimInputs, DeviationTextsParse) {
+    struct Case {
+        const char* text;
+        Move move;
+        Deviation::Cmp cmp;
+        int64_t limit;
+    };
+    for (const Case c : {
+             Case{"S>=2", MoveStand, Deviation::AtLeast, 2},
+             Case{"H<=-1", MoveHit, Deviation::AtMost, -1},
+             Case{"P>=4.5", MoveSplit, Deviation::AtLeast, 4},   // half to even
+             Case{"R>=5.5", MoveSurrender, Deviation::AtLeast, 6},
+             Case{"D>= 3", MoveDouble, Deviation::AtLeast, 3},   // leading blanks
+             Case{"S>=abc", MoveStand, Deviation::AtLeast, 0},   // not a number: 0
+             Case{"S>=", MoveStand, Deviation::AtLeast, 0},
+             Case{"S>=1e3", MoveStand, Deviation::AtLeast, 1},   // no exponent in a limit
+             Case{"X>=2", MoveNone, Deviation::AtLeast, 2},      // not a move: stands
+             Case{"S=>2", MoveNone, Deviation::Never, 0},
+             Case{"S>2", MoveNone, Deviation::Never, 0},
+             Case{"", MoveNone, Deviation::Never, 0},
+         }) {
+        const Deviation d = parseDeviation(c.text);
+        EXPECT_EQ(d.cmp, c.cmp) << c.text;
+        if (d.cmp == Deviation::Never) continue;
+        EXPECT_EQ(d.move, c.move) << c.text;
+        EXPECT_EQ(d.limit, c.limit) << c.text;
+    }
+    EXPECT_EQ(moveCode("H"), MoveHit);
+    EXPECT_EQ(moveCode("h"), MoveNone);
+    EXPECT_EQ(moveCode("HS"), MoveNone);
+    EXPECT_EQ(moveCode(""), MoveNone);
+}
+
+// Every one of these is a run that must write nothing and leave an earlier
+// results file as it was.
+TEST(SimInputs, BadInputsWriteNoResults) {
+    const std::string goodRul = settingsText();
+    const std::string goodTable = readText(resource("default.stg"));
+    auto cut = [](const std::string& text, int n) {
+        auto lines = crlfLines(text);
+        lines.resize(static_cast<size_t>(n));
+        return joinCrlf(lines);
+    };
+    auto replaceLine = [](const std::string& text, int n, const std::string& line) {
+        auto lines = crlfLines(text);
+        lines.at(static_cast<size_t>(n - 1)) = line;
+        return joinCrlf(lines);
+    };
+    auto lfOnly = [](std::string text) {
+        std::string out;
+        for (char ch : text)
+            if (ch != '\r') out += ch;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string rul, table;
+        int32_t hands = 1000;
+        bool writeRul = true, writeTable = true;
+    };
+    const std::vector<Case> cases = {
+        {"no sim.rul", goodRul, goodTable, 1000, false, true},
+        {"no simtable.sim", goodRul, goodTable, 1000, true, false},
+        {"empty sim.rul", "", goodTable},
+        {"sim.rul cut after line 2", cut(goodRul, 2), goodTable},
+        {"sim.rul cut after line 20", cut(goodRul, 20), goodTable},
+        {"sim.rul cut after line 49", cut(goodRul, 49), goodTable},
+        {"line ends without CR", lfOnly(goodRul), goodTable},
+        {"decks not a number", replaceLine(goodRul, 2, "six"), goodTable},
+        {"decks 0", replaceLine(goodRul, 2, "0"), goodTable},
+        {"decks 9", replaceLine(goodRul, 2, "9"), goodTable},
+        {"no seat in play", replaceLine(goodRul, 11, "0,0,0"), goodTable},
+        {"a seat missing on line 11", replaceLine(goodRul, 11, "1,2"), goodTable},
+        {"an extra item on line 15", replaceLine(goodRul, 15, "10,10,10,10"), goodTable},
+        {"count value beyond 16 bits", replaceLine(goodRul, 28, "40000,1,1"), goodTable},
+        {"bet row not a number", replaceLine(goodRul, 41, "1,x,1,1,1,1"), goodTable},
+        {"unterminated quote", replaceLine(goodRul, 3, "\"75%"), goodTable},
+        {"hands 0", goodRul, goodTable, 0},
+        {"hands negative", goodRul, goodTable, -5},
+        {"empty simtable.sim", goodRul, ""},
+        {"simtable.sim cut after line 40", goodRul, cut(goodTable, 40)},
+        {"simtable.sim with nine cells in a row", goodRul,
+         replaceLine(goodTable, 10, "\"S\",\"S\",\"S\",\"S\",\"S\",\"S\",\"S\",\"S\",\"S\"")},
+    };
+    for (const Case& c : cases) {
+        Scratch dir;
+        if (c.writeRul) writeText(dir / "sim.rul", c.rul);
+        if (c.writeTable) writeText(dir / "simtable.sim", c.table);
+        writeText(dir / "simoutput.sim", "old results\r\n");
+        int calls = 0;
+        static int* counter;
+        counter = &calls;
+        const RunResult r = runSimulation(
+            [](int32_t) -> int32_t { return ++*counter; }, c.hands, 0, RunOptions{dir.path(), 1});
+        EXPECT_EQ(r, RunResult::BadInput) << c.what;
+        EXPECT_EQ(calls, 0) << c.what;
+        EXPECT_EQ(readText(dir / "simoutput.sim"), "old results\r\n") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "simoutput.sim.tmp")) << c.what;
+    }
+}
+
+TEST(SimInputs, UnusedRulesChangeNothing) {
+    // doubleAnyTwo, splitOnce and splitMultiple are read but play no part.
+    std::string first;
+    for (const auto& changes : {std::map<int, std::string>{},
+                                std::map<int, std::string>{{5, "0,0,0"}, {6, "1,0"}},
+                                std::map<int, std::string>{{6, "0,0"}}}) {
+        Scratch dir;
+        dir.writeInputs(changes);
+        ASSERT_EQ(runSimulation(nullptr, 20000, 1, RunOptions{dir.path(), 99}), RunResult::Written);
+        const std::string out = readText(dir / "simoutput.sim");
+        if (first.empty()) {
+            first = out;
+        } else {
+            EXPECT_EQ(out, first);
+        }
+    }
+}

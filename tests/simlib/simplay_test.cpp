@@ -1,0 +1,248 @@
+// One round of the library's game with staged cards: the deal, insurance,
+// blackjacks, the seat's moves, the dealer and the settlement.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "simtestutil.h"
+
+using namespace korvosim;
+using namespace korvosim::test;
+
+namespace {
+
+using Rules = std::function<void(SimSettings&)>;
+
+// Sets the playing table cell of (dealer card, row) for every test that
+// needs a move the shipped basic strategy does not have.
+Rules cell(int dealer, int row, const char* move, Rules more = {}) {
+    return [=](SimSettings& s) {
+        s.playTable[dealer][row] = move;
+        if (more) more(s);
+    };
+}
+
+struct PlayCase {
+    const char* name;
+    Rules rules;
+    std::vector<int> cards;  // from the first card dealt: seat, up card, seat, hole, then draws
+    double bankroll;         // change of seat 1's bankroll
+    int64_t hands;           // hands settled
+    int cardsUsed;           // cards taken from the shoe
+    std::vector<std::pair<HandStat, int64_t>> stats;
+    int bet = 10;
+};
+
+const std::vector<PlayCase> kPlayCases = {
+    {"blackjack paid 3 to 2 before play", {}, {11, 9, 10, 7}, 15, 1, 4,
+     {{StatWon, 1}, {StatWonBlackjack, 1}}},
+    {"dealer blackjack with a ten up: a seat's blackjack pushes", {}, {11, 10, 10, 11}, 0, 1, 4,
+     {{StatPush, 1}}},
+    {"dealer blackjack with a ten up: 20 loses and no insurance is offered",
+     [](SimSettings& s) { s.insureByCount[1] = 1, s.insureAtCount[1] = -100; },
+     {10, 10, 10, 11}, -10, 1, 4, {{StatLost, 1}, {StatLostSingle, 1}, {StatInsuranceWon, 0}}},
+    {"insured at running count 3, dealer blackjack: the stake pays twice",
+     [](SimSettings& s) { s.insureByCount[1] = 1, s.insureAtCount[1] = 3, s.initialRunningCount[1] = 4; },
+     {9, 11, 9, 10}, 0, 1, 4, {{StatInsuranceWon, 1}, {StatLost, 1}}},
+    {"running count 2 is below the insurance count 3",
+     [](SimSettings& s) { s.insureByCount[1] = 1, s.insureAtCount[1] = 3, s.initialRunningCount[1] = 3; },
+     {9, 11, 9, 10}, -10, 1, 4, {{StatInsuranceWon, 0}, {StatLost, 1}}},
+    {"insurance lost, then 18 pushes a soft 18",
+     [](SimSettings& s) { s.insureByCount[1] = 1, s.insureAtCount[1] = -100; },
+     {9, 11, 9, 7}, -5, 1, 4, {{StatInsuranceLost, 1}, {StatPush, 1}}},
+    {"eights split to three hands; the third 8-8 plays hard 16", {},
+     {8, 6, 8, 10, 8, 8, 10, 9, 10}, 30, 3, 9, {{StatWon, 3}, {StatWonSingle, 3}}},
+    {"10,11 only: D on hard 9 is a hit",
+     [](SimSettings& s) { s.doubleAnyTwo = 0, s.doubleTenEleven = 1; },
+     {5, 4, 4, 10, 10, 10}, 10, 1, 6, {{StatWonSingle, 1}, {StatWonDoubled, 0}}},
+    {"any two: D on hard 9 doubles", {}, {5, 4, 4, 10, 10, 10}, 20, 1, 6, {{StatWonDoubled, 1}}},
+    {"9,10,11: D on hard 9 doubles", [](SimSettings& s) { s.doubleAnyTwo = 0, s.doubleNineToEleven = 1; },
+     {5, 4, 4, 10, 10, 10}, 20, 1, 6, {{StatWonDoubled, 1}}},
+    {"9,10,11: D on hard 8 doubles (the test is on the row)",
+     cell(4, 8, "D", [](SimSettings& s) { s.doubleAnyTwo = 0, s.doubleNineToEleven = 1; }),
+     {5, 4, 3, 10, 10, 10}, 20, 1, 6, {{StatWonDoubled, 1}}},
+    {"10,11: D on hard 8 is a hit", cell(4, 8, "D", [](SimSettings& s) { s.doubleTenEleven = 1; }),
+     {5, 4, 3, 10, 10, 10}, 10, 1, 6, {{StatWonSingle, 1}}},
+    {"9,10,11: D on soft 18 is a hit", [](SimSettings& s) { s.doubleNineToEleven = 1; },
+     {11, 4, 7, 10, 10, 10}, 10, 1, 6, {{StatWonSingle, 1}}},
+    {"no double after split: D on a split hand is a hit", {},
+     {2, 4, 2, 10, 9, 10, 9, 7, 10}, 20, 2, 9, {{StatWonSingle, 2}, {StatWonDoubled, 0}}},
+    {"double after split: both split hands double", [](SimSettings& s) { s.doubleAfterSplit = 1; },
+     {2, 4, 2, 10, 9, 10, 9, 7, 10}, 40, 2, 9, {{StatWonDoubled, 2}}},
+    {"split aces take one card each and stand, no re-split", {},
+     {11, 6, 11, 10, 10, 11, 10}, 20, 2, 7, {{StatWonSingle, 2}, {StatWonBlackjack, 0}}},
+    {"R on two cards surrenders", cell(10, 16, "R", [](SimSettings& s) { s.surrenderOffered = 1; }),
+     {10, 10, 6, 7}, -5, 1, 4, {{StatLost, 1}, {StatSurrendered, 1}}},
+    {"R without surrender offered is a hit", cell(10, 16, "R"), {10, 10, 6, 7, 4}, 10, 1, 5,
+     {{StatSurrendered, 0}, {StatWonSingle, 1}}},
+    {"R on three cards is a hit", cell(10, 16, "R", [](SimSettings& s) { s.surrenderOffered = 1; }),
+     {10, 10, 2, 7, 4, 5}, 10, 1, 6, {{StatSurrendered, 0}, {StatWonSingle, 1}}},
+    {"R after a split is a hit",
+     cell(10, 13, "R", [](SimSettings& s) { s.surrenderOffered = 1, s.playTable[10][36] = "P"; }),
+     {8, 10, 8, 7, 5, 6, 10}, 20, 2, 7, {{StatSurrendered, 0}, {StatWonSingle, 2}}},
+    {"dealer hits soft 17 under H17", {}, {10, 11, 8, 5, 11, 3}, -10, 1, 6, {{StatLostSingle, 1}}},
+    {"dealer stands on soft 17 when dealerHitsSoft17 is 0", [](SimSettings& s) { s.dealerHitsSoft17 = 0; },
+     {10, 11, 8, 5, 11, 3}, 10, 1, 5, {{StatWonSingle, 1}}},
+    {"only dealerHitsSoft17 = 1 hits soft 17", [](SimSettings& s) { s.dealerHitsSoft17 = 2; },
+     {10, 11, 8, 5, 11, 3}, 10, 1, 5, {{StatWonSingle, 1}}},
+    {"dealer 3, A, A, 9 is hard 14 and draws", {}, {10, 3, 10, 11, 11, 9, 10}, 10, 1, 7, {{StatWonSingle, 1}}},
+    {"every hand bust: the dealer draws nothing", {}, {10, 10, 6, 6, 10}, -10, 1, 5, {{StatLostSingle, 1}}},
+    {"a custom seat deviates at or above the limit",
+     cell(10, 16, "H", [](SimSettings& s) {
+         s.customPlay[1] = 1, s.initialRunningCount[1] = 4, s.deviationTable[10][16] = "S>=2";
+     }),
+     {10, 10, 6, 7}, -10, 1, 4, {{StatLostSingle, 1}}},
+    {"a custom seat below the limit plays the table",
+     cell(10, 16, "H", [](SimSettings& s) { s.customPlay[1] = 1, s.deviationTable[10][16] = "S>=2"; }),
+     {10, 10, 6, 7, 4}, 10, 1, 5, {{StatWonSingle, 1}}},
+    {"a basic seat ignores deviations",
+     cell(10, 16, "H", [](SimSettings& s) { s.initialRunningCount[1] = 4, s.deviationTable[10][16] = "S>=2"; }),
+     {10, 10, 6, 7, 4}, 10, 1, 5, {{StatWonSingle, 1}}},
+    {"a cell that is not a move code stands", cell(10, 16, "x"), {10, 10, 6, 7}, -10, 1, 4,
+     {{StatLostSingle, 1}}},
+    {"P on a row that is not a pair row is a hit", cell(10, 16, "P"), {10, 10, 6, 7, 4}, 10, 1, 5,
+     {{StatWonSingle, 1}}},
+    // Settlement amounts: the bankroll keeps halves, the dollars won are
+    // rounded half to even.
+    {"blackjack on 5: +7.5", {}, {11, 9, 10, 7}, 7.5, 1, 4, {{StatWonBlackjack, 1}}, 5},
+    {"blackjack on 15: +22.5", {}, {11, 9, 10, 7}, 22.5, 1, 4, {{StatWonBlackjack, 1}}, 15},
+    {"surrender on 5: -2.5", cell(10, 16, "R", [](SimSettings& s) { s.surrenderOffered = 1; }),
+     {10, 10, 6, 7}, -2.5, 1, 4, {{StatSurrendered, 1}}, 5},
+};
+
+}  // namespace
+
+TEST(SimPlay, StagedRounds) {
+    for (const PlayCase& c : kPlayCases) {
+        SCOPED_TRACE(c.name);
+        auto s = oneSeatSettings();
+        s->betUnit[1] = c.bet;
+        if (c.rules) c.rules(*s);
+        auto e = startEngine(*s);
+        ASSERT_TRUE(e->stageShoe(c.cards));
+        const int before = e->shoePos;
+        e->simRound();
+        e->finishStats();
+        const SimSeat& st = e->seat[1];
+        EXPECT_DOUBLE_EQ(st.currentBankroll - 1000, c.bankroll);
+        EXPECT_EQ(st.handsPlayed, c.hands);
+        EXPECT_EQ(e->shoePos - before, c.cardsUsed);
+        for (const auto& [stat, n] : c.stats) EXPECT_EQ(st.handStats[stat], n) << "counter " << stat;
+        EXPECT_EQ(st.handStats[StatWon] + st.handStats[StatLost] + st.handStats[StatPush], st.handsPlayed);
+    }
+}
+
+TEST(SimPlay, SettlementColumnsRoundWinsHalfToEven) {
+    struct Case {
+        const char* name;
+        std::vector<int> cards;
+        int bet;
+        bool surrender;
+        int64_t wagered, won;
+    };
+    for (const Case& c : {Case{"blackjack on 5", {11, 9, 10, 7}, 5, false, 5, 8},
+                          Case{"blackjack on 15", {11, 9, 10, 7}, 15, false, 15, 22},
+                          Case{"blackjack on 10", {11, 9, 10, 7}, 10, false, 10, 15},
+                          Case{"surrender on 5", {10, 10, 6, 7}, 5, true, 5, -2},
+                          Case{"surrender on 7", {10, 10, 6, 7}, 7, true, 7, -4},
+                          Case{"doubled win on 10", {5, 4, 4, 10, 10, 10}, 10, false, 20, 20},
+                          Case{"push", {9, 11, 9, 7}, 10, false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto s = oneSeatSettings();
+        s->betUnit[1] = c.bet;
+        s->surrenderOffered = c.surrender;
+        if (c.surrender) s->playTable[10][16] = "R";
+        auto e = startEngine(*s);
+        ASSERT_TRUE(e->stageShoe(c.cards));
+        e->simRound();
+        e->finishStats();
+        const SimSeat& st = e->seat[1];
+        const int r = countRange(0);
+        EXPECT_EQ(st.countStats[1][r], 1);
+        EXPECT_EQ(st.countStats[2][r], c.wagered);
+        EXPECT_EQ(st.countStats[3][r], c.won);
+        EXPECT_EQ(st.totalWagered, c.wagered);
+    }
+}
+
+TEST(SimPlay, HoleCardIsCountedOnlyWhenTurned) {
+    // Hi-Lo: tens and aces -1, 2 to 6 +1. Up card ace, hole card ten.
+    auto s = oneSeatSettings();
+    s->insureByCount[1] = 1;
+    s->insureAtCount[1] = -1;  // insures at -1: the count before the hole card
+    auto e = startEngine(*s);
+    ASSERT_TRUE(e->stageShoe({5, 11, 5, 10}));
+    e->simRound();
+    e->finishStats();
+    EXPECT_EQ(e->seat[1].handStats[StatInsuranceWon], 1);  // +1 -1 +1 = 1 >= -1
+    EXPECT_EQ(e->runningCount[1], 0);                      // the hole card counted after
+
+    // Every hand bust: the hole card is still counted.
+    auto e2 = startEngine(*oneSeatSettings());
+    ASSERT_TRUE(e2->stageShoe({10, 10, 6, 6, 10}));
+    e2->simRound();
+    EXPECT_EQ(e2->runningCount[1], -1);
+}
+
+TEST(SimPlay, BetUnitsTakeTheFirstRowAtOrAboveTheCount) {
+    auto s = oneSeatSettings();
+    s->countBet[1] = 1;
+    s->betUnit[1] = 10;
+    for (int i = 1; i <= 9; ++i) {
+        s->betCountLimit[i][1] = 2 * (i - 1);  // 0, 2, 4, ... 16
+        s->betUnits[i][1] = i;
+    }
+    s->betCountLimit[10][1] = -50;  // row 10 applies whatever its own limit
+    s->betUnits[10][1] = 12;
+    struct Case {
+        int32_t count, units;
+    };
+    for (const Case c : {Case{3, 3}, Case{4, 3}, Case{0, 1}, Case{-7, 1}, Case{16, 9}, Case{17, 12},
+                         Case{-100000, 1}, Case{100000, 12}, Case{63, 12}, Case{-64, 1}}) {
+        auto e = startEngine(*s);
+        e->runningCount[1] = c.count;
+        e->simRound();
+        EXPECT_EQ(e->seat[1].bet, 10 * c.units) << "running count " << c.count;
+    }
+}
+
+TEST(SimPlay, CountRangesOfTheRoundStartCount) {
+    struct Case {
+        int32_t count;
+        int range;
+    };
+    for (const Case c : {Case{-1000, 0}, Case{-10, 0}, Case{-9, 1}, Case{-8, 1}, Case{-7, 2}, Case{-4, 3},
+                         Case{-2, 4}, Case{-1, 5}, Case{0, 5}, Case{1, 6}, Case{2, 7}, Case{3, 8}, Case{4, 9},
+                         Case{5, 10}, Case{6, 10}, Case{7, 11}, Case{8, 11}, Case{9, 12}, Case{10, 12},
+                         Case{11, 13}, Case{5000, 13}}) {
+        EXPECT_EQ(countRange(c.count), c.range) << c.count;
+    }
+    // A round is filed under the count it started with, not the count at
+    // settlement.
+    auto e = startEngine(*oneSeatSettings());
+    e->runningCount[1] = 5;
+    ASSERT_TRUE(e->stageShoe({2, 3, 4, 5, 6, 10}));  // low cards raise the count during the round
+    e->simRound();
+    e->finishStats();
+    EXPECT_EQ(e->seat[1].countStats[1][10], 1);
+    EXPECT_EQ(e->roundStartCount[1], 5);
+}
+
+TEST(SimPlay, LongHandsHoldTwentyTwoCards) {
+    // Eight decks hold 32 aces: hitting every total, a hand takes 21 aces
+    // (hard 21) and busts on the 22nd card.
+    auto s = oneSeatSettings();
+    s->decks = 8;
+    s->shuffleType = 1;
+    for (int c = 2; c <= 11; ++c)
+        for (int r = 2; r <= 39; ++r) s->playTable[c][r] = "H";
+    auto e = startEngine(*s);
+    std::vector<int> cards = {11, 10, 11, 7};
+    for (int i = 0; i < 20; ++i) cards.push_back(11);  // 22 aces dealt to the seat in all
+    ASSERT_TRUE(e->stageShoe(cards));
+    e->simRound();
+    e->finishStats();
+    EXPECT_EQ(e->seat[1].handsPlayed, 1);
+    EXPECT_EQ(e->seat[1].handStats[StatLostSingle], 1);
+    EXPECT_EQ(e->census(), fullShoe(8));
+}

@@ -1,0 +1,107 @@
+// Long runs: every card exactly once through millions of hands, and the
+// house edge of the shipped basic strategy.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "simtestutil.h"
+
+using namespace korvosim;
+using namespace korvosim::test;
+
+namespace {
+
+// Splits every pair, doubles 9 to 11 and soft 13 to 18, hits to 17: long
+// rounds with many split hands, to run shoes out within rounds.
+void greedyTable(SimSettings& s) {
+    for (int c = 2; c <= 11; ++c) {
+        for (int r = 2; r <= 21; ++r) s.playTable[c][r] = r < 17 ? "H" : "S";
+        for (int r = 9; r <= 11; ++r) s.playTable[c][r] = "D";
+        for (int r = 22; r <= 29; ++r) s.playTable[c][r] = r <= 27 ? "D" : "S";
+        for (int r = 30; r <= 39; ++r) s.playTable[c][r] = "P";
+        s.playTable[c][16] = "R";
+    }
+}
+
+}  // namespace
+
+TEST(SimLong, EveryCardExactlyOnceThroughMillionsOfHands) {
+    struct Case {
+        const char* name;
+        int decks, shuffleType;
+        bool greedy;
+        bool cutAtTheEnd;  // rounds start near the last card: shoes run out mid-round
+    };
+    for (const Case c : {Case{"1 deck random greedy", 1, 0, true, false},
+                         Case{"1 deck random, shoe runs out", 1, 0, true, true},
+                         Case{"1 deck casino greedy", 1, 1, true, false},
+                         Case{"1 deck casino, shoe runs out", 1, 1, true, true},
+                         Case{"6 decks casino basic", 6, 1, false, false},
+                         Case{"8 decks random basic", 8, 0, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto s = shippedSettings();
+        s->decks = c.decks;
+        s->shuffleType = c.shuffleType;
+        s->seatType = {0, 2, 2, 2};
+        s->surrenderOffered = 1;
+        s->doubleAfterSplit = 1;
+        s->washEvery = 97;
+        if (c.greedy) greedyTable(*s);
+        auto e = startEngine(*s, 2024);
+        if (c.cutAtTheEnd) e->cutCard = e->N - 2;
+        const auto full = fullShoe(c.decks);
+        int64_t midRound = 0;
+        for (int round = 0; round < 700000; ++round) {
+            const int end = e->shoeEnd;
+            e->simRound();
+            midRound += e->shoeEnd != end && e->shoeEnd != e->N;
+            if (e->census() != full) {
+                FAIL() << "cards lost or doubled after round " << round;
+            }
+        }
+        if (c.cutAtTheEnd) EXPECT_GT(midRound, 1000);
+        e->finishStats();
+        for (int p = 1; p <= 3; ++p) {
+            const SimSeat& st = e->seat[p];
+            EXPECT_GT(st.handsPlayed, 700000);
+            EXPECT_EQ(st.handStats[StatWon] + st.handStats[StatLost] + st.handStats[StatPush], st.handsPlayed);
+            int64_t wagered = 0;
+            for (int r = 0; r < kCountRanges; ++r) wagered += st.countStats[2][r];
+            EXPECT_EQ(wagered, st.totalWagered);
+        }
+    }
+}
+
+// The shipped default.stg is basic strategy for 4-8 decks, H17, double any
+// two, no double after split, no surrender. Published house edge for those
+// rules with six decks and resplits to four hands: about 0.77%; with our
+// three-hand limit and "D" played as a hit where doubling is not allowed
+// (no "double, else stand"), 0.78-0.81%. Ten million flat-bet rounds on a
+// random shuffle give a standard error near 0.04%; the window allows 3.5 of
+// them around 0.795%.
+TEST(SimLong, HouseEdgeOfBasicStrategyMatchesThePublishedFigure) {
+    auto s = shippedSettings();
+    s->decks = 6;
+    s->penetration = "75%";
+    s->cutCard = cutCardFor(6, "75%");
+    s->shuffleType = 0;
+    s->dealerHitsSoft17 = 1;
+    s->doubleAnyTwo = 1, s->doubleNineToEleven = 0, s->doubleTenEleven = 0;
+    s->doubleAfterSplit = 0;
+    s->surrenderOffered = 0;
+    s->seatType = {0, 2, 0, 0};
+    s->countBet = {0, 0, 0, 0};
+    s->customPlay = {0, 0, 0, 0};
+    s->insureByCount = {0, 0, 0, 0};
+    s->betUnit = {0, 1, 1, 1};
+    s->bankroll = {0, 0, 0, 0};
+    auto e = startEngine(*s, 20240601);
+    const int64_t rounds = 10000000;
+    for (int64_t i = 0; i < rounds; ++i) e->simRound();
+    e->finishStats();
+    const double edge = -e->seat[1].currentBankroll / static_cast<double>(rounds) * 100;
+    RecordProperty("house_edge_percent", std::to_string(edge));
+    std::printf("house edge over %lld rounds: %.3f%%\n", static_cast<long long>(rounds), edge);
+    EXPECT_GT(edge, 0.795 - 0.13);
+    EXPECT_LT(edge, 0.795 + 0.13);
+}
