@@ -250,9 +250,9 @@ Track riffle() {  // 201: two halves riffled together, then bridged square
 Track chips() {  // 202: two clay chips knocking
     Track tr(0.2);
     Noise nz(202);
-    click(tr, nz, 0.0, 3300, 0.7, 6);
-    click(tr, nz, 0.055, 2900, 0.5, 6);
-    click(tr, nz, 0.095, 3700, 0.25, 5);
+    click(tr, nz, 0.006, 3300, 0.7, 6);
+    click(tr, nz, 0.06, 2900, 0.5, 6);
+    click(tr, nz, 0.1, 3700, 0.25, 5);
     return tr;
 }
 

@@ -62,6 +62,7 @@ void Transpic::rebuild() {
     if (!shown_.isNull() && backStyle_ == 0) {
         const QSize logical = size();
         QImage bits(logical, QImage::Format_Mono);
+        bits.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // 1 = black = inside
         bits.fill(0);
         const qreal sx = static_cast<qreal>(shown_.width()) / std::max(1, logical.width());
         const qreal sy = static_cast<qreal>(shown_.height()) / std::max(1, logical.height());
