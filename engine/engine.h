@@ -1,37 +1,289 @@
 // The game engine: the table state and the operations that work on it, with
 // the settings and the strategy model they read and the view they show on.
+//
+// Operations work on the table state and its cursors (currentSeat,
+// currentHand, cardCount) as the round driver sets them. Everything runs on
+// the window's thread; every pause and wait goes through the view, which
+// keeps handling window events meanwhile, so the window's handlers (the
+// buttons, keys and dialogs below) run inside the engine's waits.
+//
+// Ending a round: Reset, the players dialog, a drill or a second Start Game
+// change roundAbort or tableMode during a wait. The wait then returns and the
+// engine unwinds the round from there (an internal exception that never
+// leaves the engine), drops it and collects its cards.
 #pragma once
 
+#include <string>
+
 #include "app/settings.h"
+#include "engine/random.h"
 #include "engine/tablestate.h"
 #include "engine/tableview.h"
 #include "strategy/strategymodel.h"
 
 namespace korvo {
 
+// What the strategy calls for on the hand being played.
+struct MoveDecision {
+    Move move = Move::None;
+    int row = 0;
+    int deviationCount = kNoDeviation;  // the cell's deviation limit, or kNoDeviation
+    static constexpr int kNoDeviation = 100;
+};
+
+// The results a hand can be settled with.
+enum class HandResult { Blackjack, Win, DoubleWin, Push, Lose, DoubleLoss, Bust, Surrender };
+
+// Sound ids.
+enum Sound : int {
+    kSoundShuffle = 201, kSoundChip = 202, kSoundDeal = 203, kSoundTurn = 204,
+    kSoundBust = 205, kSoundLose = 206, kSoundDoubleLoss = 207, kSoundPush = 208,
+    kSoundWin = 209, kSoundDoubleWin = 210, kSoundBlackjack = 211,
+    kSoundError = 213, kSoundAdvice = 214, kSoundSurrender = 215,
+};
+
+// Hand total and soft aces after a card was added: aces go from 11 to 1,
+// one at a time, until the total is 21 or less, or all of them count 1 and
+// the hand is bust.
+void normaliseTotal(int16_t& total, int16_t& softAces);
+
+// The count range 0..13 of the statistics for a running count.
+int countRange(int runningCount);
+
 class Engine {
 public:
     Engine(GameSettings& settings, StrategyModel& strategy, TableView& view)
         : gs(settings), sm(strategy), view(view) {}
 
+    // ---- The table (tablestate.cpp) ----------------------------------------
     // Resets the table for the current tableMode: 0 Reset, 1 new game,
     // -1 re-seating during a game, 2 or 3 a drill or the simulator window.
     void resetTable();
     // Clears the table's pictures and, in a game, prepares the next round.
     void clearRound();
-
     // Puts every seat's running count back to its initial value.
     void resetRunningCounts();
+
+    // ---- Windows call these (round.cpp, actions.cpp, decisions.cpp) -------
+    // Game / "Start Game": plays rounds until Reset, a drill or a restart.
+    // Called again while a game runs, it ends the running game at its next
+    // wait and starts the new one once that has unwound.
+    void startGame();
+    // Game / "Reset": ends the game; the round in progress ends at its next
+    // wait. Statistics and bankrolls stay.
+    void resetGame();
+    // The players dialog was confirmed with its new seats already stored in
+    // the settings; `wongChoice` is the seat whose "Wong In" is chosen, or 0.
+    // Ends the round in progress and re-seats a running game.
+    void playersConfirmed(int wongChoice);
+    // The "Wong-In" button: the waiting seat becomes a human seat and plays
+    // from the next round.
+    void wongIn();
+    // An action button: cmdHit, cmdStand, cmdDouble, cmdSplit, cmdSurr.
+    // Acts only while the frame shows and the button is enabled; with
+    // recordErrors the move is first judged. Returns whether it acted.
+    bool actionButton(Move move);
+    // A key of the main window: H, S, D, P, R as the buttons, C switches the
+    // count labels; either case, only while a game runs. Returns whether the
+    // key was used.
+    bool playKey(char key);
+    // The advice button cmdRec: the tutor's advice for the bet (while the bet
+    // dialog shows) or the hand being played.
+    void recommendButton();
+    // The insurance dialog's "Yes" / "No".
+    void insuranceAnswer(bool yes);
+    // The options dialog's "Display Count" box.
+    void setCountDisplay(bool on);
+
+    // The bet dialog frmBaction. Each works only while it shows.
+    // cboUnit: a unit of 1..32767 dollars; returns false for any other.
+    bool betUnitChosen(int unit);
+    // Option1(index), index 0..9 for 1..10 units.
+    void betMultipleChosen(int index);
+    // A key pressed while the dialog sees keys first; returns whether the
+    // dialog used it (digits, C, T).
+    bool betKey(char key);
+    // The wager box got the focus: the dialog stops seeing keys first until
+    // it is unloaded.
+    void betWagerFocused();
+    // The recommend button: the bet advice, then the recommended multiple.
+    void betRecommend();
+    // OK with the wager box's text. Returns "" when the bet is taken, else the
+    // message to show; the dialog then stays open.
+    std::string betOk(const std::string& wagerText);
+
+    // Read by the windows.
+    const BetDialogState& betDialog() const { return betDialog_; }
+    bool actionsShown() const { return actionsShown_; }
+    const ActionButtons& actionButtons() const { return buttons_; }
+    int insuranceSeat() const { return insuranceSeat_; }
+    bool gameRunning() const { return gameRunning_; }
+
+    // ---- Shoe and shuffling (shoe.cpp) ---------------------------------------
+    // Builds, shuffles at random and burns a new shoe; running counts back to
+    // their initial values. The counting drill calls it too.
+    void newShoe();
+    // Shuffles by the method in use: random (a new shoe), casino riffle and
+    // cut, or a wash every washEvery hands.
+    void reshuffle();
+    // Whether a round about to start must shuffle first.
+    bool shuffleDue() const;
+    // "Shuffling" or "Washing Cards", blinking three times.
+    void showShuffle(const std::string& text);
+    // Picks up hand currentHand of currentSeat into the discard tray.
+    void collectHand();
+    // Picks up the dealer's cards into the discard tray.
+    void collectDealerCards();
+    // Widens the discard pile picture by n cards' worth.
+    void widenDiscardPile(int n);
+
+    // ---- Running count and hand values (counting.cpp) ----------------------
+    // A card of `value` (2..11) was turned face up: every seat's count moves.
+    void countCard(int value);
+    void normaliseHand();
+    void normaliseDealer();
+    // The "C" key: count labels of the occupied seats on or off.
+    void toggleCountDisplay();
+
+    // ---- Player actions (actions.cpp) ---------------------------------------
+    // Shows `card`, dealt to slot `slot` of hand `hand` of currentSeat.
+    void showPlayerCard(int hand, int slot, Card card);
+    void hit();
+    void stand();
+    void doubleDown();
+    void split();
+    void surrender();
+    bool bustCheck();
+    void revealHiddenCards();
+    // Shows the action frame for a human currentSeat with the buttons its
+    // hand allows.
+    void enableActions();
+    // The buttons the hand being played allows.
+    ActionButtons allowedActions() const;
+
+    // ---- Insurance, dealer and settlement (dealer.cpp) ------------------------
+    void showDealerCard(Card card);
+    void revealHoleCard();
+    void peekDown();
+    void peekResult(bool dealerHas21);
+    void offerInsurance();
+    void insuranceLost();
+    void dealerBlackjack();
+    void dealerPlay();
+    void settleAll();
+    void settleHand();
+    // Sets payoutFactor, handResultText, resultSound and resultDelay.
+    void setHandResult(HandResult result);
+    enum class ChipMove { Place, Win, Lose, HalfLose };
+    void showChip(ChipMove kind, int place, int amount);
+
+    // ---- Statistics (statistics.cpp) -------------------------------------------
+    void recordStatistics();
+
+    // ---- Decisions (strategy/decisions.cpp) -------------------------------------
+    MoveDecision decideMove() const;
+    void playComputerSeat();
+    void checkHumanMove(Move chosen);
+    int betUnitsForCount() const;
+    void computerBet();
+    void checkBet();
+
+    // ---- Tutor and errors (strategy/tutor.cpp) -------------------------------
+    void giveAdvice();
+    void showTutor(const std::string& text, int sound, float pauseTenths);
+    void recordBettingError(int units);
+    void recordPlayingError(Move right, Move chosen, int row, int deviationCount);
+    void appendErrorLog(const std::string& line);
+
+    // ---- Round driver (round.cpp) -----------------------------------------------
+    void playRound();
+    void dealRound();
+    void playSeats();
+
+    // ---- Sounds and pauses --------------------------------------------------
+    // Plays a sound and pauses after it, unless its class of sounds is off.
+    void playSound(int id, float pauseTenths);
+    // Pauses through the view; inside a round, ends the round when it was
+    // aborted meanwhile.
+    void waitTenths(float tenths);
 
     GameSettings& gs;
     StrategyModel& sm;
     TableView& view;
     TableState t;
+    Random rng;
 
 private:
+    // Thrown by a wait that finds the round ended; caught where a window or
+    // the game loop entered the engine.
+    struct RoundEnded {};
+    // Sets a flag for a scope and restores it afterwards.
+    struct FlagScope {
+        FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag = value; }
+        ~FlagScope() { flag_ = old_; }
+        FlagScope(const FlagScope&) = delete;
+        FlagScope& operator=(const FlagScope&) = delete;
+        bool& flag_;
+        bool old_;
+    };
+
     void bindPictureMaps();
     void zeroSeatStatistics(int p);
     void showSeatLabels(bool current);
+    void showCountLabel(int p, bool visible);
+    void closeBetDialog();
+
+    // Seats dealt into this round, and who plays them.
+    bool inRound(int p) const { return t.handCount[p] > 0; }
+    bool isHuman(int p) const { return gs.seatType[p] == kSeatHuman; }
+
+    // Cards.
+    Card takeCard(int p, int h, int k);
+    void shuffleIfSpent();
+    bool tableHoldsCards() const;
+    void setAsideTableCards(int from);
+    void toTray(Card c);
+    void collectCards(int p, int h);
+    void casinoShuffle();
+    void addToHand(int value);
+    void addToDealer(int value);
+    void pointerToCard();
+
+    // Round pieces.
+    void takeBets();
+    void openBetDialog(int p);
+    void refreshBetDialog();
+    void insure(int p);
+    void abandonRound();
+    void hideActions();
+    bool roundShouldEnd() const;
+    void waitFor(const WaitCondition& condition);
+    template <class F> void windowOperation(F&& f);
+
+    bool gameRunning_ = false;
+    bool restartPending_ = false;
+    bool armed_ = false;       // a wait that finds the round ended unwinds it
+    bool humanActing_ = false; // a human action is being carried out
+    bool actionsShown_ = false;
+    bool betDialogLoaded_ = false;
+    ActionButtons buttons_;
+    BetDialogState betDialog_;
+    int insuranceSeat_ = 0;    // the seat asked about insurance, 0 none
+    int insuranceReply_ = -1;  // -1 no answer yet, 0 no, 1 yes
 };
+
+// Runs a window's command inside the round: its waits may end the round,
+// which ends the command too; the round itself then ends at its own wait.
+template <class F>
+void Engine::windowOperation(F&& f) {
+    {
+        FlagScope armed(armed_, true);
+        try {
+            f();
+        } catch (const RoundEnded&) {
+        }
+    }
+    view.roundStateChanged();
+}
 
 }  // namespace korvo

@@ -31,7 +31,8 @@ void Engine::showSeatLabels(bool current) {
         const float money = current ? t.currentBankroll[p] : gs.bankroll[p];
         const int count = current ? t.runningCount[p] : sm.initialRunningCount[p];
         view.showBankroll(p, occupied, money);
-        view.showCount(p, occupied && gs.countBet[p] == 1 && gs.displayCount != 0, count);
+        t.countShown[p] = occupied && gs.countBet[p] == 1 && gs.displayCount != 0;
+        view.showCount(p, t.countShown[p] != 0, count);
     }
 }
 
@@ -39,13 +40,13 @@ void Engine::resetTable() {
     bindPictureMaps();
     switch (t.tableMode) {
         case kModeIdle:
-            view.closeBetDialog();
+            closeBetDialog();
             view.closeDrills();
-            view.showActions(false);
+            hideActions();
             view.showDiscardPile(false);
             for (int p = 1; p <= kSeats; ++p) {
                 view.showBankroll(p, false, t.currentBankroll[p]);
-                view.showCount(p, false, t.runningCount[p]);
+                showCountLabel(p, false);
             }
             break;
         case kModeGame:
@@ -63,12 +64,12 @@ void Engine::resetTable() {
             showSeatLabels(true);
             break;
         default:  // a drill or the simulator window takes the table
-            view.closeBetDialog();
-            view.showActions(false);
+            closeBetDialog();
+            hideActions();
             view.showDiscardPile(false);
             for (int p = 1; p <= kSeats; ++p) {
                 view.showBankroll(p, false, t.currentBankroll[p]);
-                view.showCount(p, false, t.runningCount[p]);
+                showCountLabel(p, false);
                 zeroSeatStatistics(p);
             }
             break;
@@ -76,7 +77,7 @@ void Engine::resetTable() {
 }
 
 void Engine::clearRound() {
-    view.showActions(false);
+    hideActions();
     view.clearTableDisplay();
     if (t.tableMode != kModeGame) return;
     t.currentHand = 1;

@@ -18,6 +18,7 @@ constexpr int kMaxHands = 3;
 // seven places per hand and overlaps the rest.
 constexpr int kMaxHandCards = 22;
 constexpr int kHandPlaces = 7;
+constexpr int kMinBet = 1, kMaxBet = 32767;  // whole dollars
 constexpr int kHandStats = 11;    // handStats[0..10]
 constexpr int kCountRanges = 14;  // countStats ranges 0..13
 
@@ -61,6 +62,15 @@ struct TableState {
     // Which card lies in each slot of the table: [k][h][p], p = 0 the dealer.
     std::array<std::array<std::array<Card, kSeats + 1>, kMaxHands + 1>, kMaxHandCards + 1> tableCards{};
     int16_t handsSinceWash = 0;
+    // The shoe built by the last newShoe: its number of cards N (0 before the
+    // first), whether it is shuffled by the casino method, and the last index
+    // that may be dealt. A shuffle in the middle of a round leaves the cards
+    // on the table out of the new shoe: they lie behind shoeEnd, and the
+    // shoe holds every card of its decks exactly once in 1..shoeCards.
+    int16_t shoeCards = 0;
+    int16_t shoeCasino = 0;
+    int16_t shoeEnd = 0;
+    float discardPileWidth = 2;  // pixels
 
     // Per seat.
     Arr1<int16_t, kSeats> seatDone{};
@@ -72,6 +82,7 @@ struct TableState {
     // Hands-down game: the seat's two face-down first cards, held as cards.
     std::array<Arr1<Card, kSeats>, 3> hiddenCards{};  // [1..2][p]
     Arr1<int16_t, kSeats> runningCount{};
+    Arr1<int16_t, kSeats> countShown{};  // the seat's count label is showing
     Arr1<int16_t, kSeats> roundStartCount{};
     Arr1<float, kSeats> currentBankroll{};
 

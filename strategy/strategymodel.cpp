@@ -23,14 +23,16 @@ Deviation parseDeviation(std::string_view text) {
     Deviation d;
     if (text.empty()) return d;
     d.move = moveFromCode(text.substr(0, 1));
+    // The limit is read whatever the comparison says: the move decision
+    // reports it even for a deviation that can never apply.
+    const double limit = text.size() > 3 ? leadingNumber(text.substr(3)) : 0.0;
+    // Halves go to the even neighbour; far-out limits behave alike when clamped.
+    d.limit = static_cast<int>(std::nearbyint(std::clamp(limit, -1.0e6, 1.0e6)));
     const std::string_view cmp = text.substr(1, std::min<size_t>(2, text.size() - 1));
     if (cmp == ">=") d.atOrAbove = true;
     else if (cmp == "<=") d.atOrAbove = false;
     else return d;  // any other comparison never deviates
     d.active = true;
-    const double limit = text.size() > 3 ? leadingNumber(text.substr(3)) : 0.0;
-    // Halves go to the even neighbour; far-out limits behave alike when clamped.
-    d.limit = static_cast<int>(std::nearbyint(std::clamp(limit, -1.0e6, 1.0e6)));
     return d;
 }
 

@@ -1,0 +1,234 @@
+// The player's moves, the hands-down reveal, and which action buttons a
+// human may press; the buttons and play keys as the main window calls them.
+#include <cctype>
+
+#include "engine/engine.h"
+
+namespace korvo {
+
+void Engine::pointerToCard() {
+    const int p = t.currentSeat;
+    if (t.cardCount > 2 || t.handCount[p] > 1) view.movePointerToCard(p, t.currentHand, t.cardCount);
+}
+
+void Engine::showPlayerCard(int hand, int slot, Card card) {
+    const int p = t.currentSeat;
+    pointerToCard();
+    playSound(kSoundDeal, 1);
+    // A hands-down game deals the first two cards of a seat face down.
+    if (gs.handsDown != 0 && hand == 1 && (t.cardCount == 1 || t.cardCount == 2) && t.hasSplit[p] == 0) {
+        view.showPlayerCard(p, hand, slot, kCardBackPicture);
+        t.hiddenCards[t.cardCount][p] = card;
+        return;
+    }
+    view.showPlayerCard(p, hand, slot, cardPicture(card.id));
+    countCard(card.value);
+    if (t.cardCount > 2 || t.handCount[p] > 1) {
+        enableActions();
+        waitTenths(gs.delayPlay);
+    }
+}
+
+void Engine::hit() {
+    const int p = t.currentSeat, h = t.currentHand;
+    if (t.cardCount >= kMaxHandCards) {  // cannot happen: 22 cards always bust
+        stand();
+        return;
+    }
+    ++t.cardCount;
+    const Card c = takeCard(p, h, t.cardCount);
+    t.playerCards[t.cardCount][h][p] = c.value;
+    addToHand(c.value);
+    showPlayerCard(h, t.cardCount, c);
+    shuffleIfSpent();
+    normaliseHand();
+    if (bustCheck()) stand();
+}
+
+void Engine::stand() {
+    const int p = t.currentSeat;
+    if (t.hasSplit[p] != 0 && t.currentHand < t.handCount[p]) {
+        t.cardCount = 1;
+        ++t.currentHand;
+        t.softAces[p] = 0;
+        enableActions();
+        pointerToCard();
+    } else {
+        t.seatDone[p] = 1;
+    }
+}
+
+void Engine::doubleDown() {
+    const int p = t.currentSeat, h = t.currentHand;
+    if (t.cardCount >= kMaxHandCards) {
+        stand();
+        return;
+    }
+    showChip(ChipMove::Place, kExtraChipPlace, t.bet[p]);
+    t.doubled[h][p] = 1;
+    ++t.cardCount;
+    const Card c = takeCard(p, h, t.cardCount);
+    t.playerCards[t.cardCount][h][p] = c.value;
+    addToHand(c.value);
+    t.doubleCard[h][p] = c;
+    pointerToCard();
+    playSound(kSoundDeal, 1);
+    view.showPlayerCard(p, h, t.cardCount, kCardBackPicture);  // turned up when settled
+    shuffleIfSpent();
+    normaliseHand();
+    bustCheck();
+    stand();
+}
+
+void Engine::split() {
+    const int p = t.currentSeat, h = t.currentHand;
+    const int first = t.playerCards[1][h][p];
+    const int second = t.playerCards[2][h][p];
+    if (t.handCount[p] >= kMaxHands || t.cardCount != 2 || first != second) {
+        hit();
+        return;
+    }
+    t.hasSplit[p] = -1;
+    ++t.handsPlayed[p];
+    ++t.handsSinceWash;
+    if (!isHuman(p) && t.handCount[p] == 1 && gs.handsDown != 0) revealHiddenCards();
+    const int n = ++t.handCount[p];
+    showChip(ChipMove::Place, n, t.bet[p]);
+
+    // The second card starts the new hand; it was counted when it was shown.
+    t.playerCards[1][n][p] = static_cast<int16_t>(second);
+    t.playerCards[2][h][p] = 0;
+    t.tableCards[1][n][p] = t.tableCards[2][h][p];
+    t.tableCards[2][h][p] = Card{};
+    view.movePlayerCard(p, h, 2, n, 1);
+    t.handTotal[h][p] = static_cast<int16_t>(first);
+    t.handTotal[n][p] = static_cast<int16_t>(second);
+    t.softAces[p] = 0;
+    t.cardCount = 1;
+    pointerToCard();
+    enableActions();
+
+    if (first != 11) return;  // the hand goes on with one card
+    // Split aces take one card each and end the seat's turn.
+    for (const int hand : {h, n}) {
+        t.currentHand = static_cast<int16_t>(hand);
+        t.cardCount = 2;
+        const Card c = takeCard(p, hand, 2);
+        t.playerCards[2][hand][p] = c.value;
+        t.handTotal[hand][p] = 11;
+        t.softAces[p] = 1;
+        addToHand(c.value);
+        showPlayerCard(hand, 2, c);
+        shuffleIfSpent();
+        normaliseHand();
+    }
+    if (actionsShown_ && buttons_.split) {
+        buttons_.split = false;
+        view.showActionFrame(p, buttons_);
+    }
+    stand();
+}
+
+void Engine::surrender() {
+    setHandResult(HandResult::Surrender);
+    settleHand();
+    t.seatDone[t.currentSeat] = 1;
+}
+
+bool Engine::bustCheck() {
+    if (t.handTotal[t.currentHand][t.currentSeat] < 22) return false;
+    view.showPointer(false);
+    setHandResult(HandResult::Bust);
+    settleHand();
+    view.showPointer(true);
+    return true;
+}
+
+void Engine::revealHiddenCards() {
+    const int p = t.currentSeat;
+    const Card a = t.hiddenCards[1][p], b = t.hiddenCards[2][p];
+    if (a.id == 0) return;
+    t.hiddenCards[1][p] = t.hiddenCards[2][p] = Card{};
+    view.showPlayerCard(p, 1, 1, cardPicture(a.id));
+    countCard(a.value);
+    if (b.id != 0) {
+        view.showPlayerCard(p, 1, 2, cardPicture(b.id));
+        countCard(b.value);
+    }
+    playSound(kSoundTurn, 1);
+    waitTenths(gs.delayPlay);
+}
+
+ActionButtons Engine::allowedActions() const {
+    const int p = t.currentSeat, h = t.currentHand;
+    ActionButtons b;
+    b.hit = b.stand = true;
+    const bool twoCards = t.cardCount == 2;
+    const bool split = t.hasSplit[p] != 0;
+    // Surrender is the first move of an unsplit hand.
+    b.surrender = twoCards && h == 1 && gs.surrenderOffered != 0 && !split;
+    b.split = twoCards && t.playerCards[1][h][p] == t.playerCards[2][h][p] && t.handCount[p] < kMaxHands &&
+              !(gs.splitOnce != 0 && t.handCount[p] >= 2);
+    const bool noDoubleAfterSplit = split && gs.doubleAfterSplit == 0;
+    const int total = t.handTotal[h][p];
+    const bool byRule = gs.doubleAnyTwo != 0 || (gs.doubleNineToEleven != 0 && total >= 9 && total <= 11) ||
+                        (gs.doubleTenEleven != 0 && (total == 10 || total == 11));
+    b.dbl = twoCards && !noDoubleAfterSplit && byRule;
+    b.focusRec = !noDoubleAfterSplit;
+    return b;
+}
+
+void Engine::enableActions() {
+    const int p = t.currentSeat;
+    if (!isHuman(p)) return;
+    buttons_ = allowedActions();
+    actionsShown_ = true;
+    view.showActionFrame(p, buttons_);
+}
+
+void Engine::hideActions() {
+    actionsShown_ = false;
+    view.showActions(false);
+}
+
+bool Engine::actionButton(Move move) {
+    if (t.tableMode != kModeGame || !actionsShown_ || humanActing_) return false;
+    const int p = t.currentSeat;
+    if (p < 1 || p > kSeats || !isHuman(p) || t.seatDone[p] != 0) return false;
+    const bool enabled = move == Move::Hit        ? buttons_.hit
+                         : move == Move::Stand    ? buttons_.stand
+                         : move == Move::Double   ? buttons_.dbl
+                         : move == Move::Split    ? buttons_.split
+                         : move == Move::Surrender ? buttons_.surrender
+                                                   : false;
+    if (!enabled) return false;
+    // One move at a time: clicks during the move's pauses are ignored.
+    FlagScope acting(humanActing_, true);
+    windowOperation([&] {
+        if (gs.recordErrors != 0) checkHumanMove(move);
+        switch (move) {
+            case Move::Hit: hit(); break;
+            case Move::Stand: stand(); break;
+            case Move::Double: doubleDown(); break;
+            case Move::Split: split(); break;
+            case Move::Surrender: surrender(); break;
+            case Move::None: break;
+        }
+    });
+    return true;
+}
+
+bool Engine::playKey(char key) {
+    if (t.tableMode != kModeGame) return false;
+    switch (std::toupper(static_cast<unsigned char>(key))) {
+        case 'C': toggleCountDisplay(); return true;
+        case 'H': return actionButton(Move::Hit);
+        case 'S': return actionButton(Move::Stand);
+        case 'D': return actionButton(Move::Double);
+        case 'P': return actionButton(Move::Split);
+        case 'R': return actionButton(Move::Surrender);
+        default: return false;
+    }
+}
+
+}  // namespace korvo

@@ -1,0 +1,274 @@
+// The round driver: the game loop, one round from the bets to the
+// settlement, the waits that may end it, and the table commands of the
+// windows (Reset, the players dialog, Wong-In).
+#include "engine/engine.h"
+
+namespace korvo {
+
+bool Engine::roundShouldEnd() const {
+    return t.roundAbort != 0 || t.tableMode != kModeGame || restartPending_;
+}
+
+void Engine::waitTenths(float tenths) {
+    const bool armed = armed_;
+    if (tenths > 0) {
+        // Whatever the window runs during the pause starts unarmed.
+        FlagScope nested(armed_, false);
+        view.waitTenths(tenths, [this, armed] { return armed && roundShouldEnd(); });
+    }
+    if (armed && roundShouldEnd()) throw RoundEnded{};
+}
+
+void Engine::waitFor(const WaitCondition& condition) {
+    auto done = [&] { return condition() || roundShouldEnd(); };
+    if (!done()) {
+        FlagScope nested(armed_, false);
+        view.waitUntil(done);
+    }
+    if (roundShouldEnd()) throw RoundEnded{};
+    if (!condition()) {  // the window can wait no longer: the program is closing
+        t.tableMode = kModeIdle;
+        throw RoundEnded{};
+    }
+}
+
+void Engine::playSound(int id, float pauseTenths) {
+    if (id == 0) {
+        view.playSound(0);
+        return;
+    }
+    const bool casino = id < kSoundBust;
+    if ((casino && gs.casinoSounds == 0) || (!casino && gs.actionSounds == 0)) return;
+    view.playSound(id);
+    waitTenths(pauseTenths);
+}
+
+void Engine::startGame() {
+    if (gameRunning_) {
+        // The running game ends at its next wait; the loop below then starts
+        // the new one, so games never stack up.
+        restartPending_ = true;
+        view.roundStateChanged();
+        return;
+    }
+    FlagScope running(gameRunning_, true);
+    do {
+        restartPending_ = false;
+        t.tableMode = kModeGame;
+        for (int p = 1; p <= kSeats; ++p) {
+            view.showBankroll(p, false, t.currentBankroll[p]);
+            showCountLabel(p, false);
+        }
+        // A new game starts from a full shoe with nothing on the table.
+        t.tableCards = {};
+        t.holeCard = Card{};
+        t.doubleCard = {};
+        t.hiddenCards = {};
+        t.shoeCards = 0;
+        resetTable();
+        clearRound();
+        try {
+            FlagScope armed(armed_, true);
+            newShoe();
+        } catch (const RoundEnded&) {
+        }
+        while (t.tableMode == kModeGame && !restartPending_) {
+            t.roundAbort = 0;
+            playRound();
+            if (t.tableMode == kModeGame && !restartPending_) view.handleEvents();
+        }
+    } while (restartPending_);
+}
+
+void Engine::resetGame() {
+    t.tableMode = kModeIdle;
+    resetTable();
+    clearRound();
+    view.roundStateChanged();
+}
+
+void Engine::playersConfirmed(int wongChoice) {
+    t.roundAbort = 1;
+    t.wongSeat = 0;
+    if (wongChoice >= 1 && wongChoice <= kSeats) {
+        gs.seatType[wongChoice] = kSeatNone;
+        t.wongSeat = static_cast<int16_t>(wongChoice);
+    }
+    view.showWongButton(t.wongSeat);
+    if (t.tableMode == kModeGame) {
+        t.tableMode = kModeReseating;
+        resetTable();
+        clearRound();
+        t.tableMode = kModeGame;
+    }
+    view.roundStateChanged();
+}
+
+void Engine::wongIn() {
+    const int p = t.wongSeat;
+    if (p < 1 || p > kSeats) return;
+    gs.seatType[p] = kSeatHuman;  // plays from the next round's bets
+    view.showWongButton(0);
+    view.showBankroll(p, true, t.currentBankroll[p]);
+    if (gs.displayCount != 0) showCountLabel(p, true);
+    t.wongSeat = 0;
+    view.roundStateChanged();
+}
+
+void Engine::recommendButton() {
+    if (!betDialog_.visible && !actionsShown_) return;
+    windowOperation([&] { giveAdvice(); });
+}
+
+void Engine::playRound() {
+    FlagScope armed(armed_, true);
+    try {
+        clearRound();
+        if (shuffleDue()) reshuffle();
+        for (int p = 1; p <= kSeats; ++p) t.roundStartCount[p] = t.runningCount[p];
+        takeBets();
+        dealRound();
+    } catch (const RoundEnded&) {
+        abandonRound();
+    }
+}
+
+void Engine::takeBets() {
+    for (int p = 1; p <= kSeats; ++p) {
+        t.currentSeat = static_cast<int16_t>(p);
+        t.betEntered = 0;
+        if (!inRound(p)) continue;
+        if (isHuman(p)) {
+            openBetDialog(p);
+            waitFor([this] { return t.betEntered != 0; });
+            t.currentSeat = static_cast<int16_t>(p);
+            showChip(ChipMove::Place, 1, t.bet[p]);
+            if (gs.recordErrors != 0) checkBet();
+        } else {
+            computerBet();
+            showChip(ChipMove::Place, 1, t.bet[p]);
+        }
+    }
+}
+
+void Engine::dealRound() {
+    buttons_.dbl = buttons_.split = false;
+    for (int i = 1; i <= 2; ++i) {
+        t.cardCount = static_cast<int16_t>(i);
+        for (int p = 1; p <= kSeats; ++p) {
+            if (!inRound(p)) continue;
+            t.currentSeat = static_cast<int16_t>(p);
+            t.currentHand = 1;
+            t.cardCount = static_cast<int16_t>(i);
+            const Card c = takeCard(p, 1, i);
+            t.playerCards[i][1][p] = c.value;
+            showPlayerCard(1, i, c);
+            shuffleIfSpent();
+            waitTenths(gs.delayDeal);
+        }
+        t.dealerCardCount = static_cast<int16_t>(i);
+        const Card c = takeCard(0, 1, i);
+        t.dealerCards[i] = c.value;
+        showDealerCard(c);
+        shuffleIfSpent();
+        waitTenths(gs.delayDeal);
+    }
+
+    t.dealerUpCard = t.dealerCards[1];
+    ++t.handsSinceWash;
+    for (int p = 1; p <= kSeats; ++p) {
+        if (!inRound(p)) continue;
+        ++t.handsPlayed[p];
+        ++t.handsSinceWash;
+        t.currentSeat = static_cast<int16_t>(p);
+        t.currentHand = 1;
+        t.handTotal[1][p] = 0;
+        t.softAces[p] = 0;
+        for (int k = 1; k <= 2; ++k) {
+            addToHand(t.playerCards[k][1][p]);
+            normaliseHand();
+        }
+    }
+    t.dealerTotal = 0;
+    t.dealerSoftAces = 0;
+    for (int k = 1; k <= 2; ++k) {
+        addToDealer(t.dealerCards[k]);
+        normaliseDealer();
+    }
+
+    const bool dealer21 = t.dealerTotal == 21;
+    if (t.dealerUpCard == 10) {
+        peekDown();
+        peekResult(dealer21);
+    }
+    if (t.dealerUpCard == 11 && gs.insuranceOffered != 0) {
+        offerInsurance();
+        peekDown();
+        peekResult(dealer21);
+        if (!dealer21) insuranceLost();
+    }
+    if (dealer21) {
+        dealerBlackjack();
+        return;
+    }
+    for (int p = 1; p <= kSeats; ++p) {
+        if (!inRound(p) || t.handTotal[1][p] != 21) continue;
+        t.currentSeat = static_cast<int16_t>(p);
+        t.currentHand = 1;
+        setHandResult(HandResult::Blackjack);
+        if (gs.handsDown != 0) revealHiddenCards();
+        settleHand();
+    }
+    playSeats();
+}
+
+void Engine::playSeats() {
+    view.pointerToDealer();
+    for (int p = 1; p <= kSeats; ++p) {
+        if (!inRound(p) || t.seatDone[p] != 0) continue;
+        t.currentSeat = static_cast<int16_t>(p);
+        t.cardCount = 2;
+        t.currentHand = 1;
+        if (isHuman(p)) {
+            enableActions();
+            view.movePointerToSeat(p);
+            waitTenths(gs.delayPlay);
+            if (gs.handsDown != 0) revealHiddenCards();
+            waitFor([this, p] { return t.seatDone[p] != 0; });
+            hideActions();
+        } else {
+            view.movePointerToSeat(p);
+            waitTenths(gs.delayPlay);
+            playComputerSeat();
+        }
+    }
+    dealerPlay();
+    widenDiscardPile(t.dealerCardCount);
+}
+
+// A round that ended early: its dialogs close and every card still on the
+// table goes to the tray; nothing of it is settled.
+void Engine::abandonRound() {
+    if (betDialog_.visible) {
+        betDialog_.visible = false;
+        view.closeBetDialog();
+    }
+    if (insuranceSeat_ != 0) {
+        insuranceSeat_ = 0;
+        view.closeInsuranceDialog();
+    }
+    if (actionsShown_) hideActions();
+    for (int p = 1; p <= kSeats; ++p) {
+        for (int h = 1; h <= kMaxHands; ++h) {
+            collectCards(p, h);
+            t.handTotal[h][p] = 0;
+            t.doubleCard[h][p] = Card{};
+        }
+        t.hiddenCards[1][p] = t.hiddenCards[2][p] = Card{};
+    }
+    collectDealerCards();
+    t.holeCard = Card{};
+    view.roundStateChanged();
+}
+
+}  // namespace korvo

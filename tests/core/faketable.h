@@ -1,0 +1,238 @@
+// A table view for the engine tests: it remembers what the engine shows,
+// its waits return at once, and its waitUntil plays a scripted human through
+// the same engine operations the windows call.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace korvo::test {
+
+struct FakeTable : TableView {
+    Engine* engine = nullptr;
+
+    // The scripted human. Each is called from inside waitUntil while the
+    // engine waits for that answer; each must act through the engine.
+    std::function<void(FakeTable&)> onBet;        // the bet dialog shows
+    std::function<void(FakeTable&)> onInsurance;  // the insurance question
+    std::function<void(FakeTable&)> onTurn;       // the action frame shows
+    std::function<void(FakeTable&)> onRoundEnd;   // handleEvents between rounds
+    std::function<void(FakeTable&, float)> onPause;  // inside every pause
+    std::function<void(FakeTable&)> onBoundary;   // clearRound of a game round
+    std::function<void(FakeTable&)> onWait;       // every waitUntil, before the human acts
+    std::function<void(FakeTable&)> onShuffle;    // a shuffle, once the new shoe is built
+
+    // What shows now.
+    BetDialogState bet;
+    int insuranceSeat = 0;
+    bool actions = false;
+    int actionSeat = 0;
+    ActionButtons buttons;
+    std::map<int, std::pair<bool, float>> bankroll;
+    std::map<int, std::pair<bool, int>> count;
+    std::map<std::tuple<int, int, int>, int> playerCards;  // (seat, hand, slot) -> picture
+    std::map<int, int> dealerCards;                        // slot -> picture
+    std::string dealerResult;
+    int wongButton = 0;
+    bool discardPile = false;
+    int discardWidth = 0;
+
+    // What happened.
+    bool logging = false;
+    std::vector<std::string> log;
+    std::vector<int> sounds;
+    std::vector<std::string> results;       // "seat hand text"
+    std::vector<std::string> shuffleTexts;  // non-blank shuffle messages
+    std::vector<std::string> tutor;         // tutor messages
+    std::vector<std::string> chips;         // "place 1 4 15", "win 1 15", "lose 1 4", "half 1 1 5"
+    double pausedTenths = 0;
+    int boundaries = 0;
+    int midRoundShuffles = 0;
+    bool stuck = false;  // a wait the script could not answer
+
+    void note(const std::string& s) {
+        if (logging) log.push_back(s);
+    }
+
+    // TableView
+    void closeBetDialog() override {
+        bet.visible = false;
+        note("closeBetDialog");
+    }
+    void closeDrills() override { note("closeDrills"); }
+    void showActions(bool v) override {
+        actions = v;
+        note(v ? "showActions" : "hideActions");
+    }
+    void showDiscardPile(bool v) override {
+        discardPile = v;
+        if (!v && engine) {  // a shuffle starts by hiding the pile
+            shuffled();
+            if (engine->t.tableMode == kModeGame && cardsOnTable() > 0) ++midRoundShuffles;
+            if (onShuffle) onShuffle(*this);
+        }
+    }
+    void showBankroll(int p, bool v, float a) override { bankroll[p] = {v, a}; }
+    void showCount(int p, bool v, int c) override { count[p] = {v, c}; }
+    void clearTableDisplay() override {
+        playerCards.clear();
+        dealerCards.clear();
+        dealerResult.clear();
+        note("clearTableDisplay");
+        if (engine && engine->t.tableMode == kModeGame) {
+            ++boundaries;
+            if (onBoundary) onBoundary(*this);
+        }
+    }
+    void showPlayerCard(int seat, int hand, int slot, int picture) override {
+        playerCards[{seat, hand, slot}] = picture;
+        note("card " + std::to_string(seat) + " " + std::to_string(hand) + " " + std::to_string(slot) + " " +
+             std::to_string(picture));
+        if (picture != kCardBackPicture) turnedUp(picture - 100);
+    }
+    void hidePlayerCard(int seat, int hand, int slot) override { playerCards.erase({seat, hand, slot}); }
+    void movePlayerCard(int seat, int fh, int fs, int th, int ts) override {
+        playerCards[{seat, th, ts}] = playerCards[{seat, fh, fs}];
+        playerCards.erase({seat, fh, fs});
+        note("move " + std::to_string(seat) + " " + std::to_string(fh) + " " + std::to_string(fs) + " " +
+             std::to_string(th) + " " + std::to_string(ts));
+    }
+    void hideHandCards(int seat, int hand) override {
+        for (auto it = playerCards.begin(); it != playerCards.end();)
+            if (std::get<0>(it->first) == seat && std::get<1>(it->first) == hand) it = playerCards.erase(it);
+            else ++it;
+    }
+    void showDealerCard(int slot, int picture) override {
+        dealerCards[slot] = picture;
+        note("dealer " + std::to_string(slot) + " " + std::to_string(picture));
+        if (picture != kCardBackPicture) turnedUp(picture - 100);
+    }
+    void showHandResult(int seat, int hand, int slot, const std::string& text) override {
+        results.push_back(std::to_string(seat) + " " + std::to_string(hand) + " " + text);
+        note("result " + std::to_string(seat) + " " + std::to_string(hand) + " " + std::to_string(slot) + " " + text);
+        if (engine) settled[seat] += static_cast<double>(engine->t.payoutFactor) * engine->t.bet[seat];
+    }
+    void showDealerResult(int n, const std::string& text) override {
+        dealerResult = text;
+        note("dealerResult " + std::to_string(n) + " " + text);
+    }
+    void placeChip(int seat, int place, int amount) override {
+        chips.push_back("place " + std::to_string(seat) + " " + std::to_string(place) + " " + std::to_string(amount));
+    }
+    void payWinnings(int seat, int amount) override {
+        chips.push_back("win " + std::to_string(seat) + " " + std::to_string(amount));
+        // Hands cannot win against a dealer blackjack: this pays insurance.
+        if (engine && engine->t.dealerResultText == "BlackJack") insurance[seat] += 2.0 * engine->t.insuranceBet[seat];
+    }
+    void takeChip(int seat, int place) override {
+        chips.push_back("lose " + std::to_string(seat) + " " + std::to_string(place));
+        // Before any hand is settled, the double/insurance chip is insurance.
+        if (engine && place == kExtraChipPlace && engine->t.handResultText.empty())
+            insurance[seat] -= engine->t.insuranceBet[seat];
+    }
+    void takeHalfChip(int seat, int place, int remaining) override {
+        chips.push_back("half " + std::to_string(seat) + " " + std::to_string(place) + " " + std::to_string(remaining));
+    }
+    void setDiscardPileWidth(int px) override { discardWidth = px; }
+    void showShuffleText(const std::string& text) override {
+        if (text != " ") {
+            shuffleTexts.push_back(text);
+            note("shuffle " + text);
+        }
+    }
+    void showActionFrame(int seat, const ActionButtons& b) override {
+        actions = true;
+        actionSeat = seat;
+        buttons = b;
+        note("frame " + std::to_string(seat) + " " + buttonsText(b));
+    }
+    void showWongButton(int seat) override { wongButton = seat; }
+    void showBetDialog(const BetDialogState& s) override {
+        bet = s;
+        note("betDialog " + s.caption + " " + std::to_string(s.unit) + " " + s.wager);
+    }
+    void askInsurance(int seat, const std::string& caption) override {
+        insuranceSeat = seat;
+        note("insurance " + caption);
+    }
+    void closeInsuranceDialog() override { insuranceSeat = 0; }
+    void showTutor(int seat, const std::string& text) override {
+        tutor.push_back(text);
+        note("tutor " + std::to_string(seat) + " " + text);
+    }
+    void playSound(int id) override {
+        sounds.push_back(id);
+        note("sound " + std::to_string(id));
+    }
+    void waitTenths(float tenths, const WaitCondition& abandon) override {
+        pausedTenths += tenths;
+        if (onPause) onPause(*this, tenths);
+        (void)abandon;
+    }
+    void waitUntil(const WaitCondition& done) override {
+        if (onWait) onWait(*this);
+        for (int guard = 0; !done(); ++guard) {
+            if (guard > 200) break;
+            if (insuranceSeat != 0 && onInsurance) onInsurance(*this);
+            else if (bet.visible && onBet) onBet(*this);
+            else if (actions && onTurn) onTurn(*this);
+            else break;
+        }
+        if (!done()) stuck = true;
+    }
+    void handleEvents() override {
+        if (onRoundEnd) onRoundEnd(*this);
+    }
+
+    static std::string buttonsText(const ActionButtons& b) {
+        std::string s;
+        if (b.hit) s += 'H';
+        if (b.stand) s += 'S';
+        if (b.dbl) s += 'D';
+        if (b.split) s += 'P';
+        if (b.surrender) s += 'R';
+        return s;
+    }
+
+    // Money the view saw change hands, per seat: settled hands (payout x
+    // bet at each result label) and insurance.
+    std::map<int, double> settled, insurance;
+    // Running counts as the cards turned up since the last shuffle say.
+    std::map<int, int> expectedCount;
+    void turnedUp(int id) {
+        if (!engine) return;
+        for (int p = 1; p <= kSeats; ++p) expectedCount[p] += engine->sm.countValue[cardValue(id)][p];
+    }
+    int cardsOnTable() const {
+        int n = 0;
+        for (const auto& slot : engine->t.tableCards)
+            for (const auto& hand : slot)
+                for (const Card& c : hand) n += c.id != 0;
+        return n;
+    }
+    void shuffled() {
+        for (int p = 1; p <= kSeats; ++p) expectedCount[p] = engine->sm.initialRunningCount[p];
+    }
+};
+
+// Puts cards of the given values at the next deal positions (shoePos on),
+// each swapped in from further down the undealt shoe, so the shoe keeps
+// every card exactly once.
+inline void stageValues(Engine& e, std::initializer_list<int> values) {
+    int pos = e.t.shoePos;
+    for (int v : values) {
+        int from = pos;
+        while (from <= e.t.shoeEnd && e.t.shoe[from].value != v) ++from;
+        if (from > e.t.shoeEnd) throw std::runtime_error("no card of value " + std::to_string(v) + " left to stage");
+        std::swap(e.t.shoe[pos], e.t.shoe[from]);
+        ++pos;
+    }
+}
+
+}  // namespace korvo::test
