@@ -9,10 +9,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPainter>
+#include <QPushButton>
+#include <cmath>
 #include <QScreen>
 
+#include "app/frminsurance.h"
 #include "app/frmsave.h"
+#include "app/help.h"
+#include "app/tabledisplay.h"
+#include "strategy/editor/frmbaction.h"
 #include "app/msgbox.h"
 #include "presentation/pictures.h"
 #include "presentation/sounds.h"
@@ -21,64 +26,29 @@
 namespace korvo {
 
 namespace {
-
 constexpr int kTwipsPerPixel = 15;
-
-// The table picture under everything else.
-class TableSurface : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawPixmap(QRect(QPoint(0, 0), kTableSize), tablePicture());
-    }
-};
-
-struct Place {
-    int x, y;
-};
-// Bankroll and count labels of seats 1 (right) to 3 (left).
-constexpr Place kTotalPlace[] = {{0, 0}, {490, 392}, {290, 434}, {86, 392}};
-constexpr Place kCountPlace[] = {{0, 0}, {556, 350}, {356, 390}, {154, 352}};
-
-}  // namespace
+}
 
 FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
     : QMainWindow(parent), state_(state), shipped_(std::move(shipped)), engine_(state.gs, state.sm, *this) {
     setObjectName(QStringLiteral("frmMain"));
-    table_ = new TableSurface(this);
-    table_->setObjectName(QStringLiteral("imgTable"));
-    table_->setFixedSize(633, 454);
+    table_ = new TableDisplay(this);
     table_->installEventFilter(this);
     setCentralWidget(table_);
 
-    for (int p = 1; p <= kSeats; ++p) {
-        lblTotal_[p] = new QLabel(table_);
-        lblTotal_[p]->setObjectName(QStringLiteral("lblTotal%1").arg(p));
-        lblTotal_[p]->setGeometry(kTotalPlace[p].x, kTotalPlace[p].y, 80, 16);
-        lblTotal_[p]->hide();
-        lblCnt_[p] = new QLabel(table_);
-        lblCnt_[p]->setObjectName(QStringLiteral("lblCnt%1").arg(p));
-        lblCnt_[p]->setGeometry(kCountPlace[p].x, kCountPlace[p].y, 40, 16);
-        lblCnt_[p]->hide();
-    }
-    fmPlay_ = new QFrame(table_);
-    fmPlay_->setObjectName(QStringLiteral("fmPlay"));
-    fmPlay_->hide();
-    discardPile_ = new QLabel(table_);
-    discardPile_->setObjectName(QStringLiteral("imgDiscard"));
-    discardPile_->hide();
+    connect(table_->cmdHit, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Hit); });
+    connect(table_->cmdStand, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Stand); });
+    connect(table_->cmdDouble, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Double); });
+    connect(table_->cmdSplit, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Split); });
+    connect(table_->cmdSurr, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Surrender); });
+    connect(table_->cmdRec, &QPushButton::clicked, this, [this] { engine_.recommendButton(); });
+    connect(table_->cmdWong, &QPushButton::clicked, this, [this] { engine_.wongIn(); });
 
     setupMenus();
     setSoundSettings(&state_.gs);
-    // Every pause and wait ends at once when the round is given up or the
-    // program is ending.
-    setWaitAbort([this] {
-        return quitting_ ||
-               (gameRunning_ && (engine_.t.roundAbort != 0 || engine_.t.tableMode != kModeGame));
-    });
+    // Every pause and wait ends at once when the program is ending; the game
+    // gives each of its waits its own end as well.
+    setWaitAbort([this] { return quitting_; });
     const QScreen* screen = QGuiApplication::primaryScreen();
     applyLayout(screen ? screen->geometry().height() * kTwipsPerPixel : 7501);
     updateMainCaption();
@@ -105,7 +75,8 @@ void FrmMain::setupMenus() {
 
     QMenu* game = bar->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
-    addCommand(game, "mnuStart", QStringLiteral("&Start Game"));
+    connect(addCommand(game, "mnuStart", QStringLiteral("&Start Game")), &QAction::triggered, this,
+            [this] { startGame(); });
     connect(addCommand(game, "mnuPlayers", QStringLiteral("&Players")), &QAction::triggered, this,
             [this] { notYetAvailable(QStringLiteral("Players")); });
     connect(addCommand(game, "mnuRules", QStringLiteral("&Rules")), &QAction::triggered, this,
@@ -116,7 +87,8 @@ void FrmMain::setupMenus() {
             [this] { notYetAvailable(QStringLiteral("Playing Drill")); });
     connect(addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill")), &QAction::triggered, this,
             [this] { notYetAvailable(QStringLiteral("Counting Drill")); });
-    addCommand(game, "mnuReset", QStringLiteral("R&eset"));
+    connect(addCommand(game, "mnuReset", QStringLiteral("R&eset")), &QAction::triggered, this,
+            [this] { resetGame(); });
 
     connect(addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy")), &QAction::triggered, this,
             [this] { notYetAvailable(QStringLiteral("Strategy")); });
@@ -132,7 +104,8 @@ void FrmMain::setupMenus() {
 
     connect(addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate")), &QAction::triggered, this,
             [this] { notYetAvailable(QStringLiteral("Simulator")); });
-    addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)"));
+    connect(addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)")), &QAction::triggered, this,
+            [this] { showHelp(QStringLiteral("toc"), this); });
 }
 
 void FrmMain::notYetAvailable(const QString& window) {
@@ -143,9 +116,8 @@ void FrmMain::notYetAvailable(const QString& window) {
 void FrmMain::applyLayout(int screenHeightTwips) {
     compact_ = screenHeightTwips < 7501;
     // The play panel and the money label of seat 2 move up on a low screen.
-    fmPlay_->move(fmPlay_->x(), compact_ ? 394 : 413);
-    lblTotal_[2]->move(compact_ ? 348 : 288, compact_ ? 420 : 436);
-    table_->setFixedSize(633, compact_ ? 430 : 454);
+    table_->setPlayFrameTop(compact_ ? 394 : 413);
+    table_->lblTotal[2]->move(compact_ ? 348 : 288, compact_ ? 420 : 436);
     adjustSize();
     setFixedSize(sizeHint());
     if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -195,7 +167,17 @@ void FrmMain::closeEvent(QCloseEvent* e) {
     }
 }
 
-void FrmMain::keyPressEvent(QKeyEvent* e) { QMainWindow::keyPressEvent(e); }
+void FrmMain::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        showHelp(table_->actionsVisible() ? QStringLiteral("palettes") : QStringLiteral("toc"), this);
+        return;
+    }
+    const QString text = e->text();
+    if (text.size() == 1 && text.at(0).isLetter() && e->modifiers() == Qt::NoModifier &&
+        engine_.playKey(text.at(0).toLatin1()))
+        return;
+    QMainWindow::keyPressEvent(e);
+}
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
     if (watched == table_ && e->type() == QEvent::MouseButtonPress) {
@@ -206,21 +188,105 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-void FrmMain::closeBetDialog() {}
+void FrmMain::startGame() {
+    ++gameDepth_;
+    engine_.startGame();
+    --gameDepth_;
+}
+
+void FrmMain::resetGame() { engine_.resetGame(); }
+
+// ---- TableView ------------------------------------------------------------------
+
+void FrmMain::closeBetDialog() {
+    if (betDialog_) betDialog_->hide();
+}
+
 void FrmMain::closeDrills() {}
-void FrmMain::showActions(bool visible) { fmPlay_->setVisible(visible); }
-void FrmMain::showDiscardPile(bool visible) { discardPile_->setVisible(visible); }
+void FrmMain::showActions(bool visible) { table_->showActions(visible); }
+void FrmMain::showDiscardPile(bool visible) { table_->showDiscardPile(visible); }
+void FrmMain::showBankroll(int seat, bool visible, float amount) { table_->showBankroll(seat, visible, amount); }
+void FrmMain::showCount(int seat, bool visible, int count) { table_->showCount(seat, visible, count); }
+void FrmMain::clearTableDisplay() { table_->clearRound(); }
+void FrmMain::showPlayerCard(int seat, int hand, int slot, int picture) {
+    table_->showPlayerCard(seat, hand, slot, picture);
+}
+void FrmMain::hidePlayerCard(int seat, int hand, int slot) { table_->hidePlayerCard(seat, hand, slot); }
+void FrmMain::movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot) {
+    table_->movePlayerCard(seat, fromHand, fromSlot, toHand, toSlot);
+}
+void FrmMain::hideHandCards(int seat, int hand) { table_->hideHandCards(seat, hand); }
+void FrmMain::showDealerCard(int slot, int picture) { table_->showDealerCard(slot, picture); }
+void FrmMain::showHandResult(int seat, int hand, int slot, const std::string& text) {
+    table_->showHandResult(seat, hand, slot, QString::fromStdString(text));
+}
+void FrmMain::hideHandResult() { table_->hideHandResult(); }
+void FrmMain::showDealerResult(int dealerCards, const std::string& text) {
+    table_->showDealerResult(dealerCards, QString::fromStdString(text));
+}
+void FrmMain::placeChip(int seat, int place, int amount) { table_->placeChip(seat, place, amount); }
+void FrmMain::payWinnings(int seat, int amount) { table_->payWinnings(seat, amount); }
+void FrmMain::returnDealerHand(int seat) { table_->returnDealerHand(seat); }
+void FrmMain::takeChip(int seat, int place) { table_->takeChip(seat, place); }
+void FrmMain::takeHalfChip(int seat, int place, int remaining) { table_->takeHalfChip(seat, place, remaining); }
+void FrmMain::hideChip(int seat, int place) { table_->hideChip(seat, place); }
+void FrmMain::hideWinnings(int seat) { table_->hideWinnings(seat); }
+void FrmMain::pointerToDealer() { table_->pointerToDealer(); }
+void FrmMain::movePointerToSeat(int seat) { table_->movePointerToSeat(seat); }
+void FrmMain::movePointerToCard(int seat, int hand, int cardCount) {
+    table_->movePointerToCard(seat, hand, cardCount);
+}
+void FrmMain::movePointerHome() { table_->movePointerHome(); }
+void FrmMain::showPointer(bool visible) { table_->showPointer(visible); }
+void FrmMain::showPeekDevice(bool visible, int raisedBy) { table_->showPeekDevice(visible, raisedBy); }
+void FrmMain::setPeekLight(PeekLight colour) { table_->setPeekLight(colour); }
+void FrmMain::setDiscardPileWidth(int pixels) { table_->setDiscardPileWidth(pixels); }
+void FrmMain::showShuffleText(const std::string& text) { table_->showShuffleText(QString::fromStdString(text)); }
+void FrmMain::showActionFrame(int seat, const ActionButtons& buttons) { table_->showActionFrame(seat, buttons); }
+void FrmMain::showWongButton(int seat) { table_->showWongButton(seat); }
 
-void FrmMain::showBankroll(int seat, bool visible, float amount) {
-    lblTotal_[seat]->setText(QStringLiteral("$") + QString::fromStdString(formatSingle(amount)));
-    lblTotal_[seat]->setVisible(visible);
+void FrmMain::showBetDialog(const BetDialogState& state) {
+    if (!state.visible) {
+        closeBetDialog();
+        return;
+    }
+    if (!betDialog_) betDialog_ = new FrmBaction(engine_, this);
+    betDialog_->showState(state);
+    if (!betDialog_->isVisible()) betDialog_->show();
+    betDialog_->raise();
+    betDialog_->activateWindow();
 }
 
-void FrmMain::showCount(int seat, bool visible, int count) {
-    lblCnt_[seat]->setText(QString::number(count));
-    lblCnt_[seat]->setVisible(visible);
+void FrmMain::askInsurance(int seat, const std::string& caption) {
+    closeInsuranceDialog();
+    insuranceDialog_ = new FrmInsurance(seat, this);
+    insuranceDialog_->setWindowTitle(QString::fromStdString(caption));
+    insuranceDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(insuranceDialog_, &QDialog::finished, this,
+            [this](int result) { engine_.insuranceAnswer(result == QDialog::Accepted); });
+    insuranceDialog_->show();
+    insuranceDialog_->raise();
+    insuranceDialog_->activateWindow();
 }
 
-void FrmMain::clearTableDisplay() {}
+void FrmMain::closeInsuranceDialog() {
+    if (!insuranceDialog_) return;
+    insuranceDialog_->disconnect(this);
+    insuranceDialog_->close();
+    insuranceDialog_ = nullptr;
+}
+
+void FrmMain::showTutor(int seat, const std::string& text) { table_->showTutor(seat, QString::fromStdString(text)); }
+void FrmMain::hideTutor() { table_->hideTutor(); }
+void FrmMain::playSound(int id) { korvo::playSound(id, 0, SoundGate::Always); }
+
+void FrmMain::waitTenths(float tenths, const WaitCondition& abandon) {
+    if (!(tenths > 0)) return;
+    waitFor(static_cast<qint64>(std::llround(tenths * 100.0)), abandon ? abandon : WaitCondition([] { return false; }));
+}
+
+void FrmMain::waitUntil(const WaitCondition& done) { korvo::waitUntil(done); }
+void FrmMain::handleEvents() { QCoreApplication::processEvents(); }
+void FrmMain::roundStateChanged() { wakeWaiters(); }
 
 }  // namespace korvo

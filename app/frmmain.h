@@ -1,17 +1,19 @@
-// The main window: the table, its labels and the menu bar.
+// The main window: the table, the menu bar, and the window side of the game.
 #pragma once
 
 #include <QMainWindow>
-#include <array>
+#include <QPointer>
 
+#include "app/frminsurance.h"
 #include "app/settings.h"
 #include "engine/engine.h"
+#include "strategy/editor/frmbaction.h"
 
-class QLabel;
-class QFrame;
 class QAction;
 
 namespace korvo {
+
+class TableDisplay;
 
 // The settings record and the strategy model: one of each for the program.
 struct AppState {
@@ -32,7 +34,7 @@ public:
     void start();
 
     // "Larkvale BlackJack   Decks: " and the number of decks.
-    void updateMainCaption();
+    void updateMainCaption() override;
     // Puts the program's other windows in front of the main window.
     void sendMainToBack();
     // The compact layout for screens of at most 7500 twips, else the normal.
@@ -47,13 +49,11 @@ public:
 
     Engine& engine() { return engine_; }
     AppState& state() { return state_; }
+    TableDisplay* table() const { return table_; }
+    FrmBaction* betDialog() const { return betDialog_; }
+    FrmInsurance* insuranceDialog() const { return insuranceDialog_; }
 
-Q_SIGNALS:
-    // "Exit" was chosen: the program ends now.
-    void programEnding();
-
-public:
-    // TableView
+    // TableView: everything the game shows, sounds and waits for.
     void closeBetDialog() override;
     void closeDrills() override;
     void showActions(bool visible) override;
@@ -61,6 +61,46 @@ public:
     void showBankroll(int seat, bool visible, float amount) override;
     void showCount(int seat, bool visible, int count) override;
     void clearTableDisplay() override;
+    void showPlayerCard(int seat, int hand, int slot, int picture) override;
+    void hidePlayerCard(int seat, int hand, int slot) override;
+    void movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot) override;
+    void hideHandCards(int seat, int hand) override;
+    void showDealerCard(int slot, int picture) override;
+    void showHandResult(int seat, int hand, int slot, const std::string& text) override;
+    void hideHandResult() override;
+    void showDealerResult(int dealerCards, const std::string& text) override;
+    void placeChip(int seat, int place, int amount) override;
+    void payWinnings(int seat, int amount) override;
+    void returnDealerHand(int seat) override;
+    void takeChip(int seat, int place) override;
+    void takeHalfChip(int seat, int place, int remaining) override;
+    void hideChip(int seat, int place) override;
+    void hideWinnings(int seat) override;
+    void pointerToDealer() override;
+    void movePointerToSeat(int seat) override;
+    void movePointerToCard(int seat, int hand, int cardCount) override;
+    void movePointerHome() override;
+    void showPointer(bool visible) override;
+    void showPeekDevice(bool visible, int raisedBy) override;
+    void setPeekLight(PeekLight colour) override;
+    void setDiscardPileWidth(int pixels) override;
+    void showShuffleText(const std::string& text) override;
+    void showActionFrame(int seat, const ActionButtons& buttons) override;
+    void showWongButton(int seat) override;
+    void showBetDialog(const BetDialogState& state) override;
+    void askInsurance(int seat, const std::string& caption) override;
+    void closeInsuranceDialog() override;
+    void showTutor(int seat, const std::string& text) override;
+    void hideTutor() override;
+    void playSound(int id) override;
+    void waitTenths(float tenths, const WaitCondition& abandon) override;
+    void waitUntil(const WaitCondition& done) override;
+    void handleEvents() override;
+    void roundStateChanged() override;
+
+Q_SIGNALS:
+    // "Exit" was chosen: the program ends now.
+    void programEnding();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -71,18 +111,18 @@ private:
     void setupMenus();
     QAction* addCommand(QWidget* menu, const char* name, const QString& text);
     void notYetAvailable(const QString& window);
+    void startGame();
+    void resetGame();
 
     AppState& state_;
     QString shipped_;
     Engine engine_;
     bool compact_ = false;
     bool quitting_ = false;
-    bool gameRunning_ = false;  // a game loop is on the stack
-    QWidget* table_ = nullptr;
-    QFrame* fmPlay_ = nullptr;
-    QLabel* discardPile_ = nullptr;
-    std::array<QLabel*, kSeats + 1> lblTotal_{};
-    std::array<QLabel*, kSeats + 1> lblCnt_{};
+    int gameDepth_ = 0;  // game loops on the stack
+    TableDisplay* table_ = nullptr;
+    QPointer<FrmBaction> betDialog_;
+    QPointer<FrmInsurance> insuranceDialog_;
 };
 
 }  // namespace korvo

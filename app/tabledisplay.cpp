@@ -1,0 +1,463 @@
+#include "app/tabledisplay.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+
+#include "app/settingsio.h"
+#include "app/tableplaces.h"
+#include "presentation/picanimation.h"
+#include "presentation/pictures.h"
+#include "presentation/transpic.h"
+#include "presentation/waiting.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr int kChipMoveSteps = 10;
+constexpr int kChipMoveMs = 50;
+constexpr int kTutorTop = 96;
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& style) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setStyleSheet(style);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->hide();
+    return l;
+}
+
+const QString kMoneyStyle = QStringLiteral("color: white; font-weight: bold;");
+const QString kCountStyle = QStringLiteral("color: #ffe36e; font-weight: bold;");
+const QString kChipStyle = QStringLiteral("color: #1a1a1a; font-weight: bold; font-size: 11px;");
+const QString kResultStyle = QStringLiteral(
+    "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 3px; font-weight: bold;");
+
+QString money(float amount) { return QStringLiteral("$") + QString::fromStdString(formatSingle(amount)); }
+
+}  // namespace
+
+TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("imgTable"));
+    setFixedSize(kTableSize);
+
+    imgDiscard_ = makeLabel(this, QStringLiteral("imgDiscard"), {});
+    imgDiscard_->setPixmap(discardPicture());
+    imgDiscard_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgDiscard_->setGeometry(places::kDiscardPile.x(), places::kDiscardPile.y(), 2, places::kDiscardPileHeight);
+
+    // Cards: the hands' places first, seat 3 (left) to seat 1, so a hand's
+    // later cards lie over its earlier ones.
+    for (int p = kSeats; p >= 1; --p)
+        for (int h = kMaxHands; h >= 1; --h)
+            for (int k = 1; k <= kMaxHandCards; ++k) {
+                const QString name = k <= kHandPlaces
+                                         ? QStringLiteral("imgP1%1").arg(defaultPlayerCardImage(k, h, p))
+                                         : QStringLiteral("imgP1x%1_%2_%3").arg(p).arg(h).arg(k);
+                QLabel* card = makeLabel(this, name, {});
+                card->setGeometry(QRect(places::playerCard(p, h, k), places::kCardSize));
+                cards_[p][h][k] = card;
+            }
+    for (int k = 1; k <= kMaxHandCards; ++k) {
+        QLabel* card = makeLabel(this, k <= kHandPlaces ? QStringLiteral("imgD1%1").arg(k)
+                                                        : QStringLiteral("imgD1x%1").arg(k),
+                                 {});
+        card->setGeometry(QRect(places::dealerCard(k), places::kCardSize));
+        dealerCards_[k] = card;
+    }
+
+    for (int p = 1; p <= kSeats; ++p) {
+        for (int place = 1; place <= 4; ++place) {
+            const int n = (p - 1) * 4 + place;
+            imgC_[n] = makeLabel(this, QStringLiteral("imgC%1").arg(n), {});
+            imgC_[n]->setGeometry(QRect(chipPlace(p, place), places::kChipSize));
+            lblCamt_[n] = makeLabel(this, QStringLiteral("lblCamt%1").arg(n), kChipStyle);
+            lblCamt_[n]->setAlignment(Qt::AlignCenter);
+            lblCamt_[n]->setGeometry(QRect(chipPlace(p, place) + places::kChipLabelOffset, QSize(34, 16)));
+        }
+        imgCwon_[p] = makeLabel(this, QStringLiteral("imgCwon%1").arg(p), {});
+        imgCwon_[p]->setGeometry(QRect(places::kWinChip[p], places::kChipSize));
+        lblCwon_[p] = makeLabel(this, QStringLiteral("lblCwon%1").arg(p), kChipStyle);
+        lblCwon_[p]->setAlignment(Qt::AlignCenter);
+        lblCwon_[p]->setGeometry(QRect(places::kWinChip[p] + places::kChipLabelOffset, QSize(34, 16)));
+
+        lblTotal[p] = makeLabel(this, QStringLiteral("lblTotal%1").arg(p), kMoneyStyle);
+        lblTotal[p]->setGeometry(QRect(places::kTotalLabel[p], QSize(90, 18)));
+        lblCnt[p] = makeLabel(this, QStringLiteral("lblCnt%1").arg(p), kCountStyle);
+        lblCnt[p]->setGeometry(QRect(places::kCountLabel[p], QSize(44, 18)));
+    }
+
+    lblPhand_ = makeLabel(this, QStringLiteral("lblPhand"), kResultStyle);
+    lblDhand_ = makeLabel(this, QStringLiteral("lblDhand"), kResultStyle);
+
+    imgPeek_ = makeLabel(this, QStringLiteral("imgPeek"), {});
+    imgPeek_->setPixmap(peekPicture());
+    imgPeek_->setGeometry(QRect(places::kPeek, kPeekSize));
+    shpPeek_ = makeLabel(this, QStringLiteral("shpPeek"), {});
+    shpPeek_->setGeometry(QRect(places::kPeekLight, kPeekLightSize));
+    setPeekLight(PeekLight::Black);
+
+    lblShuffle_ = makeLabel(this, QStringLiteral("lblShuffle"),
+                            QStringLiteral("color: #ff3030; font-size: 18px; font-weight: bold;"));
+    lblShuffle_->setAlignment(Qt::AlignCenter);
+    lblShuffle_->setGeometry(places::kShuffleLabel);
+
+    fmPlay = new QFrame(this);
+    fmPlay->setObjectName(QStringLiteral("fmPlay"));
+    fmPlay->setFrameShape(QFrame::StyledPanel);
+    fmPlay->setStyleSheet(QStringLiteral(
+        "QFrame#fmPlay { background: rgba(0, 40, 20, 170); border-radius: 4px; }"
+        "QPushButton { padding: 0 2px; min-height: 15px; max-height: 17px; }"));
+    auto* grid = new QGridLayout(fmPlay);
+    grid->setContentsMargins(3, 1, 3, 1);
+    grid->setSpacing(2);
+    auto button = [&](const char* name, const QString& text, int row, int col) {
+        auto* b = new QPushButton(text, fmPlay);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::StrongFocus);
+        grid->addWidget(b, row, col);
+        return b;
+    };
+    cmdHit = button("cmdHit", QStringLiteral("&Hit"), 0, 0);
+    cmdStand = button("cmdStand", QStringLiteral("&Stand"), 0, 1);
+    cmdDouble = button("cmdDouble", QStringLiteral("&Double"), 0, 2);
+    cmdSplit = button("cmdSplit", QStringLiteral("S&plit"), 1, 0);
+    cmdSurr = button("cmdSurr", QStringLiteral("Su&rr"), 1, 1);
+    cmdRec = button("cmdRec", QString(), 1, 2);
+    cmdRec->setIcon(QIcon(QPixmap::fromImage(maskedImage(tutorPicture().toImage(), kTutorMaskColor))));
+    cmdRec->setToolTip(QStringLiteral("What does the strategy say? (advice)"));
+    fmPlay->setFixedSize(172, 40);
+    fmPlay->move(places::kPlayFrameLeft[1], 413);
+    fmPlay->hide();
+
+    cmdWong = new QPushButton(QStringLiteral("Wong-In"), this);
+    cmdWong->setObjectName(QStringLiteral("cmdWong"));
+    cmdWong->hide();
+
+    imgHand_ = new Transpic(this);
+    imgHand_->setObjectName(QStringLiteral("imgHand"));
+    imgHand_->setMaskColor(kHandMaskColor);
+    imgHand_->setPicture(pointerPicture());
+    imgHand_->move(300, 0);
+    imgHand_->hide();
+
+    transtutor_ = new Transpic(this);
+    transtutor_->setObjectName(QStringLiteral("transtutor"));
+    transtutor_->setMaskColor(kTutorMaskColor);
+    transtutor_->setPicture(tutorPicture());
+    transtutor_->hide();
+    lblTutor_ = new QLabel(transtutor_);
+    lblTutor_->setObjectName(QStringLiteral("lblTutor"));
+    lblTutor_->setGeometry(kTutorLabelLeft, kTutorLabelTop, kTutorLabelWidth, kTutorLabelHeight);
+    lblTutor_->setAlignment(Qt::AlignCenter);
+    lblTutor_->setWordWrap(true);
+    QFont tutorFont(QStringLiteral("Arial"));
+    tutorFont.setPointSizeF(8.25);
+    tutorFont.setBold(true);
+    lblTutor_->setFont(tutorFont);
+    lblTutor_->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+}
+
+void TableDisplay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(QRect(QPoint(0, 0), kTableSize), tablePicture());
+}
+
+// ---- Cards -------------------------------------------------------------------
+
+QLabel* TableDisplay::cardLabel(int seat, int hand, int slot) const {
+    if (seat < 1 || seat > kSeats || hand < 1 || hand > kMaxHands || slot < 1 || slot > kMaxHandCards)
+        return nullptr;
+    return cards_[seat][hand][slot];
+}
+
+void TableDisplay::showPlayerCard(int seat, int hand, int slot, int pictureId) {
+    if (QLabel* card = cardLabel(seat, hand, slot)) {
+        card->setPixmap(picture(pictureId));
+        card->setProperty("picture", pictureId);
+        card->show();
+        card->raise();
+    }
+}
+
+void TableDisplay::hidePlayerCard(int seat, int hand, int slot) {
+    if (QLabel* card = cardLabel(seat, hand, slot)) card->hide();
+}
+
+void TableDisplay::movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot) {
+    QLabel* from = cardLabel(seat, fromHand, fromSlot);
+    if (!from) return;
+    const int pictureId = from->property("picture").toInt();
+    from->hide();
+    showPlayerCard(seat, toHand, toSlot, pictureId);
+}
+
+void TableDisplay::hideHandCards(int seat, int hand) {
+    for (int k = 1; k <= kMaxHandCards; ++k) hidePlayerCard(seat, hand, k);
+}
+
+void TableDisplay::showDealerCard(int slot, int pictureId) {
+    if (slot < 1 || slot > kMaxHandCards) return;
+    dealerCards_[slot]->setPixmap(picture(pictureId));
+    dealerCards_[slot]->show();
+    dealerCards_[slot]->raise();
+}
+
+// ---- Result labels --------------------------------------------------------------
+
+void TableDisplay::showHandResult(int seat, int hand, int slot, const QString& text) {
+    // Beside the hand, level with its top card.
+    const int left[] = {0, 560, 358, 156};
+    const int top = (seat == 2 ? 215 : 165) - 18 * std::min(slot, kHandPlaces);
+    lblPhand_->setText(text);
+    lblPhand_->adjustSize();
+    lblPhand_->move(left[seat] - 43 * hand, top);
+    lblPhand_->show();
+    lblPhand_->raise();
+}
+
+void TableDisplay::hideHandResult() { lblPhand_->hide(); }
+
+void TableDisplay::showDealerResult(int dealerCards, const QString& text) {
+    lblDhand_->setText(text);
+    lblDhand_->adjustSize();
+    lblDhand_->move(308 + 16 * std::min(dealerCards, kHandPlaces), 112);
+    lblDhand_->show();
+    lblDhand_->raise();
+}
+
+// ---- Chips ---------------------------------------------------------------------
+
+QPoint TableDisplay::chipPlace(int seat, int place) const {
+    return place == kExtraChipPlace ? places::kExtraChip[seat] : places::kBetChip[seat][place];
+}
+
+QLabel* TableDisplay::chip(int seat, int place) const { return imgC_[(seat - 1) * 4 + place]; }
+QLabel* TableDisplay::chipAmount(int seat, int place) const { return lblCamt_[(seat - 1) * 4 + place]; }
+
+void TableDisplay::showChipPicture(QLabel* chipLabel, QLabel* amountLabel, QPoint at, int amount) {
+    chipLabel->setPixmap(chipPicture(chipForAmount(amount), 0));
+    chipLabel->setProperty("amount", amount);
+    chipLabel->move(at);
+    chipLabel->show();
+    chipLabel->raise();
+    amountLabel->setText(QString::number(amount));
+    amountLabel->show();
+    amountLabel->raise();
+}
+
+void TableDisplay::placeChip(int seat, int place, int amount) {
+    if (seat < 1 || seat > kSeats || place < 1 || place > 4) return;
+    showChipPicture(chip(seat, place), chipAmount(seat, place), chipPlace(seat, place), amount);
+}
+
+void TableDisplay::payWinnings(int seat, int amount) {
+    const QPoint target = places::kWinChip[seat] - QPoint(0, 48);
+    animatePicture(this, dealerHandPicture(chipForAmount(amount)), places::kHouse.x(), places::kHouse.y(),
+                   target.x(), target.y(), kChipMoveSteps, kChipMoveMs);
+    showChipPicture(imgCwon_[seat], lblCwon_[seat], places::kWinChip[seat], amount);
+}
+
+void TableDisplay::returnDealerHand(int seat) {
+    const QPoint from = places::kWinChip[seat] - QPoint(0, 48);
+    animatePicture(this, dealerHandPicture(0), from.x(), from.y(), places::kHouse.x(), places::kHouse.y(),
+                   kChipMoveSteps, kChipMoveMs);
+}
+
+void TableDisplay::takeChip(int seat, int place) {
+    if (seat < 1 || seat > kSeats || place < 1 || place > 4) return;
+    const QPoint above = chipPlace(seat, place) - QPoint(0, 48);
+    const int amount = chip(seat, place)->property("amount").toInt();
+    animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(), above.y(),
+                   kChipMoveSteps, kChipMoveMs);
+    hideChip(seat, place);
+    animatePicture(this, dealerHandPicture(chipForAmount(amount)), above.x(), above.y(), places::kHouse.x(),
+                   places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
+}
+
+void TableDisplay::takeHalfChip(int seat, int place, int remaining) {
+    if (seat < 1 || seat > kSeats || place < 1 || place > 4) return;
+    const QPoint above = chipPlace(seat, place) - QPoint(0, 48);
+    const int amount = chip(seat, place)->property("amount").toInt();
+    animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(), above.y(),
+                   kChipMoveSteps, kChipMoveMs);
+    chipAmount(seat, place)->setText(QString::number(remaining));
+    animatePicture(this, dealerHandPicture(chipForAmount(amount - remaining)), above.x(), above.y(),
+                   places::kHouse.x(), places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
+}
+
+void TableDisplay::hideChip(int seat, int place) {
+    if (seat < 1 || seat > kSeats || place < 1 || place > 4) return;
+    chip(seat, place)->hide();
+    chipAmount(seat, place)->hide();
+}
+
+void TableDisplay::hideWinnings(int seat) {
+    imgCwon_[seat]->hide();
+    lblCwon_[seat]->hide();
+}
+
+// ---- Pointer ----------------------------------------------------------------------
+
+void TableDisplay::pointerToDealer() { imgHand_->move(places::kPointerHome); }
+
+// Five steps of a fifth of the way each, 10 ms apart, then the exact place.
+void TableDisplay::movePointerInSteps(QPoint target) {
+    if (!imgHand_->backgroundSaved()) imgHand_->ffmove(imgHand_->x(), imgHand_->y());
+    const QPoint from = imgHand_->pos();
+    const int dx = static_cast<int>(std::nearbyint((target.x() - from.x()) / 5.0));
+    const int dy = static_cast<int>(std::nearbyint((target.y() - from.y()) / 5.0));
+    for (int i = 1; i <= 5; ++i) {
+        imgHand_->ffmove(from.x() + dx * i, from.y() + dy * i);
+        imgHand_->raise();
+        if (!waitTenths(0.1)) break;
+    }
+    imgHand_->ffmove(target.x(), target.y());
+    imgHand_->raise();
+}
+
+void TableDisplay::movePointerToSeat(int seat) {
+    static constexpr QPoint kSeatPlace[] = {{}, {550, 66}, {350, 118}, {150, 66}};
+    if (seat < 1 || seat > kSeats) return;
+    movePointerInSteps(kSeatPlace[seat]);
+}
+
+void TableDisplay::movePointerToCard(int seat, int hand, int cardCount) {
+    static constexpr QPoint kBase[] = {{}, {577, 102}, {379, 154}, {181, 102}};
+    if (seat < 1 || seat > kSeats) return;
+    const int c = std::min(cardCount, kHandPlaces);
+    if (!imgHand_->backgroundSaved()) imgHand_->ffmove(imgHand_->x(), imgHand_->y());
+    imgHand_->ffmove(kBase[seat].x() - 43 * hand, kBase[seat].y() - 18 * c);
+    imgHand_->raise();
+}
+
+void TableDisplay::movePointerHome() {
+    if (imgHand_->isVisible()) {
+        movePointerInSteps(places::kPointerHome);
+        waitTenths(0.2);
+    }
+    imgHand_->hide();
+}
+
+void TableDisplay::showPointer(bool visible) {
+    imgHand_->setVisible(visible);
+    if (visible) imgHand_->raise();
+}
+
+// ---- Peek, discard pile, shuffle message ------------------------------------------------
+
+void TableDisplay::showPeekDevice(bool visible, int raisedBy) {
+    imgPeek_->move(places::kPeek - QPoint(0, raisedBy));
+    shpPeek_->move(places::kPeekLight - QPoint(0, raisedBy));
+    imgPeek_->setVisible(visible);
+    shpPeek_->setVisible(visible);
+    if (visible) {
+        imgPeek_->raise();
+        shpPeek_->raise();
+    }
+}
+
+void TableDisplay::setPeekLight(PeekLight colour) {
+    const QColor c = colour == PeekLight::Red ? QColor(230, 20, 20)
+                     : colour == PeekLight::Green ? QColor(20, 220, 40)
+                                                  : QColor(Qt::black);
+    shpPeek_->setPixmap(peekLightPicture(c));
+    shpPeek_->setProperty("light", c.name());
+}
+
+void TableDisplay::showDiscardPile(bool visible) { imgDiscard_->setVisible(visible); }
+
+void TableDisplay::setDiscardPileWidth(int pixels) {
+    imgDiscard_->resize(std::clamp(pixels, 0, kDiscardSize.width()), places::kDiscardPileHeight);
+}
+
+void TableDisplay::showShuffleText(const QString& text) {
+    lblShuffle_->setText(text);
+    lblShuffle_->setVisible(!text.trimmed().isEmpty());
+    lblShuffle_->raise();
+}
+
+// ---- Seat labels ---------------------------------------------------------------------
+
+void TableDisplay::showBankroll(int seat, bool visible, float amount) {
+    lblTotal[seat]->setText(money(amount));
+    lblTotal[seat]->setVisible(visible);
+}
+
+void TableDisplay::showCount(int seat, bool visible, int count) {
+    lblCnt[seat]->setText(QString::number(count));
+    lblCnt[seat]->setVisible(visible);
+}
+
+// ---- Action frame, Wong-In ---------------------------------------------------------------
+
+void TableDisplay::setPlayFrameTop(int top) { fmPlay->move(fmPlay->x(), top); }
+
+void TableDisplay::showActionFrame(int seat, const ActionButtons& buttons) {
+    if (seat < 1 || seat > kSeats) return;
+    fmPlay->move(places::kPlayFrameLeft[seat], fmPlay->y());
+    cmdHit->setEnabled(buttons.hit);
+    cmdStand->setEnabled(buttons.stand);
+    cmdDouble->setEnabled(buttons.dbl);
+    cmdSplit->setEnabled(buttons.split);
+    cmdSurr->setEnabled(buttons.surrender);
+    fmPlay->show();
+    fmPlay->raise();
+    if (buttons.focusRec) cmdRec->setFocus();
+}
+
+void TableDisplay::showActions(bool visible) { fmPlay->setVisible(visible); }
+bool TableDisplay::actionsVisible() const { return fmPlay->isVisible(); }
+
+void TableDisplay::showWongButton(int seat) {
+    if (seat < 1 || seat > kSeats) {
+        cmdWong->hide();
+        return;
+    }
+    cmdWong->adjustSize();
+    cmdWong->move(places::kWongButton[seat]);
+    cmdWong->show();
+    cmdWong->raise();
+}
+
+// ---- Tutor -----------------------------------------------------------------------------
+
+void TableDisplay::showTutor(int seat, const QString& text) {
+    if (seat < 1 || seat > kSeats) return;
+    lblTutor_->clear();
+    transtutor_->move(places::kTutorLeft[seat], kTutorTop);
+    transtutor_->raise();
+    transtutor_->Dissolve(1, 3, 0.75);
+    lblTutor_->setText(text);
+    lblTutor_->show();
+    lblTutor_->repaint();
+}
+
+void TableDisplay::hideTutor() {
+    transtutor_->hide();
+    update();
+}
+
+// ---- Round ------------------------------------------------------------------------------
+
+void TableDisplay::clearRound() {
+    imgHand_->hide();
+    fmPlay->hide();
+    lblDhand_->hide();
+    lblPhand_->hide();
+    for (int n = 1; n <= 12; ++n) {
+        imgC_[n]->hide();
+        lblCamt_[n]->hide();
+    }
+    for (int p = 1; p <= kSeats; ++p) {
+        hideWinnings(p);
+        for (int h = 1; h <= kMaxHands; ++h) hideHandCards(p, h);
+    }
+    for (int k = 1; k <= kMaxHandCards; ++k) dealerCards_[k]->hide();
+}
+
+}  // namespace korvo
