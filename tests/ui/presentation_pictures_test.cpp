@@ -1,7 +1,10 @@
 // The table's pictures: sizes, densities, mask colours, the card mapping.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <tuple>
 
 #include "engine/card.h"
 #include "presentation/pictures.h"
@@ -134,4 +137,63 @@ TEST(PresentationPictures, RenderToFolder) {
                               ? qEnvironmentVariable("KORVO_ART_DENSITY").toDouble()
                               : 1.0;
     EXPECT_EQ(renderPictures(out, density), 53 + 3 + 4 + 11 + 1);
+
+    // A staged table at the places the main window uses, to judge the art
+    // together: three seats, a three-way split, a double, chips, the pointer,
+    // the peek device, the tutor and the dealer's hand bringing a chip.
+    QImage table = tablePicture(density).toImage();
+    {
+        QPainter p(&table);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        auto put = [&](QPointF at, const QPixmap& pm) { p.drawPixmap(at, pm); };
+        auto masked = [&](QPointF at, const QPixmap& pm, const QColor& mask) {
+            QImage img = maskedImage(pm.toImage(), mask);
+            img.setDevicePixelRatio(pm.devicePixelRatio());
+            p.drawImage(at, img);
+        };
+        put({13, 12}, discardPicture(density).copy(0, 0, qRound(40 * density), qRound(90 * density)));
+        put({234, 0}, picture(cardPicture(40), density));
+        put({250, 0}, picture(kCardBackPicture, density));
+        const int seat1[] = {10, 23, 34};
+        for (int k = 0; k < 3; ++k) put({484.0 + 12 * k, 170.0 - 18 * k}, picture(cardPicture(seat1[k]), density));
+        const int split[3][2] = {{8, 29}, {21, 50}, {47, 3}};
+        const int hx[] = {286, 243, 199};
+        for (int h = 0; h < 3; ++h)
+            for (int k = 0; k < 2; ++k)
+                put({hx[h] + 12.0 * k, 216.0 - 18 * k}, picture(cardPicture(split[h][k]), density));
+        put({87, 170}, picture(cardPicture(13), density));
+        put({99, 152}, picture(cardPicture(27), density));
+        put({111, 134}, picture(kCardBackPicture, density));
+        put({496, 338}, chipPicture(3, density));
+        put({296, 378}, chipPicture(2, density));
+        put({240, 378}, chipPicture(2, density));
+        put({198, 378}, chipPicture(2, density));
+        put({94, 338}, chipPicture(1, density));
+        put({96, 286}, chipPicture(1, density));
+        put({284, 0}, peekPicture(density));
+        put({304, 3}, peekLightPicture(Qt::green, density));
+        masked({350, 118}, pointerPicture(density), kHandMaskColor);
+        masked({450, 236}, dealerHandPicture(2, density), kHandMaskColor);
+        masked({474, 150}, tutorPicture(density), kTutorMaskColor);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSizeF(8.25);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(474 + kTutorLabelLeft, 150 + kTutorLabelTop, kTutorLabelWidth, kTutorLabelHeight),
+                   Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("You should HIT"));
+        f.setPointSizeF(14);
+        p.setFont(f);
+        p.setPen(Qt::red);
+        p.drawText(QRectF(226, 84, 192, 27), Qt::AlignCenter, QStringLiteral("Shuffling"));
+        p.setPen(Qt::white);
+        f.setPointSizeF(8.25);
+        p.setFont(f);
+        for (auto [x, y, t] : {std::tuple{500, 350, "100"}, {300, 390, "25"}, {98, 350, "5"}})
+            p.drawText(QPointF(x, y + 8), QString::fromLatin1(t));
+        p.setPen(Qt::yellow);
+        p.drawText(QPointF(490, 405), QStringLiteral("$1000"));
+        p.drawText(QPointF(290, 447), QStringLiteral("$975"));
+        p.drawText(QPointF(86, 405), QStringLiteral("$1012.5"));
+    }
+    EXPECT_TRUE(table.save(QDir(out).filePath(QStringLiteral("table_staged.png"))));
 }
