@@ -438,11 +438,14 @@ double soundSeconds(int id) {
 QByteArray synthesizeSound(int id) {
     if (id < kFirstSound || id > kLastSound) return {};
     Track tr = make(id);
-    // Peak at 85% of full scale, with a few milliseconds of fade at each end
-    // so that a sound cut off or started never clicks.
+    // Peak at 85% of full scale (less for a few, below), with a few
+    // milliseconds of fade at each end so that no start or cut clicks.
     float peak = 0;
     for (float v : tr.s) peak = std::max(peak, std::fabs(v));
-    const double scale = peak > 0 ? 0.85 / peak : 0;
+    // Dense, steady sounds (the horn, the whistle) sound louder than struck
+    // ones of the same peak; trim them so the table stays even.
+    const double trim = id == 207 || id == 215 ? 0.6 : id == 205 ? 0.8 : 1.0;
+    const double scale = peak > 0 ? 0.85 * trim / peak : 0;
     const size_t fade = static_cast<size_t>(0.004 * kRate);
     const size_t n = tr.s.size();
     QByteArray wav;

@@ -239,7 +239,7 @@ TEST(PresentationSounds, EverySoundIsAWaveFileOfItsLength) {
         // Loud enough to hear, never clipped, and the same every time.
         int peak = 0;
         for (int i = 44; i + 1 < wav.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int>(static_cast<qint16>(u16(i)))));
-        EXPECT_GT(peak, 20000) << id;
+        EXPECT_GT(peak, 15000) << id;
         EXPECT_LT(peak, 32767) << id;
         EXPECT_EQ(synthesizeSound(id), wav) << id;
     }
