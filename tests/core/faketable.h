@@ -51,6 +51,7 @@ struct FakeTable : TableView {
     std::vector<std::string> shuffleTexts;  // non-blank shuffle messages
     std::vector<std::string> tutor;         // tutor messages
     std::vector<std::string> chips;         // "place 1 4 15", "win 1 15", "lose 1 4", "half 1 1 5"
+    std::string peek;  // "vRRR^": down, three red flashes, up and hidden
     double pausedTenths = 0;
     int boundaries = 0;
     int midRoundShuffles = 0;
@@ -153,6 +154,13 @@ struct FakeTable : TableView {
         note("frame " + std::to_string(seat) + " " + buttonsText(b));
     }
     void showWongButton(int seat) override { wongButton = seat; }
+    void showPeekDevice(bool visible, int raisedBy) override {
+        if (visible && raisedBy == 0) peek += 'v';  // down in place
+        if (!visible) peek += '^';
+    }
+    void setPeekLight(PeekLight c) override {
+        if (c != PeekLight::Black) peek += c == PeekLight::Red ? 'R' : 'G';
+    }
     void showBetDialog(const BetDialogState& s) override {
         bet = s;
         note("betDialog " + s.caption + " " + std::to_string(s.unit) + " " + s.wager);
@@ -224,7 +232,7 @@ struct FakeTable : TableView {
 // Puts cards of the given values at the next deal positions (shoePos on),
 // each swapped in from further down the undealt shoe, so the shoe keeps
 // every card exactly once.
-inline void stageValues(Engine& e, std::initializer_list<int> values) {
+inline void stageValues(Engine& e, const std::vector<int>& values) {
     int pos = e.t.shoePos;
     for (int v : values) {
         int from = pos;

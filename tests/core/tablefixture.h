@@ -1,0 +1,84 @@
+// A table for single rounds: one deck, no delays, the shipped basic
+// strategy, seat 1 a human who bets $10; cards staged by value.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "faketable.h"
+#include "strategy/strategyfile.h"
+#include "testutil.h"
+
+namespace korvo::test {
+
+class TableTest : public ::testing::Test {
+protected:
+    TableTest() : engine(gs, sm, view) {
+        designDefaults(gs, sm);
+        EXPECT_TRUE(readStrategyFile(resource("default.stg"), sm).ok());
+        gs.decks = 1;
+        gs.penetration = "75%";
+        gs.shuffleType = 0;
+        gs.seatType = {0, kSeatHuman, kSeatNone, kSeatNone};
+        gs.countBet = {0, 0, 0, 0};
+        gs.customPlay = {0, 0, 0, 0};
+        gs.bankroll = {0, 1000, 1000, 1000};
+        gs.betUnit = {0, 10, 10, 10};
+        gs.insuranceOffered = 0;
+        gs.surrenderOffered = 0;
+        gs.handsDown = 0;
+        gs.recordErrors = 0;
+        gs.bettingTutor = gs.playingTutor = 0;
+        gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
+        engine.rng.seed(5);
+        view.engine = &engine;
+        view.onBet = [this](FakeTable& v) { EXPECT_EQ(engine.betOk(std::to_string(betFor[v.bet.seat])), ""); };
+        view.onInsurance = [this](FakeTable&) { engine.insuranceAnswer(insure); };
+        view.onTurn = [this](FakeTable&) {
+            // The next scripted key; a stand once the script is used up.
+            const char key = nextMove < moves.size() ? moves[nextMove++] : 'S';
+            if (!engine.playKey(key)) refused += key;
+        };
+    }
+
+    // A game's table with a fresh shoe, ready for a round.
+    void openTable() {
+        engine.t.tableMode = kModeGame;
+        engine.resetTable();
+        engine.clearRound();
+        engine.newShoe();
+    }
+
+    // One round whose cards come in this order of values: each seat's first
+    // card, the dealer's up card, each seat's second card, the hole card,
+    // then every card drawn. The human plays `script` (keys H S D P R).
+    void round(const std::vector<int>& values, const std::string& script = "") {
+        if (engine.t.shoeCards == 0) openTable();
+        if (engine.shuffleDue()) engine.newShoe();  // so the staged cards are dealt
+        moves = script;
+        nextMove = 0;
+        refused.clear();
+        view.peek.clear();
+        engine.clearRound();
+        stageValues(engine, values);
+        for (int p = 1; p <= kSeats; ++p) start[p] = engine.t.currentBankroll[p];
+        view.results.clear();
+        view.chips.clear();
+        engine.playRound();
+    }
+    float won(int seat) const { return engine.t.currentBankroll[seat] - start.at(seat); }
+
+    GameSettings gs;
+    StrategyModel sm;
+    FakeTable view;
+    Engine engine;
+    std::map<int, int> betFor{{1, 10}, {2, 10}, {3, 10}};
+    std::map<int, float> start;
+    bool insure = false;
+    std::string moves;
+    size_t nextMove = 0;
+    std::string refused;  // scripted keys the table did not take
+};
+
+}  // namespace korvo::test
