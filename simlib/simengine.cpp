@@ -120,7 +120,13 @@ inline int64_t halfRoundedEven(int64_t x) { return (x + ((x >> 1) & 1)) >> 1; }
 // Run set-up
 
 void SimEngine::start(const SimSettings& s, uint64_t seed) {
-    settings = &s;
+    seatType = s.seatType;
+    bankroll = s.bankroll;
+    countBet_ = s.countBet;
+    betUnit_ = s.betUnit;
+    customPlay_ = s.customPlay;
+    insureByCount_ = s.insureByCount;
+    insureAtCount_ = s.insureAtCount;
     decks_ = s.decks;
     N = 52 * decks_;
     lastSeat = 0;
@@ -354,7 +360,6 @@ void SimEngine::simRound() {
     roundStartPos_ = shoePos;
     heldOutThisRound_ = false;
 
-    const SimSettings& s = *settings;
     currentHand = 1;
     dealerSoftAces = 0;
     for (int p = 1; p <= kSeats; ++p) roundStartCount[p] = runningCount[p];
@@ -371,7 +376,7 @@ void SimEngine::simRound() {
             st.hand[h].held = 0;
         }
         st.range = countRange(roundStartCount[p]);
-        st.bet = s.countBet[p] != 0 ? s.betUnit[p] * simBetUnits(p) : s.betUnit[p];
+        st.bet = countBet_[p] != 0 ? betUnit_[p] * simBetUnits(p) : betUnit_[p];
     }
 
     // The deal: a card to each seat, the up card, a second card to each
@@ -410,7 +415,7 @@ void SimEngine::simRound() {
     if (dealerUpCard == 11 && insurance_) {
         for (int i = 0; i < numInPlay_; ++i) {
             const int p = seatsInPlay_[i];
-            if (s.insureByCount[p] == 0 || runningCount[p] < s.insureAtCount[p]) continue;
+            if (insureByCount_[p] == 0 || runningCount[p] < insureAtCount_[p]) continue;
             SimSeat& st = seat[p];
             st.insuranceBet = st.bet / 2.0;
             // Won: twice the half-bet stake; lost: the stake (in half dollars).
@@ -453,7 +458,7 @@ void SimEngine::simRound() {
 
 void SimEngine::simPlaySeat() {
     SimSeat& st = seat[currentSeat];
-    const bool custom = settings->customPlay[currentSeat] != 0;
+    const bool custom = customPlay_[currentSeat] != 0;
     st.handCount = 1;
     currentHand = 1;
     cardCount = 2;
@@ -664,7 +669,7 @@ void SimEngine::finishStats() {
             }
         st.handStats[StatInsuranceWon] = st.insuranceWon;
         st.handStats[StatInsuranceLost] = st.insuranceLost;
-        st.currentBankroll = settings->bankroll[p] + 0.5 * static_cast<double>(st.halvesWon);
+        st.currentBankroll = bankroll[p] + 0.5 * static_cast<double>(st.halvesWon);
     }
 }
 

@@ -104,7 +104,8 @@ class SimEngine {
 public:
     // Sets up a run (the seat limit of the cut card, the parsed tables,
     // initRun) with the generator seeded once from `seed`. The settings must
-    // be valid: decks 1..8 and at least one seat in play.
+    // be valid: decks 1..8 and at least one seat in play. The engine keeps
+    // its own copy of what it uses.
     void start(const SimSettings& settings, uint64_t seed);
 
     // Plays rounds until the highest occupied seat has settled `hands`
@@ -129,7 +130,8 @@ public:
     std::vector<int64_t>* washLog = nullptr;  // handsPlayed at every wash
 
     // --- The run's state ---
-    const SimSettings* settings = nullptr;
+    std::array<int32_t, kSeats + 1> seatType{};  // 0: the seat is empty
+    std::array<double, kSeats + 1> bankroll{};   // starting bankrolls
     int32_t N = 0;          // cards in a full shoe
     int32_t lastSeat = 0;
     int32_t cutCard = 0;
@@ -179,6 +181,7 @@ private:
     bool casino_ = false;
     bool hitSoft17_ = false, doubleAfterSplit_ = false, insurance_ = false, surrender_ = false;
     int32_t decks_ = 0, riffleSize_ = 1, shuffleLoops_ = 0, washEvery_ = 0;
+    std::array<int32_t, kSeats + 1> countBet_{}, betUnit_{}, customPlay_{}, insureByCount_{}, insureAtCount_{};
     int32_t seatsInPlay_[kSeats] = {};
     int32_t numInPlay_ = 0;
     alignas(16) int32_t countValue_[12][4] = {};

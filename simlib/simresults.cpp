@@ -59,7 +59,6 @@ std::string simResultsText(const SimEngine& e) {
         "Hands Won ", "  Single  ", "  BJack   ", "  DD Wins ", "Hands Lost", "Surrendered",
         "  Single  ", "  DD Loss ", "Hands Push", "Insurance Won", "Insurance Lost",
     };
-    const SimSettings& s = *e.settings;
     std::string out;
     out.reserve(3 * 28 * 24);
     auto labelLine = [&out](const char* label, int64_t v) {
@@ -70,14 +69,14 @@ std::string simResultsText(const SimEngine& e) {
         out += "\r\n";
     };
     for (int p = 1; p <= kSeats; ++p) {
-        if (s.seatType[p] == 0) continue;
+        if (e.seatType[p] == 0) continue;
         const SimSeat& st = e.seat[p];
         labelLine("Player", p);
         labelLine("Total Hands", st.handsPlayed);
         for (int k = 0; k < kHandStats; ++k) labelLine(kLabels[k], st.handStats[k]);
     }
     for (int p = 1; p <= kSeats; ++p) {
-        if (s.seatType[p] == 0) continue;
+        if (e.seatType[p] == 0) continue;
         const SimSeat& st = e.seat[p];
         for (int r = 0; r < kCountRanges; ++r) {
             appendInt(out, st.countStats[1][r]);
@@ -89,11 +88,11 @@ std::string simResultsText(const SimEngine& e) {
         }
     }
     for (int p = 1; p <= kSeats; ++p) {
-        if (s.seatType[p] == 0) continue;
+        if (e.seatType[p] == 0) continue;
         const SimSeat& st = e.seat[p];
         out += moneyText(st.currentBankroll);
         out += ',';
-        out += moneyText(st.currentBankroll - s.bankroll[p]);
+        out += moneyText(st.currentBankroll - e.bankroll[p]);
         out += ',';
         appendInt(out, st.totalWagered);
         out += "\r\n";
