@@ -61,7 +61,12 @@ protected:
         refused.clear();
         view.peek.clear();
         engine.clearRound();
-        stageValues(engine, values);
+        try {
+            stageValues(engine, values);
+        } catch (const std::runtime_error&) {  // the deck ran short of a value
+            engine.newShoe();
+            stageValues(engine, values);
+        }
         for (int p = 1; p <= kSeats; ++p) start[p] = engine.t.currentBankroll[p];
         view.results.clear();
         view.chips.clear();
