@@ -1,0 +1,215 @@
+// The round driver as the windows use it: Start Game, Reset, the players
+// dialog, Wong-In, the play keys, and rounds that end early.
+#include <gtest/gtest.h>
+
+#include "tablefixture.h"
+
+using namespace korvo;
+using namespace korvo::test;
+
+namespace {
+
+class Driver : public TableTest {
+protected:
+    Driver() {
+        gs.seatType = {0, kSeatHuman, kSeatNone, kSeatNone};
+        view.onBet = [this](FakeTable& v) {
+            captions[rounds + 1].push_back(v.bet.caption);
+            EXPECT_EQ(engine.betOk(std::to_string(betFor[v.bet.seat])), "");
+        };
+        view.onRoundEnd = [this](FakeTable&) {
+            ++rounds;
+            if (afterRound) afterRound(rounds);
+            if (rounds >= lastRound) engine.resetGame();
+        };
+    }
+    // Whatever was shown after the given log entry.
+    std::vector<std::string> shownAfter(const std::string& marker) const {
+        std::vector<std::string> shown;
+        bool after = false;
+        for (const auto& s : view.log) {
+            if (s == marker) after = true;
+            else if (after && (s.rfind("card", 0) == 0 || s.rfind("dealer", 0) == 0 || s.rfind("result", 0) == 0))
+                shown.push_back(s);
+        }
+        return shown;
+    }
+
+    int rounds = 0, lastRound = 3;
+    std::function<void(int)> afterRound;
+    std::map<int, std::vector<std::string>> captions;  // round -> bet dialogs
+};
+
+}  // namespace
+
+TEST_F(Driver, AWongSeatSitsOutUntilWongInThenBetsFromTheNextRound) {
+    gs.bankroll[2] = 700;
+    afterRound = [&](int r) {
+        if (r == 1) {
+            gs.seatType[2] = kSeatHuman;  // the players dialog stored a human with "Wong In"
+            engine.playersConfirmed(2);
+            EXPECT_EQ(gs.seatType[2], kSeatNone);
+            EXPECT_EQ(view.wongButton, 2);
+        }
+        if (r == 2) {
+            engine.wongIn();
+            EXPECT_EQ(gs.seatType[2], kSeatHuman);
+            EXPECT_EQ(view.wongButton, 0);
+            EXPECT_EQ(engine.t.wongSeat, 0);
+            // The bankroll it had when the game started.
+            EXPECT_EQ(view.bankroll[2], std::make_pair(true, 700.0f));
+        }
+    };
+    engine.startGame();
+    EXPECT_EQ(captions[1], (std::vector<std::string>{"Player 1 Bet"}));
+    EXPECT_EQ(captions[2], (std::vector<std::string>{"Player 1 Bet"}));
+    EXPECT_EQ(captions[3], (std::vector<std::string>{"Player 1 Bet", "Player 2 Bet"}));
+    EXPECT_EQ(engine.t.handsPlayed[2], 1);
+}
+
+TEST_F(Driver, WongInDuringTheBetsJoinsFromTheNextRound) {
+    gs.seatType[2] = kSeatHuman;
+    engine.t.tableMode = kModeGame;
+    engine.playersConfirmed(2);  // before the game: only stores the waiting seat
+    EXPECT_EQ(engine.t.wongSeat, 2);
+    view.onBet = [this](FakeTable& v) {
+        captions[rounds + 1].push_back(v.bet.caption);
+        if (rounds == 0) engine.wongIn();
+        EXPECT_EQ(engine.betOk("10"), "");
+    };
+    lastRound = 2;
+    engine.t.tableMode = kModeIdle;
+    engine.startGame();
+    EXPECT_EQ(captions[1], (std::vector<std::string>{"Player 1 Bet"}));
+    EXPECT_EQ(captions[2], (std::vector<std::string>{"Player 1 Bet", "Player 2 Bet"}));
+}
+
+TEST_F(Driver, ResetEndsTheRoundAtOnceAndKeepsTheStatistics) {
+    view.logging = true;
+    view.onTurn = [this](FakeTable& v) {
+        v.note("reset");
+        engine.resetGame();
+    };
+    afterRound = [&](int) { ADD_FAILURE() << "the game went on after Reset"; };
+    engine.startGame();
+    EXPECT_FALSE(engine.gameRunning());
+    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_TRUE(shownAfter("reset").empty()) << shownAfter("reset").front();
+    EXPECT_TRUE(view.results.empty());
+    EXPECT_EQ(engine.t.currentBankroll[1], 1000);
+    EXPECT_EQ(engine.t.handsPlayed[1], 1);  // dealt, never settled
+    EXPECT_FALSE(view.bankroll[1].first);
+    EXPECT_FALSE(view.actions);
+}
+
+TEST_F(Driver, AResetDuringAPauseEndsTheRoundThere) {
+    gs.delayDeal = 1;
+    view.logging = true;
+    int pauses = 0;
+    view.onPause = [&](FakeTable& v, float) {
+        if (++pauses == 6) {  // in the middle of the deal
+            v.note("reset");
+            engine.resetGame();
+        }
+    };
+    engine.startGame();
+    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_TRUE(shownAfter("reset").empty());
+    EXPECT_EQ(rounds, 0);
+}
+
+TEST_F(Driver, ThePlayersDialogDropsTheRoundAndTheGameGoesOnWithTheNewSeats) {
+    gs.seatType[2] = kSeatComputer;
+    // The first round deals seat 1 a pair of eights, which it splits.
+    view.onBoundary = [&](FakeTable&) {
+        if (rounds == 0 && engine.t.shoeCards > 0) stageValues(engine, {8, 10, 10, 8, 9, 7});
+    };
+    int turns = 0;
+    view.onTurn = [&](FakeTable&) {
+        if (rounds == 0 && turns++ == 0) {
+            EXPECT_TRUE(engine.playKey('P'));
+            return;
+        }
+        if (rounds == 0) {
+            gs.seatType[2] = kSeatNone;
+            engine.playersConfirmed(0);
+            return;
+        }
+        engine.playKey('S');
+    };
+    afterRound = [&](int r) {
+        if (r != 1) return;
+        // Nothing of the dropped round was settled; its split hands are gone.
+        EXPECT_TRUE(view.results.empty());
+        EXPECT_EQ(engine.t.currentBankroll[1], 1000);
+        for (int p = 1; p <= kSeats; ++p)
+            for (int h = 1; h <= kMaxHands; ++h) EXPECT_EQ(engine.t.handTotal[h][p], 0);
+        EXPECT_EQ(engine.t.handsPlayed[1], 2);  // the deal and the split count
+        EXPECT_EQ(engine.t.handsPlayed[2], 0);  // seat 2 left: its statistics are cleared
+    };
+    lastRound = 2;
+    engine.startGame();
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(engine.t.handCount[2], 0);
+    EXPECT_EQ(engine.t.handsPlayed[1], 3);
+}
+
+TEST_F(Driver, StartGameDuringAGameEndsItFirstThenStartsAfresh) {
+    int starts = 0;
+    view.onBoundary = [&](FakeTable&) {
+        if (engine.t.shoeCards == 0) ++starts;
+    };
+    view.onTurn = [&](FakeTable&) {
+        if (rounds == 1 && starts == 1) {
+            engine.startGame();  // returns at once; the running game unwinds
+            EXPECT_TRUE(engine.gameRunning());
+            return;
+        }
+        engine.playKey('S');
+    };
+    lastRound = 3;
+    engine.startGame();
+    EXPECT_EQ(starts, 2);
+    EXPECT_FALSE(engine.gameRunning());
+    // The new game's statistics hold its own two rounds only.
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(engine.t.handsPlayed[1], 2);
+}
+
+TEST_F(Driver, PlayKeysActOnlyForAHumanOnItsTurn) {
+    EXPECT_FALSE(engine.playKey('H'));  // no game
+    EXPECT_FALSE(engine.playKey('c'));
+    gs.seatType = {0, kSeatComputer, kSeatHuman, kSeatNone};
+    int tried = 0;
+    view.onPause = [&](FakeTable&, float) {
+        if (engine.t.currentSeat == 1 && !engine.actionsShown() && engine.t.tableMode == kModeGame) {
+            const int cards = engine.t.cardCount;
+            EXPECT_FALSE(engine.playKey('H'));
+            EXPECT_EQ(engine.t.cardCount, cards);
+            ++tried;
+        }
+    };
+    view.onBet = [&](FakeTable&) {
+        EXPECT_TRUE(engine.playKey('C'));  // works in every phase of a game
+        EXPECT_EQ(engine.betOk("10"), "");
+    };
+    view.onTurn = [&](FakeTable& v) {
+        EXPECT_EQ(v.actionSeat, 2);
+        EXPECT_FALSE(engine.playKey('x'));
+        engine.playKey('S');
+        EXPECT_FALSE(engine.playKey('S'));  // the seat is done
+    };
+    lastRound = 5;
+    engine.startGame();
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(gs.displayCount, 0);  // five presses of C
+}
+
+TEST_F(Driver, AWindowThatCanWaitNoLongerStopsTheGame) {
+    view.onBet = [](FakeTable&) {};  // nobody answers: the program is closing
+    afterRound = [&](int) { ADD_FAILURE() << "a round was played"; };
+    engine.startGame();
+    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_FALSE(engine.gameRunning());
+    EXPECT_FALSE(engine.betDialog().visible);
+}
