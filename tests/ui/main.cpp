@@ -6,7 +6,17 @@
 
 #include "app/msgbox.h"
 
+namespace {
+// The offscreen platform cannot stack windows; it says so at every raise().
+QtMessageHandler originalHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (msg.contains(QLatin1String("does not support raise()"))) return;
+    if (originalHandler) originalHandler(type, context, msg);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    originalHandler = qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);

@@ -1,0 +1,158 @@
+// Whole games in the real main window, offscreen: a player bets, insures
+// and plays with the dialogs, buttons and keys; computer seats play on.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+#include <set>
+
+#include "app/frmmain.h"
+#include "app/msgbox.h"
+#include "app/tabledisplay.h"
+#include "uitestutil.h"
+
+using namespace korvo;
+using namespace korvo::test;
+
+namespace {
+
+QString money(float v) { return QStringLiteral("$") + QString::fromStdString(formatSingle(v)); }
+
+// `dropped`: hands dealt in a round that Reset ended before they were settled.
+void expectStatisticsAddUp(const Engine& e, int p, int dropped = 0) {
+    const auto& t = e.t;
+    EXPECT_EQ(t.handStats[kWon][p] + t.handStats[kLost][p] + t.handStats[kPushed][p] + dropped, t.handsPlayed[p]);
+    int64_t wagered = 0;
+    for (int r = 0; r < kCountRanges; ++r) wagered += t.countStats[2][r][p];
+    EXPECT_EQ(wagered, t.totalWagered[p]);
+}
+
+}  // namespace
+
+TEST(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
+    DataFolder data;
+    GameClock clock;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.start();
+    w.show();
+    GameSettings& gs = state.gs;
+    gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
+    gs.surrenderOffered = 1;
+    gs.insuranceOffered = 1;
+    gs.handsDown = 0;
+    gs.seatType = {0, kSeatHuman, kSeatComputer, kSeatNone};
+    state.sm.insureByCount[1] = 1;  // so the player is asked
+    w.engine().rng.seed(7);
+
+    std::set<std::string> done;
+    int rounds = 0;
+    bool triedBadWager = false;
+    msgbox::log().clear();
+    QAction* reset = w.findChild<QAction*>("mnuReset");
+    TableDisplay* table = w.table();
+
+    clock.onIdle = [&] {
+        if (FrmInsurance* ins = w.insuranceDialog(); ins && ins->isVisible()) {
+            ins->cmdYes->click();
+            done.insert("insurance");
+            return;
+        }
+        if (FrmBaction* bet = w.betDialog(); bet && bet->isVisible()) {
+            EXPECT_EQ(bet->windowTitle(), "Player 1 Bet");
+            // Between rounds: time to stop once every move has been made.
+            if ((done.size() == 6 && rounds >= 40) || rounds > 3000) {
+                reset->trigger();
+                return;
+            }
+            if (!triedBadWager) {
+                // A wager that is not a whole number is refused; the old one stays.
+                triedBadWager = true;
+                QTest::keyClick(bet, Qt::Key_3);  // three units by the key
+                EXPECT_EQ(bet->Text2->text(), QString::number(3 * gs.betUnit[1]));
+                bet->Text2->setFocus();
+                bet->Text2->setText("ten");
+                bet->Command1->click();
+                EXPECT_TRUE(bet->isVisible());
+                EXPECT_TRUE(msgbox::log().last().contains("whole number")) << msgbox::log().last().toStdString();
+                bet->Text2->setText("20");
+            }
+            bet->Command1->click();
+            ++rounds;
+            return;
+        }
+        if (!table->actionsVisible()) return;
+        const Engine& e = w.engine();
+        const int total = e.t.handTotal[e.t.currentHand][1];
+        auto press = [&](QPushButton* b, Qt::Key key, const char* name) {
+            ASSERT_TRUE(b->isEnabled());
+            QTest::keyClick(&w, key);
+            done.insert(name);
+        };
+        if (table->cmdSplit->isEnabled()) press(table->cmdSplit, Qt::Key_P, "split");
+        else if (table->cmdSurr->isEnabled() && total == 16) press(table->cmdSurr, Qt::Key_R, "surrender");
+        else if (table->cmdDouble->isEnabled() && total >= 9 && total <= 11) press(table->cmdDouble, Qt::Key_D, "double");
+        else if (total < 17) press(table->cmdHit, Qt::Key_H, "hit");
+        else press(table->cmdStand, Qt::Key_S, "stand");
+    };
+
+    w.findChild<QAction*>("mnuStart")->trigger();  // returns when the game is reset
+
+    EXPECT_EQ(done, (std::set<std::string>{"double", "hit", "insurance", "split", "stand", "surrender"}));
+    const Engine& e = w.engine();
+    EXPECT_EQ(e.t.tableMode, kModeIdle);
+    EXPECT_GT(e.t.handsPlayed[1], 0);
+    EXPECT_NE(e.t.currentBankroll[1], gs.bankroll[1]);
+    EXPECT_GT(e.t.handStats[kInsuranceWon][1] + e.t.handStats[kInsuranceLost][1], 0);
+    expectStatisticsAddUp(e, 1);
+    expectStatisticsAddUp(e, 2);
+    // Reset hides the labels but keeps the statistics and bankrolls.
+    EXPECT_FALSE(table->lblTotal[1]->isVisible());
+    EXPECT_EQ(table->lblTotal[1]->text(), money(e.t.currentBankroll[1]));
+}
+
+TEST(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
+    DataFolder data;
+    GameClock clock;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.start();
+    w.show();
+    GameSettings& gs = state.gs;
+    gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
+    gs.seatType = {0, kSeatComputer, kSeatComputer, kSeatComputer};
+    gs.handsDown = 1;
+    gs.surrenderOffered = 1;
+    gs.casinoSounds = gs.actionSounds = 0;
+    w.engine().rng.seed(11);
+    int rounds = 0;
+    int lastHands = -1;
+    std::array<int, kSeats + 1> inRound{};
+    clock.onIdle = [&] {
+        // A round begins when seat 1's hand count moves on.
+        const Engine& e = w.engine();
+        if (e.t.handsPlayed[1] != lastHands) {
+            lastHands = e.t.handsPlayed[1];
+            ++rounds;
+        }
+        if (rounds > 1000) {
+            for (int p = 1; p <= kSeats; ++p) inRound[p] = e.t.handCount[p];
+            w.findChild<QAction*>("mnuReset")->trigger();
+        }
+    };
+    w.findChild<QAction*>("mnuStart")->trigger();
+    const Engine& e = w.engine();
+    EXPECT_GE(e.t.handsPlayed[1], 1000);
+    for (int p = 1; p <= kSeats; ++p) {
+        // Reset drops the round in progress: its hands were dealt, some not settled.
+        int unsettled = e.t.handsPlayed[p] - e.t.handStats[kWon][p] - e.t.handStats[kLost][p] - e.t.handStats[kPushed][p];
+        EXPECT_GE(unsettled, 0);
+        EXPECT_LE(unsettled, inRound[p]);
+        expectStatisticsAddUp(e, p, unsettled);
+        EXPECT_EQ(e.t.bettingErrors[p] + e.t.playingErrors[p], 0);
+    }
+}

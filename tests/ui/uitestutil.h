@@ -1,0 +1,55 @@
+// Shared by the window tests: a data folder, and a clock that lets a whole
+// game run without real pauses while a scripted player acts at every wait.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "app/programfolders.h"
+#include "presentation/waiting.h"
+
+namespace korvo::test {
+
+// A data folder made current for the test, seeded with the shipped files.
+struct DataFolder {
+    DataFolder() : old(QDir::currentPath()) {
+        EXPECT_TRUE(prepareDataFolder(tmp.path() + "/data", KORVO_RESOURCES).isEmpty());
+    }
+    ~DataFolder() { QDir::setCurrent(old); }
+    QTemporaryDir tmp;
+    QString old;
+};
+
+// Time passes only when the program pauses; each pause first handles the
+// pending window events and then lets `onIdle` act (the player at the
+// table), never from inside its own action.
+class GameClock : public WaitClock {
+public:
+    GameClock() { setWaitClock(this); }
+    ~GameClock() override { setWaitClock(nullptr); }
+
+    std::function<void()> onIdle;
+
+    qint64 now() override { return t_; }
+    void idle(qint64 ms) override {
+        t_ += std::max<qint64>(ms, 1);
+        QCoreApplication::processEvents();
+        if (onIdle && !acting_) {
+            acting_ = true;
+            onIdle();
+            acting_ = false;
+        }
+    }
+    void sleep(qint64 ms) override { t_ += ms; }
+    void wake() override {}
+
+private:
+    qint64 t_ = 0;
+    bool acting_ = false;
+};
+
+}  // namespace korvo::test
