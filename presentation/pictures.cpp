@@ -1,5 +1,6 @@
 #include "presentation/pictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -1288,9 +1289,20 @@ QImage splashImage(qreal density) {
 
 using Painter = std::function<QImage(qreal)>;
 
+std::map<std::pair<QString, int>, QPixmap>& pixmapCache() {
+    static std::map<std::pair<QString, int>, QPixmap> cache;
+    static const bool cleared = [] {
+        // Pixmaps must go before the application object does.
+        qAddPostRoutine([] { pixmapCache().clear(); });
+        return true;
+    }();
+    (void)cleared;
+    return cache;
+}
+
 QPixmap cached(const QString& key, qreal density, const Painter& make) {
     if (density <= 0) density = pictureDensity();
-    static std::map<std::pair<QString, int>, QPixmap> cache;
+    auto& cache = pixmapCache();
     const auto k = std::make_pair(key, qRound(density * 100));
     auto it = cache.find(k);
     if (it != cache.end()) return it->second;
