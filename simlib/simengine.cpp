@@ -56,7 +56,7 @@ int32_t SimRandom::between(int32_t lo, int32_t hi) {
     // Reject the top sliver that would make some results likelier.
     const uint64_t limit = std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % range;
     uint64_t x;
-    do x = gen_();
+    do x = next();
     while (x >= limit);
     return static_cast<int32_t>(lo + static_cast<int64_t>(x % range));
 }
@@ -241,8 +241,7 @@ SIM_INLINE int SimEngine::dealCard() {
 // moving up to 400 cards for every draw.
 void SimEngine::shuffleCards(uint8_t* cards, int n) {
     for (int k = 0, r = n; r > 0; ++k, --r) {
-        int c = static_cast<int>(1 + rng_.real() * r);
-        if (c > r) c = r;
+        const int c = 1 + rng_.scaled(r);
         std::swap(cards[k], cards[k + c - 1]);
     }
 }

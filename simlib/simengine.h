@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <random>
 #include <string_view>
 #include <vector>
 
@@ -47,18 +46,39 @@ inline constexpr int kPayouts = 7;
 // Count range 0..13 of a running count.
 int countRange(int32_t runningCount);
 
-// One generator for the whole run: mt19937_64 with our own reductions, so a
-// seed gives the same cards with every standard library.
+// One generator for the whole run: xoshiro256** (seeded through splitmix64)
+// with our own reductions, so a seed gives the same cards everywhere.
 class SimRandom {
 public:
-    void seed(uint64_t s) { gen_.seed(s); }
-    // Uniform in [0, 1), 53 random bits.
-    double real() { return static_cast<double>(gen_() >> 11) * 0x1.0p-53; }
+    void seed(uint64_t s) {
+        for (uint64_t& word : s_) {
+            s += 0x9e3779b97f4a7c15ULL;
+            uint64_t z = s;
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+            word = z ^ (z >> 31);
+        }
+    }
+    uint64_t next() {
+        const uint64_t result = rotl(s_[1] * 5, 7) * 9;
+        const uint64_t t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = rotl(s_[3], 45);
+        return result;
+    }
+    // The whole part of u x r for a uniform real u in [0, 1) of 53 random
+    // bits, computed exactly in integers (r below 2^11).
+    int32_t scaled(int32_t r) { return static_cast<int32_t>(((next() >> 11) * static_cast<uint64_t>(r)) >> 53); }
     // Uniform whole number in [lo, hi], without bias.
     int32_t between(int32_t lo, int32_t hi);
 
 private:
-    std::mt19937_64 gen_;
+    static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    uint64_t s_[4] = {};
 };
 
 // The order of one riffle-and-passes: card i of the riffled pile is card
