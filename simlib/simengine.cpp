@@ -370,10 +370,8 @@ void SimEngine::simRound() {
         st.insuranceBet = 0;
         st.handCount = 1;
         st.seatDone = 0;
-        for (int h = 1; h <= 3; ++h) {
-            st.hand[h].doubled = 0;
-            st.hand[h].held = 0;
-        }
+        st.hand[1].doubled = 0;  // hands 2 and 3 are set up when split
+        for (int h = 2; h <= 3; ++h) st.hand[h].held = 0;
         st.range = countRange(roundStartCount[p]);
         st.bet = countBet_[p] != 0 ? betUnit_[p] * simBetUnits(p) : betUnit_[p];
     }
@@ -399,6 +397,7 @@ void SimEngine::simRound() {
     dealer.held = 2;
     if (++shoePos > shoeEnd) simReshuffle(true);
     cardCount = 2;
+    liveHands_ = numInPlay_;
 
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
@@ -566,6 +565,8 @@ void SimEngine::simSplit() {
     b.cards[0] = static_cast<uint8_t>(second);
     b.held = 1;
     b.total = second;
+    b.doubled = 0;
+    ++liveHands_;
     a.held = 1;  // the second card has moved: slot 2 is empty
     a.total = first;
     cardCount = 1;
@@ -588,13 +589,7 @@ void SimEngine::simSplit() {
 
 void SimEngine::simDealerPlay() {
     countCard(holeCard);
-    bool live = false;
-    for (int i = 0; i < numInPlay_ && !live; ++i) {
-        const SimSeat& st = seat[seatsInPlay_[i]];
-        for (int h = 1; h <= st.handCount; ++h)
-            if (st.hand[h].total != 0) live = true;
-    }
-    if (!live) {
+    if (liveHands_ == 0) {
         if (casino_) simCollectDealer();
         return;
     }
@@ -647,6 +642,7 @@ SIM_INLINE void SimEngine::simSettleHand(Payout payout) {
     if (casino_) simCollectHand(h);
     if (st.handCount == currentHand) st.seatDone = 1;
     h.total = 0;
+    --liveHands_;
 }
 
 void SimEngine::finishStats() {

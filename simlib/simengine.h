@@ -216,6 +216,7 @@ private:
     Deviation deviation_[12][kLastRow + 1] = {};
     std::vector<uint16_t> riffleTables_;  // riffleOrder for every first packet, full shoe
 
+    int32_t liveHands_ = 0;  // hands dealt this round and not yet settled
     int32_t roundStartPos_ = 2;
     bool heldOutThisRound_ = false;  // shoe[shoeEnd+1..N] are this round's table cards
     SimRandom rng_;
