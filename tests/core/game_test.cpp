@@ -35,20 +35,22 @@ void countingStrategy(StrategyModel& sm) {
 // Every card of the shoe's decks exactly once among undealt shoe, table and
 // discards. At a boundary the table is empty.
 struct CardCheck {
-    static std::map<int, int> tableCards(const TableState& t) {
-        std::map<int, int> m;
+    using Tally = std::array<int, 53>;  // by card id
+    static void addTable(const TableState& t, Tally& m) {
         for (const auto& slot : t.tableCards)
             for (const auto& hand : slot)
                 for (const Card& c : hand)
                     if (c.id != 0) ++m[c.id];
-        return m;
     }
     // Returns a description of the first fault, or "".
     static std::string check(const TableState& t, bool boundary) {
         if (t.shoeCards == 0) return "";
         const int decks = t.shoeCards / 52;
-        std::map<int, int> m = tableCards(t);
-        if (boundary && !m.empty()) return "cards left on the table at a round boundary";
+        Tally m{};
+        addTable(t, m);
+        if (boundary)
+            for (int id = 1; id <= 52; ++id)
+                if (m[id] != 0) return "cards left on the table at a round boundary";
         for (int i = t.shoePos; i <= t.shoeEnd; ++i) ++m[t.shoe[i].id];
         if (t.shoeCasino) {
             for (int i = 1; i < t.discardPos; ++i) ++m[t.discardTray[i].id];
@@ -57,7 +59,7 @@ struct CardCheck {
         } else {
             for (int id = 1; id <= 52; ++id)
                 if (m[id] > decks) return "card " + std::to_string(id) + " held " + std::to_string(m[id]) + " times";
-            std::map<int, int> whole;
+            Tally whole{};
             for (int i = 1; i <= t.shoeCards; ++i) ++whole[t.shoe[i].id];
             for (int id = 1; id <= 52; ++id)
                 if (whole[id] != decks) return "the shoe is not a whole set of decks";
