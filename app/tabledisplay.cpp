@@ -240,7 +240,7 @@ QLabel* TableDisplay::chip(int seat, int place) const { return imgC_[(seat - 1) 
 QLabel* TableDisplay::chipAmount(int seat, int place) const { return lblCamt_[(seat - 1) * 4 + place]; }
 
 void TableDisplay::showChipPicture(QLabel* chipLabel, QLabel* amountLabel, QPoint at, int amount) {
-    chipLabel->setPixmap(chipPicture(chipForAmount(amount), 0));
+    chipLabel->setPixmap(chipPicture(chipForAmount(amount)));
     chipLabel->setProperty("amount", amount);
     chipLabel->move(at);
     chipLabel->show();

@@ -20,7 +20,7 @@ constexpr int kExtraChipPlace = 4;
 
 // The chip picture for an amount: 3 (black) for a multiple of 100, 2 (green)
 // for a multiple of 25, 1 (red) otherwise.
-constexpr int chipPicture(int amount) { return amount % 100 == 0 ? 3 : amount % 25 == 0 ? 2 : 1; }
+constexpr int chipForAmount(int amount) { return amount % 100 == 0 ? 3 : amount % 25 == 0 ? 2 : 1; }
 
 // Which action buttons of the frame fmPlay are enabled; cmdHit and cmdStand
 // always are while the frame shows. focusRec: the keyboard focus goes to the
@@ -94,12 +94,12 @@ public:
     virtual void showDealerResult(int dealerCards, const std::string& text) { (void)dealerCards, (void)text; }
 
     // --- Chips -------------------------------------------------------------
-    // The chip picture for `amount` (chipPicture) with the amount in its
+    // The chip picture for `amount` (chipForAmount) with the amount in its
     // label, in chip place `place` of the seat. The engine plays the chip
     // sound afterwards.
     virtual void placeChip(int seat, int place, int amount) { (void)seat, (void)place, (void)amount; }
     // A win: the dealer's hand holding the chip for `amount` (picHC by
-    // chipPicture) moves from the house (320, -90) to 48 pixels above the
+    // chipForAmount) moves from the house (320, -90) to 48 pixels above the
     // seat's winnings chip imgCwon, which then shows with the amount.
     virtual void payWinnings(int seat, int amount) { (void)seat, (void)amount; }
     // After a win: the empty hand (picHC 0) moves back to the house.

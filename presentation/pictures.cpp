@@ -626,14 +626,13 @@ QImage cardFaceImage(int code, qreal density) {
 // Chips
 
 struct ChipColours {
-    QColor body, spot, text;
-    const char* value;
+    QColor body, spot;
 };
 ChipColours chipColours(int chip) {
     switch (chip) {
-    case 2: return {QColor(0x1E, 0x8C, 0x4E), QColor(0xF4, 0xF1, 0xE6), QColor(0x10, 0x50, 0x2C), "25"};
-    case 3: return {QColor(0x22, 0x22, 0x26), QColor(0xE8, 0xC0, 0x48), QColor(0x22, 0x22, 0x26), "100"};
-    default: return {QColor(0xC8, 0x22, 0x2A), QColor(0xF4, 0xF1, 0xE6), QColor(0x8A, 0x12, 0x18), "5"};
+    case 2: return {QColor(0x1E, 0x8C, 0x4E), QColor(0xF4, 0xF1, 0xE6)};
+    case 3: return {QColor(0x22, 0x22, 0x26), QColor(0xE8, 0xC0, 0x48)};
+    default: return {QColor(0xC8, 0x22, 0x2A), QColor(0xF4, 0xF1, 0xE6)};
     }
 }
 
@@ -656,7 +655,8 @@ void drawChip(QPainter& p, int chip, QPointF c, qreal r) {
     p.setPen(QPen(col.spot, 4.2 * s, Qt::SolidLine, Qt::FlatCap));
     const QRectF edge(c.x() - (r - 4) , c.y() - (r - 4), 2 * (r - 4), 2 * (r - 4));
     for (int k = 0; k < 6; ++k) p.drawArc(edge, (k * 60 + 15) * 16, 26 * 16);
-    // Inlay: a lighter disc with a dashed ring and the value.
+    // Inlay: a lighter disc with a dashed ring; the table writes the amount
+    // of the stack on it.
     p.setPen(QPen(col.spot, 0.9 * s, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 12.8 * s, 12.8 * s);
@@ -666,10 +666,6 @@ void drawChip(QPainter& p, int chip, QPointF c, qreal r) {
     p.setPen(QPen(col.body.darker(140), 0.5 * s));
     p.setBrush(inlay);
     p.drawEllipse(c, 10.6 * s, 10.6 * s);
-    p.setPen(Qt::NoPen);
-    p.setBrush(col.text);
-    const int px = qMax(4, qRound((chip == 3 ? 8.5 : 10) * s));
-    p.drawPath(centredText(QString::fromLatin1(col.value), font(kSans, px, QFont::Bold), c.x(), c.y()));
 }
 
 QImage chipImage(int chip, qreal density) {
@@ -1324,12 +1320,6 @@ QPixmap picture(int id, qreal density) {
     return cached(QStringLiteral("card%1").arg(id), density, [id](qreal d) {
         return id == kFirstCardPicture ? cardBackImage(d) : cardFaceImage(id - kFirstCardPicture, d);
     });
-}
-
-int chipForAmount(long amount) {
-    if (amount % 100 == 0) return 3;
-    if (amount % 25 == 0) return 2;
-    return 1;
 }
 
 QPixmap chipPicture(int chip, qreal density) {

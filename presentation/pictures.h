@@ -53,9 +53,6 @@ QPixmap picture(int id, qreal density = 0);
 
 // Chip 1 red, 2 green, 3 black (42 x 42, transparent round it).
 QPixmap chipPicture(int chip, qreal density = 0);
-// The chip picture for an amount: 3 for a multiple of 100, 2 for a multiple
-// of 25, 1 otherwise.
-int chipForAmount(long amount);
 
 // The dealer's hand picHC(0..3): 0 empty, 1..3 holding that chip; on
 // kHandMaskColor. The chip in the hand fills the lowest 42 x 42 pixels.

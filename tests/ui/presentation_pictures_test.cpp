@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/card.h"
+#include "engine/tableview.h"
 #include "presentation/pictures.h"
 
 using namespace korvo;
@@ -122,7 +123,7 @@ TEST(PresentationPictures, MovingPicturesLieOnTheirMaskColour) {
 }
 
 TEST(PresentationPictures, ChipForAmount) {
-    const std::vector<std::pair<long, int>> cases = {{25, 2}, {100, 3}, {30, 1}, {200, 3},
+    const std::vector<std::pair<int, int>> cases = {{25, 2}, {100, 3}, {30, 1}, {200, 3},
                                                      {75, 2}, {5, 1},   {125, 2}, {1, 1}};
     for (auto [amount, chip] : cases) EXPECT_EQ(chipForAmount(amount), chip) << amount;
 }
