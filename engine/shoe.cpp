@@ -6,20 +6,12 @@
 // shuffle in the middle of a round leaves the cards on the table out of the
 // new shoe; they wait behind shoeEnd and reach the new tray when picked up.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include "engine/engine.h"
 
 namespace korvo {
-
-Random::Random() {
-    std::random_device device;
-    const auto now = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    std::seed_seq seq{static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32), device(), device()};
-    gen_.seed(seq);
-}
 
 namespace {
 

@@ -15,24 +15,9 @@ protected:
     // The decision for a hand of seat 1 set up directly.
     MoveDecision decide(std::vector<int> cards, int dealer, int handCount = 1, int hand = 1, bool split = false,
                         int count = 0) {
-        auto& t = engine.t;
-        t.currentSeat = 1;
-        t.currentHand = static_cast<int16_t>(hand);
-        t.handCount[1] = static_cast<int16_t>(handCount);
-        t.hasSplit[1] = split ? -1 : 0;
-        t.cardCount = static_cast<int16_t>(cards.size());
-        t.dealerUpCard = static_cast<int16_t>(dealer);
-        t.runningCount[1] = static_cast<int16_t>(count);
-        int16_t total = 0, soft = 0;
-        for (size_t k = 0; k < kMaxHandCards; ++k) t.playerCards[k + 1][hand][1] = 0;
-        for (size_t k = 0; k < cards.size(); ++k) {
-            t.playerCards[k + 1][hand][1] = static_cast<int16_t>(cards[k]);
-            total = static_cast<int16_t>(total + cards[k]);
-            if (cards[k] == 11) ++soft;
-            normaliseTotal(total, soft);
-        }
-        t.handTotal[hand][1] = total;
-        t.softAces[1] = soft;
+        setHand(cards, handCount, split, hand);
+        engine.t.dealerUpCard = static_cast<int16_t>(dealer);
+        engine.t.runningCount[1] = static_cast<int16_t>(count);
         return engine.decideMove();
     }
     static std::string code(const MoveDecision& d) { return d.move == Move::None ? "-" : std::string(1, char(d.move)); }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 
 #include "tablefixture.h"
 
@@ -95,7 +94,21 @@ TEST_F(Counting, FaceDownCardsCountWhenTurnedUp) {
 
 // ---- Shoe and shuffles --------------------------------------------------------
 
-class Shoe : public TableTest {};
+class Shoe : public TableTest {
+protected:
+    // A casino game whose tray holds the burn card, the ace of clubs, and
+    // whose shoe the rest of the deck in order.
+    void orderedCasinoShoe(int riffle, int loops) {
+        gs.shuffleType = 1;
+        gs.riffleSize = riffle;
+        gs.shuffleLoops = loops;
+        gs.washEvery = 1000;
+        if (engine.t.shoeCards == 0) openTable();
+        engine.t.discardTray[1] = cardFromId(1);
+        for (int i = 2; i <= 52; ++i) engine.t.shoe[i] = cardFromId(i);
+        engine.t.shoePos = engine.t.discardPos = 2;
+    }
+};
 
 TEST_F(Shoe, CutCardAndReserve) {
     struct Case {
@@ -147,22 +160,9 @@ TEST_F(Shoe, RandomShuffleDrawsFromThePileBurnsTheFirstCardAndResetsCounts) {
 }
 
 TEST_F(Shoe, CasinoShuffleRifflesPacketsAndCuts) {
-    gs.shuffleType = 1;
-    gs.riffleSize = 1;
-    gs.shuffleLoops = 1;
-    gs.washEvery = 1000;
-    openTable();
+    orderedCasinoShoe(1, 1);
     EXPECT_EQ(view.shuffleTexts.back(), "Washing Cards");  // a game's first shoe is washed
-    // The tray holds the burn card and the shoe the rest, both in deck order.
-    engine.t.discardTray[1] = cardFromId(1);
-    for (int i = 2; i <= 52; ++i) engine.t.shoe[i] = cardFromId(i);
-    // r1 = 0: the first packet has 18 cards; r2 = 0: the cut is after 5.
-    std::deque<double> draws{0.0, 0.0};
-    engine.rng.setSource([&] {
-        const double d = draws.front();
-        draws.pop_front();
-        return d;
-    });
+    drawsWillBe({0.0, 0.0});  // the first packet has 18 cards; the cut is after 5
     engine.reshuffle();
     std::vector<int> riffled;  // one card from each packet in turn, then the rest
     for (int j = 0; j < 18; ++j) riffled.insert(riffled.end(), {1 + j, 19 + j});
@@ -177,19 +177,8 @@ TEST_F(Shoe, CasinoShuffleRifflesPacketsAndCuts) {
 }
 
 TEST_F(Shoe, CasinoShuffleWithALargeRiffleIsAPlainCut) {
-    gs.shuffleType = 1;
-    gs.riffleSize = 30;  // larger than the first packet
-    gs.shuffleLoops = 3;
-    gs.washEvery = 1000;
-    openTable();
-    engine.t.discardTray[1] = cardFromId(1);
-    for (int i = 2; i <= 52; ++i) engine.t.shoe[i] = cardFromId(i);
-    std::deque<double> draws{0.5, 0.0};
-    engine.rng.setSource([&] {
-        const double d = draws.front();
-        draws.pop_front();
-        return d;
-    });
+    orderedCasinoShoe(30, 3);  // riffles larger than the first packet
+    drawsWillBe({0.5, 0.0});
     engine.reshuffle();
     for (int i = 1; i <= 52; ++i) ASSERT_EQ(engine.t.shoe[i].id, (i + 4) % 52 + 1) << i;
 }
@@ -213,22 +202,10 @@ TEST_F(Shoe, CasinoWashesEveryWashEveryHands) {
 }
 
 TEST_F(Shoe, BadRiffleSettingsAreReadAsOneAndZero) {
-    gs.shuffleType = 1;
-    gs.washEvery = 1000;
-    openTable();
     // The same discards and draws, shuffled with the given riffle settings.
     auto shuffled = [&](int riffle, int loops) {
-        gs.riffleSize = riffle;
-        gs.shuffleLoops = loops;
-        engine.t.discardTray[1] = cardFromId(1);
-        for (int i = 2; i <= 52; ++i) engine.t.shoe[i] = cardFromId(i);
-        engine.t.shoePos = engine.t.discardPos = 2;
-        std::deque<double> draws{0.3, 0.6};
-        engine.rng.setSource([&] {
-            const double d = draws.front();
-            draws.pop_front();
-            return d;
-        });
+        orderedCasinoShoe(riffle, loops);
+        drawsWillBe({0.3, 0.6});
         engine.reshuffle();
         std::vector<int> ids;
         for (int i = 1; i <= 52; ++i) ids.push_back(engine.t.shoe[i].id);
@@ -436,21 +413,7 @@ class Actions : public TableTest {
 protected:
     // The buttons for a hand set up directly.
     std::string buttons(std::vector<int> cards, int handCount, bool hasSplit, int hand = 1) {
-        auto& t = engine.t;
-        t.currentSeat = 1;
-        t.currentHand = static_cast<int16_t>(hand);
-        t.handCount[1] = static_cast<int16_t>(handCount);
-        t.hasSplit[1] = hasSplit ? -1 : 0;
-        t.cardCount = static_cast<int16_t>(cards.size());
-        int16_t total = 0, soft = 0;
-        for (size_t k = 0; k < cards.size(); ++k) {
-            t.playerCards[k + 1][hand][1] = static_cast<int16_t>(cards[k]);
-            total = static_cast<int16_t>(total + cards[k]);
-            if (cards[k] == 11) ++soft;
-            normaliseTotal(total, soft);
-        }
-        t.handTotal[hand][1] = total;
-        t.softAces[1] = soft;
+        setHand(cards, handCount, hasSplit, hand);
         return FakeTable::buttonsText(engine.allowedActions());
     }
 };

@@ -74,6 +74,31 @@ protected:
     }
     float won(int seat) const { return engine.t.currentBankroll[seat] - start.at(seat); }
 
+    // Seat 1 plays hand `hand` holding `cards`, set up directly.
+    void setHand(const std::vector<int>& cards, int handCount, bool hasSplit, int hand = 1) {
+        auto& t = engine.t;
+        t.currentSeat = 1;
+        t.currentHand = static_cast<int16_t>(hand);
+        t.handCount[1] = static_cast<int16_t>(handCount);
+        t.hasSplit[1] = hasSplit ? -1 : 0;
+        t.cardCount = static_cast<int16_t>(cards.size());
+        int16_t total = 0, soft = 0;
+        for (int k = 1; k <= kMaxHandCards; ++k) t.playerCards[k][hand][1] = 0;
+        for (size_t k = 0; k < cards.size(); ++k) {
+            t.playerCards[k + 1][hand][1] = static_cast<int16_t>(cards[k]);
+            total = static_cast<int16_t>(total + cards[k]);
+            if (cards[k] == 11) ++soft;
+            normaliseTotal(total, soft);
+        }
+        t.handTotal[hand][1] = total;
+        t.softAces[1] = soft;
+    }
+
+    // The generator gives these draws, in order.
+    void drawsWillBe(std::vector<double> draws) {
+        engine.rng.setSource([draws, i = size_t{0}]() mutable { return draws.at(i++); });
+    }
+
     GameSettings gs;
     StrategyModel sm;
     FakeTable view;
