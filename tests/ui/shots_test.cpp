@@ -1,0 +1,113 @@
+// Pictures of the windows for a person to look at. Writes PNG files when
+// KORVO_SHOTS_OUT names a folder; skipped otherwise.
+//   KORVO_SHOTS_OUT=/tmp/shots QT_QPA_PLATFORM=offscreen build/bin/korvo_ui_tests --gtest_filter='Shots.*'
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+
+#include "app/frminsurance.h"
+#include "app/frmmain.h"
+#include "app/frmsplash.h"
+#include "app/tabledisplay.h"
+#include "engine/card.h"
+#include "uitestutil.h"
+
+using namespace korvo;
+using namespace korvo::test;
+
+namespace {
+
+QString shotsFolder() { return qEnvironmentVariable("KORVO_SHOTS_OUT"); }
+
+void save(QWidget* w, const QString& name) {
+    QDir().mkpath(shotsFolder());
+    const QString path = QDir(shotsFolder()).filePath(name + ".png");
+    EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
+}
+
+int face(int rank, int suit) { return cardPicture(13 * suit + rank); }
+
+}  // namespace
+
+TEST(Shots, SplashIdleTableAndStagedRound) {
+    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    DataFolder data;
+    GameClock clock;  // the effects run without real pauses
+    {
+        FrmSplash splash;
+        splash.show();
+        save(&splash, "splash");
+    }
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.show();
+    w.start();
+    save(&w, "main_idle");
+
+    // A round staged through the engine's view of the table.
+    TableView& v = w;
+    for (int p = 1; p <= 3; ++p) {
+        v.showBankroll(p, true, 1000.f + 37.5f * p);
+        v.showCount(p, true, p - 2);
+    }
+    v.showDealerCard(1, face(10, 2));
+    v.showDealerCard(2, kCardBackPicture);
+    // Seat 1: a doubled hand, its third card face down, and the double chip.
+    v.showPlayerCard(1, 1, 1, face(5, 0));
+    v.showPlayerCard(1, 1, 2, face(6, 1));
+    v.showPlayerCard(1, 1, 3, kCardBackPicture);
+    v.placeChip(1, 1, 100);
+    v.placeChip(1, kExtraChipPlace, 100);
+    // Seat 2: split three ways.
+    v.showPlayerCard(2, 1, 1, face(8, 3));
+    v.showPlayerCard(2, 1, 2, face(3, 2));
+    v.showPlayerCard(2, 1, 3, face(9, 0));
+    v.showPlayerCard(2, 2, 1, face(8, 1));
+    v.showPlayerCard(2, 2, 2, face(12, 3));
+    v.showPlayerCard(2, 3, 1, face(8, 2));
+    v.showPlayerCard(2, 3, 2, face(1, 0));
+    for (int h = 1; h <= 3; ++h) v.placeChip(2, h, 25);
+    // Seat 3: a long hand of small cards, and a red stack.
+    const int smalls[] = {face(2, 0), face(3, 1), face(2, 2), face(4, 3), face(1, 1), face(2, 1), face(3, 3)};
+    for (int k = 1; k <= 7; ++k) v.showPlayerCard(3, 1, k, smalls[k - 1]);
+    v.placeChip(3, 1, 15);
+    v.showHandResult(3, 1, 7, "18 Win");
+    v.payWinnings(3, 15);
+    v.showPeekDevice(true, 0);
+    v.setPeekLight(PeekLight::Green);
+    v.setDiscardPileWidth(40);
+    v.showDiscardPile(true);
+    v.showShuffleText("Shuffling");
+    v.pointerToDealer();
+    v.movePointerToSeat(2);
+    v.movePointerToCard(2, 1, 3);
+    save(&w, "table_staged");
+
+    v.showShuffleText(" ");
+    v.showTutor(1, "You should DOUBLE");
+    save(&w, "tutor");
+    v.hideTutor();
+
+    ActionButtons buttons;
+    buttons.hit = buttons.stand = buttons.dbl = true;
+    buttons.focusRec = true;
+    v.movePointerToSeat(1);
+    v.showActionFrame(1, buttons);
+    save(&w, "human_turn");
+
+    BetDialogState bet;
+    bet.visible = true;
+    bet.seat = 1;
+    bet.caption = "Player 1 Bet";
+    bet.unit = 25;
+    bet.selectedMultiple = 3;
+    bet.wager = "100";
+    v.showBetDialog(bet);
+    save(w.betDialog(), "bet_dialog");
+    v.closeBetDialog();
+
+    v.askInsurance(1, "Player 1");
+    save(w.insuranceDialog(), "insurance_dialog");
+    v.closeInsuranceDialog();
+}
