@@ -55,6 +55,7 @@ void Engine::startGame() {
     do {
         restartPending_ = false;
         t.tableMode = kModeGame;
+        t.roundAbort = 0;  // left set by a players dialog between games
         for (int p = 1; p <= kSeats; ++p) {
             view.showBankroll(p, false, t.currentBankroll[p]);
             showCountLabel(p, false);
