@@ -213,3 +213,12 @@ TEST_F(Driver, AWindowThatCanWaitNoLongerStopsTheGame) {
     EXPECT_FALSE(engine.gameRunning());
     EXPECT_FALSE(engine.betDialog().visible);
 }
+
+TEST_F(Driver, APlayersDialogBetweenGamesDoesNotCutTheNextGameShort) {
+    gs.delayShuffle = 1;
+    engine.playersConfirmed(0);  // no game runs: only the seats change
+    lastRound = 1;
+    engine.startGame();
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(view.shuffleTexts, (std::vector<std::string>(3, "Shuffling")));
+}
