@@ -64,7 +64,7 @@ public:
     // Puts every seat's running count back to its initial value.
     void resetRunningCounts();
 
-    // ---- Windows call these (round.cpp, actions.cpp, decisions.cpp) -------
+    // ---- Windows call these (round.cpp, actions.cpp, strategy/betentry.cpp) --
     // Game / "Start Game": plays rounds until Reset, a drill or a restart.
     // Called again while a game runs, it ends the running game at its next
     // wait and starts the new one once that has unwound.
