@@ -220,7 +220,7 @@ void SimEngine::play(int64_t hands, ProgressFn progress, bool fast) {
 
 void SimEngine::simBuildShoe() {
     static constexpr uint8_t kBlock[13] = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10};
-    for (int i = 0; i < N; ++i) shoe[1 + i] = kBlock[i % 13];
+    for (int i = 0; i < N; ++i) shoe[1 + i] = Card(kBlock[i % 13]);
 }
 
 SIM_INLINE void SimEngine::countCard(int card) {
@@ -239,7 +239,7 @@ SIM_INLINE int SimEngine::dealCard() {
 // are kept behind the taken ones and the card taken swaps places with the
 // first of them: the same uniform shuffle as keeping their order, without
 // moving up to 400 cards for every draw.
-void SimEngine::shuffleCards(uint8_t* cards, int n) {
+void SimEngine::shuffleCards(Card* cards, int n) {
     for (int k = 0, r = n; r > 0; ++k, --r) {
         const int c = 1 + rng_.scaled(r);
         std::swap(cards[k], cards[k + c - 1]);
@@ -307,8 +307,8 @@ void SimEngine::simReshuffle(bool midRound) {
         q = riffleWork_;
     }
     const int m = n >= 10 ? rng_.between(5, n - 5) : n / 2;
-    const uint8_t* x = discardTray + 1;
-    uint8_t* out = shoe + 1;
+    const Card* x = discardTray + 1;
+    Card* out = shoe + 1;
     for (int i = m; i < n; ++i) *out++ = x[q[i]];
     for (int i = 0; i < m; ++i) *out++ = x[q[i]];
     ++riffles;
@@ -381,19 +381,19 @@ void SimEngine::simRound() {
     dealer.held = 0;
     for (int i = 0; i < numInPlay_; ++i) {
         SimHand& h = seat[seatsInPlay_[i]].hand[1];
-        h.cards[0] = static_cast<uint8_t>(dealCard());
+        h.cards[0] = Card(dealCard());
         h.held = 1;
     }
     dealerUpCard = dealCard();
-    dealer.cards[0] = static_cast<uint8_t>(dealerUpCard);
+    dealer.cards[0] = Card(dealerUpCard);
     dealer.held = 1;
     for (int i = 0; i < numInPlay_; ++i) {
         SimHand& h = seat[seatsInPlay_[i]].hand[1];
-        h.cards[1] = static_cast<uint8_t>(dealCard());
+        h.cards[1] = Card(dealCard());
         h.held = 2;
     }
     holeCard = shoe[shoePos];
-    dealer.cards[1] = static_cast<uint8_t>(holeCard);
+    dealer.cards[1] = Card(holeCard);
     dealer.held = 2;
     if (++shoePos > shoeEnd) simReshuffle(true);
     cardCount = 2;
@@ -513,7 +513,7 @@ SIM_INLINE void SimEngine::simHit() {
     SimSeat& st = seat[currentSeat];
     SimHand& h = st.hand[currentHand];
     const int card = dealCard();
-    h.cards[cardCount++] = static_cast<uint8_t>(card);
+    h.cards[cardCount++] = Card(card);
     h.held = cardCount;
     if (card == 11) ++st.softAces;
     h.total += card;
@@ -526,7 +526,7 @@ SIM_INLINE void SimEngine::simDouble() {
     SimHand& h = st.hand[currentHand];
     h.doubled = 1;
     const int card = dealCard();
-    h.cards[cardCount++] = static_cast<uint8_t>(card);
+    h.cards[cardCount++] = Card(card);
     h.held = cardCount;
     if (card == 11) ++st.softAces;
     h.total += card;
@@ -562,7 +562,7 @@ void SimEngine::simSplit() {
     SimHand& a = st.hand[h];
     SimHand& b = st.hand[n];
     const int first = a.cards[0], second = a.cards[1];
-    b.cards[0] = static_cast<uint8_t>(second);
+    b.cards[0] = Card(second);
     b.held = 1;
     b.total = second;
     b.doubled = 0;
@@ -574,12 +574,12 @@ void SimEngine::simSplit() {
     if (first == 11 && second == 11 && n == 2) {
         // Split aces take one card each and stand.
         int card = dealCard();
-        a.cards[1] = static_cast<uint8_t>(card);
+        a.cards[1] = Card(card);
         a.held = 2;
         a.total = 11 + card > 21 ? 1 + card : 11 + card;
         currentHand = n;
         card = dealCard();
-        b.cards[1] = static_cast<uint8_t>(card);
+        b.cards[1] = Card(card);
         b.held = 2;
         b.total = 11 + card > 21 ? 1 + card : 11 + card;
         cardCount = 2;
@@ -595,7 +595,7 @@ void SimEngine::simDealerPlay() {
     }
     while (dealer.total < 17 || (dealer.total == 17 && dealerSoftAces != 0 && hitSoft17_)) {
         const int card = dealCard();
-        dealer.cards[dealer.held++] = static_cast<uint8_t>(card);
+        dealer.cards[dealer.held++] = Card(card);
         dealer.total += card;
         if (card == 11) ++dealerSoftAces;
         normalise(dealer.total, dealerSoftAces);

@@ -17,6 +17,11 @@ inline constexpr int kMaxCards = 52 * kMaxDecks;  // 416
 inline constexpr int kHandSlots = 22;              // 21 aces and one more card
 inline constexpr int kCountRanges = 14;
 
+// A card value 2..11 as stored in the shoe, the tray and the hands. Not a
+// character type, so the compiler knows a stored card changes no other
+// field and keeps the round's state in registers.
+enum Card : uint8_t {};
+
 // Move codes of the playing table. Anything else in a cell is MoveNone,
 // which stands.
 enum Move : uint8_t { MoveNone, MoveHit, MoveStand, MoveDouble, MoveSplit, MoveSurrender };
@@ -87,7 +92,7 @@ private:
 void riffleOrder(int n, int c, int r, int32_t loops, uint16_t* q);
 
 struct SimHand {
-    uint8_t cards[kHandSlots];  // slot k+1 in cards[k]
+    Card cards[kHandSlots];  // slot k+1 in cards[k]
     int32_t held = 0;           // cards in the hand
     int32_t total = 0;          // 0 once the hand is settled
     int32_t doubled = 0;
@@ -156,10 +161,10 @@ public:
     int32_t lastSeat = 0;
     int32_t cutCard = 0;
 
-    uint8_t shoe[kMaxCards + 1] = {};  // shoe[1] is the burn card
+    Card shoe[kMaxCards + 1] = {};  // shoe[1] is the burn card
     int32_t shoePos = 2;
     int32_t shoeEnd = 0;  // last card of this shoe; below N after a mid-round shuffle
-    uint8_t discardTray[kMaxCards + 1 + 8] = {};  // 8 spare bytes for word stores
+    Card discardTray[kMaxCards + 1 + 8] = {};  // 8 spare bytes for word stores
     int32_t discardPos = 2;
     int64_t washAt = 0, washInterval = 0;
     int64_t riffles = 0, washes = 0;
@@ -180,7 +185,7 @@ public:
     void simBuildShoe();
     void simRandomShuffle(int n);
     void simReshuffle(bool midRound);
-    void shuffleCards(uint8_t* cards, int n);
+    void shuffleCards(Card* cards, int n);
     void simCollectHand(SimHand& h);
     void simCollectDealer();
 
