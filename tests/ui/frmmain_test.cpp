@@ -7,22 +7,11 @@
 #include "app/frmmain.h"
 #include "app/msgbox.h"
 #include "app/programfolders.h"
+#include "uitestutil.h"
 
 using namespace korvo;
 
-namespace {
-
-// A data folder made current for the test, with the shipped files seeded.
-struct DataFolder {
-    DataFolder() : old(QDir::currentPath()) {
-        EXPECT_TRUE(prepareDataFolder(tmp.path() + "/data", KORVO_RESOURCES).isEmpty());
-    }
-    ~DataFolder() { QDir::setCurrent(old); }
-    QTemporaryDir tmp;
-    QString old;
-};
-
-}  // namespace
+using korvo::test::DataFolder;
 
 TEST(FrmMain, StartsWithTheCaptionFromTheShippedSettings) {
     DataFolder data;

@@ -33,15 +33,22 @@ void expectStatisticsAddUp(const Engine& e, int p, int dropped = 0) {
 
 }  // namespace
 
-TEST(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
+// The shipped set-up in a fresh data folder, with no delays.
+class Game : public ::testing::Test {
+protected:
+    Game() : w(state, KORVO_RESOURCES) {
+        w.start();
+        w.show();
+        gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
+    }
     DataFolder data;
     GameClock clock;
     AppState state;
-    FrmMain w(state, KORVO_RESOURCES);
-    w.start();
-    w.show();
     GameSettings& gs = state.gs;
-    gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
+    FrmMain w;
+};
+
+TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
     gs.surrenderOffered = 1;
     gs.insuranceOffered = 1;
     gs.handsDown = 0;
@@ -115,15 +122,7 @@ TEST(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
     EXPECT_EQ(table->lblTotal[1]->text(), money(e.t.currentBankroll[1]));
 }
 
-TEST(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
-    DataFolder data;
-    GameClock clock;
-    AppState state;
-    FrmMain w(state, KORVO_RESOURCES);
-    w.start();
-    w.show();
-    GameSettings& gs = state.gs;
-    gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
+TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
     gs.seatType = {0, kSeatComputer, kSeatComputer, kSeatComputer};
     gs.handsDown = 1;
     gs.surrenderOffered = 1;
