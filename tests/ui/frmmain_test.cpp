@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -191,4 +192,30 @@ TEST(FrmSave, AFailedSaveIsReportedAndTheProgramStays) {
     EXPECT_FALSE(w.quitting());
     ASSERT_EQ(msgbox::log().size(), 1);
     EXPECT_TRUE(msgbox::log()[0].contains("double quote"));
+}
+
+#include <QTest>
+
+#include "app/help.h"
+#include "app/tabledisplay.h"
+
+TEST(FrmMain, F1OpensTheBettingAndPlayingPageWhileTheActionsShowElseTheContents) {
+    DataFolder data;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.show();
+    QStringList opened;
+    setHelpOpener([&](const QUrl& url) {
+        opened << QFileInfo(url.toLocalFile()).fileName();
+        return true;
+    });
+    QTest::keyClick(&w, Qt::Key_F1);
+    ActionButtons buttons;
+    buttons.hit = buttons.stand = true;
+    w.showActionFrame(1, buttons);
+    QTest::keyClick(&w, Qt::Key_F1);
+    w.showActions(false);
+    w.findChild<QAction*>("mnuHelp")->trigger();
+    setHelpOpener({});
+    EXPECT_EQ(opened, (QStringList{"toc.html", "palettes.html", "toc.html"}));
 }
