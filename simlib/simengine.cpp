@@ -455,91 +455,105 @@ void SimEngine::simRound() {
 }
 
 void SimEngine::simPlaySeat() {
-    SimSeat& st = seat[currentSeat];
-    const bool custom = customPlay_[currentSeat] != 0;
+    // The turn keeps its cursors (hand, cards in the hand, soft aces, total)
+    // in locals and writes them back before anything that reads them.
+    const int p = currentSeat;
+    SimSeat& st = seat[p];
+    const Move* moves = play_[dealerUpCard];
+    const Deviation* devs = deviation_[dealerUpCard];
+    const bool custom = customPlay_[p] != 0;
     st.handCount = 1;
-    currentHand = 1;
-    cardCount = 2;
-    while (!st.seatDone) {
-        const SimHand& h = st.hand[currentHand];
-        // The pair row, else the soft row (soft 21 plays as 21), else the
-        // total; selected without branches.
-        const bool pair = (cardCount == 2) & (h.cards[0] == h.cards[1]) & (st.handCount < 3);
-        const int softRow = h.total == 21 ? 21 : h.total + 9;
-        const int plainRow = st.softAces != 0 ? softRow : h.total;
-        const int row = pair ? h.cards[0] + 28 : plainRow;
-
-        Move move = play_[dealerUpCard][row];
-        if (custom) {
-            const Deviation& d = deviation_[dealerUpCard][row];
-            const int32_t rc = runningCount[currentSeat];
-            if ((d.cmp == Deviation::AtLeast && rc >= d.limit) || (d.cmp == Deviation::AtMost && rc <= d.limit))
-                move = d.move;
+    int hand = 1, cc = 2;
+    int32_t soft = st.softAces;
+    for (;;) {
+        SimHand* h = &st.hand[hand];
+        int32_t total = h->total;
+        bool handOver = false;
+        while (!handOver) {
+            const bool pair = (cc == 2) & (h->cards[0] == h->cards[1]) & (st.handCount < 3);
+            const int softRow = total == 21 ? 21 : total + 9;
+            const int plainRow = soft != 0 ? softRow : total;
+            const int row = pair ? h->cards[0] + 28 : plainRow;
+            Move move = moves[row];
+            if (custom) {
+                const Deviation& d = devs[row];
+                const int32_t rc = runningCount[p];
+                if ((d.cmp == Deviation::AtLeast && rc >= d.limit) || (d.cmp == Deviation::AtMost && rc <= d.limit))
+                    move = d.move;
+            }
+            // Every move that does not end here takes a card: a hit, or the
+            // one card of a double.
+            bool dbl = false;
+            switch (move) {
+            case MoveHit:
+                break;
+            case MoveDouble:
+                // Doubling needs two cards, a row the doubling rule allows
+                // and, after a split, doubling after splits; else a hit.
+                dbl = !((st.hasSplit && !doubleAfterSplit_) || cc != 2 || !canDoubleRow_[row]);
+                break;
+            case MoveSplit:
+                // Only a pair row splits; a "P" anywhere else is a hit.
+                if (row >= 30) {
+                    st.softAces = soft;
+                    h->total = total;
+                    currentHand = hand;
+                    cardCount = cc;
+                    simSplit();
+                    if (st.seatDone) return;  // split aces: one card each, turn over
+                    hand = currentHand;
+                    cc = cardCount;
+                    soft = st.softAces;
+                    h = &st.hand[hand];
+                    total = h->total;
+                    continue;
+                }
+                break;
+            case MoveSurrender:
+                // Surrender is for the first two cards of a hand never split.
+                if (surrender_ && hand == 1 && cc == 2 && !st.hasSplit) {
+                    currentHand = hand;
+                    h->held = cc;
+                    simSettleHand(Payout::Surrender);
+                    handOver = true;
+                    continue;
+                }
+                break;
+            case MoveStand:
+            case MoveNone:  // not a move code: the seat stands
+                h->total = total;
+                handOver = true;
+                continue;
+            }
+            if (dbl) h->doubled = 1;
+            const int card = dealCard();
+            h->cards[cc++] = Card(card);
+            h->held = cc;
+            soft += card == 11;
+            total += card;
+            normalise(total, soft);
+            h->total = total;
+            if (total > 21) {  // bust: settled at once
+                currentHand = hand;
+                simSettleHand(h->doubled ? Payout::DoubleLost : Payout::Lost);
+                handOver = true;
+            } else if (dbl) {
+                handOver = true;
+            }
         }
-
-        switch (move) {
-        case MoveHit:
-            simHit();
-            break;
-        case MoveDouble:
-            if ((st.hasSplit && !doubleAfterSplit_) || cardCount != 2 || !canDoubleRow_[row])
-                simHit();
-            else
-                simDouble();
-            break;
-        case MoveSplit:
-            // Only a pair row splits; a "P" anywhere else is a hit.
-            if (row >= 30)
-                simSplit();
-            else
-                simHit();
-            break;
-        case MoveSurrender:
-            // Surrender is for the first two cards of a hand never split.
-            if (surrender_ && currentHand == 1 && cardCount == 2 && !st.hasSplit)
-                simSettleHand(Payout::Surrender);
-            else
-                simHit();
-            break;
-        case MoveStand:
-        case MoveNone:  // not a move code: the seat stands
-            simNextHand();
-            break;
+        // The next hand of a split seat is played from its one card.
+        if (st.hasSplit && st.handCount > hand) {
+            ++hand;
+            cc = 1;
+            soft = 0;
+            continue;
         }
+        st.seatDone = 1;
+        break;
     }
-}
-
-SIM_INLINE void SimEngine::simHit() {
-    SimSeat& st = seat[currentSeat];
-    SimHand& h = st.hand[currentHand];
-    const int card = dealCard();
-    h.cards[cardCount++] = Card(card);
-    h.held = cardCount;
-    if (card == 11) ++st.softAces;
-    h.total += card;
-    normalise(h.total, st.softAces);
-    if (simBustCheck()) simNextHand();
-}
-
-SIM_INLINE void SimEngine::simDouble() {
-    SimSeat& st = seat[currentSeat];
-    SimHand& h = st.hand[currentHand];
-    h.doubled = 1;
-    const int card = dealCard();
-    h.cards[cardCount++] = Card(card);
-    h.held = cardCount;
-    if (card == 11) ++st.softAces;
-    h.total += card;
-    normalise(h.total, st.softAces);
-    simBustCheck();
-    simNextHand();
-}
-
-SIM_INLINE bool SimEngine::simBustCheck() {
-    const SimHand& h = seat[currentSeat].hand[currentHand];
-    if (h.total <= 21) return false;
-    simSettleHand(h.doubled ? Payout::DoubleLost : Payout::Lost);
-    return true;
+    currentHand = hand;
+    cardCount = cc;
+    st.softAces = soft;
 }
 
 SIM_INLINE void SimEngine::simNextHand() {

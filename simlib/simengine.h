@@ -192,11 +192,8 @@ public:
     int32_t simBetUnits(int p) const;
     int32_t betUnitsFor(int p, int32_t runningCount) const;
     void simPlaySeat();
-    void simHit();
-    void simDouble();
     void simSplit();
     void simNextHand();
-    bool simBustCheck();
     void simDealerPlay();
     void simSettleHand(Payout payout);
     void simSettleAll();

@@ -59,7 +59,9 @@ TEST(SimLong, EveryCardExactlyOnceThroughMillionsOfHands) {
                 FAIL() << "cards lost or doubled after round " << round;
             }
         }
-        if (c.cutAtTheEnd) EXPECT_GT(midRound, 1000);
+        if (c.cutAtTheEnd) {
+            EXPECT_GT(midRound, 1000);
+        }
         e->finishStats();
         for (int p = 1; p <= 3; ++p) {
             const SimSeat& st = e->seat[p];
