@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +83,12 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
                 triedBadWager = true;
                 QTest::keyClick(bet, Qt::Key_3);  // three units by the key
                 EXPECT_EQ(bet->Text2->text(), QString::number(3 * gs.betUnit[1]));
+                bet->Option1[1]->click();  // two units by the button
+                EXPECT_EQ(bet->Text2->text(), QString::number(2 * gs.betUnit[1]));
+                bet->cboUnit->setCurrentIndex(bet->cboUnit->findText("25"));
+                Q_EMIT bet->cboUnit->activated(bet->cboUnit->currentIndex());
+                EXPECT_EQ(gs.betUnit[1], 25);
+                EXPECT_EQ(bet->Text2->text(), "50");
                 bet->Text2->setFocus();
                 bet->Text2->setText("ten");
                 bet->Command1->click();
