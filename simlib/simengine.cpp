@@ -190,12 +190,7 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     dealer = SimHand{};
     riffles = washes = 0;
     simBuildShoe();
-    shuffleCards(shoe + 1, N);
-    shoeEnd = N;
-    shoePos = 2;
-    discardPos = 2;
-    discardTray[1] = shoe[1];
-    for (int p = 0; p <= kSeats; ++p) runningCount[p] = initialCount_[p];
+    simRandomShuffle(N);
     roundStartPos_ = 2;
     heldOutThisRound_ = false;
     washAt = washEvery_;
@@ -250,6 +245,12 @@ void SimEngine::shuffleCards(Card* cards, int n) {
 // running count back to its start.
 void SimEngine::simRandomShuffle(int n) {
     shuffleCards(shoe + 1, n);
+    startShoe(n);
+}
+
+// Dealing starts at card 2 of the n cards now in the shoe; card 1, the burn
+// card, is the first card of the tray.
+void SimEngine::startShoe(int n) {
     shoeEnd = n;
     shoePos = 2;
     discardPos = 2;
@@ -312,11 +313,7 @@ void SimEngine::simReshuffle(bool midRound) {
     for (int i = m; i < n; ++i) *out++ = x[q[i]];
     for (int i = 0; i < m; ++i) *out++ = x[q[i]];
     ++riffles;
-    shoeEnd = n;
-    shoePos = 2;
-    discardPos = 2;
-    discardTray[1] = shoe[1];
-    for (int p = 0; p <= kSeats; ++p) runningCount[p] = initialCount_[p];
+    startShoe(n);
 }
 
 // Appends the hand's cards to the tray, last dealt first. Up to eight cards

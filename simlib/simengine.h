@@ -184,6 +184,7 @@ public:
     void countCard(int card);
     void simBuildShoe();
     void simRandomShuffle(int n);
+    void startShoe(int n);
     void simReshuffle(bool midRound);
     void shuffleCards(Card* cards, int n);
     void simCollectHand(SimHand& h);

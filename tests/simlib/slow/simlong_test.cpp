@@ -82,7 +82,7 @@ TEST(SimLong, EveryCardExactlyOnceThroughMillionsOfHands) {
 // random shuffle give a standard error near 0.04%; the window allows 3.5 of
 // them around 0.795%.
 TEST(SimLong, HouseEdgeOfBasicStrategyMatchesThePublishedFigure) {
-    auto s = shippedSettings();
+    auto s = oneSeatSettings();  // seat 1 alone, flat bets, no insurance, basic strategy
     s->decks = 6;
     s->penetration = "75%";
     s->cutCard = cutCardFor(6, "75%");
@@ -91,12 +91,8 @@ TEST(SimLong, HouseEdgeOfBasicStrategyMatchesThePublishedFigure) {
     s->doubleAnyTwo = 1, s->doubleNineToEleven = 0, s->doubleTenEleven = 0;
     s->doubleAfterSplit = 0;
     s->surrenderOffered = 0;
-    s->seatType = {0, 2, 0, 0};
-    s->countBet = {0, 0, 0, 0};
-    s->customPlay = {0, 0, 0, 0};
-    s->insureByCount = {0, 0, 0, 0};
-    s->betUnit = {0, 1, 1, 1};
-    s->bankroll = {0, 0, 0, 0};
+    s->betUnit[1] = 1;
+    s->bankroll[1] = 0;
     auto e = startEngine(*s, 20240601);
     const int64_t rounds = 10000000;
     for (int64_t i = 0; i < rounds; ++i) e->simRound();
