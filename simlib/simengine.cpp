@@ -479,48 +479,45 @@ void SimEngine::simPlaySeat() {
                     move = d.move;
             }
             // Every move that does not end here takes a card: a hit, or the
-            // one card of a double.
+            // one card of a double. Hit, the commonest move, is tested first:
+            // plain branches predict better here than a jump table.
             bool dbl = false;
-            switch (move) {
-            case MoveHit:
-                break;
-            case MoveDouble:
-                // Doubling needs two cards, a row the doubling rule allows
-                // and, after a split, doubling after splits; else a hit.
-                dbl = !((st.hasSplit && !doubleAfterSplit_) || cc != 2 || !canDoubleRow_[row]);
-                break;
-            case MoveSplit:
-                // Only a pair row splits; a "P" anywhere else is a hit.
-                if (row >= 30) {
-                    st.softAces = soft;
+            if (move != MoveHit) {
+                if (move == MoveStand || move == MoveNone) {  // not a move code: the seat stands
                     h->total = total;
-                    currentHand = hand;
-                    cardCount = cc;
-                    simSplit();
-                    if (st.seatDone) return;  // split aces: one card each, turn over
-                    hand = currentHand;
-                    cc = cardCount;
-                    soft = st.softAces;
-                    h = &st.hand[hand];
-                    total = h->total;
+                    handOver = true;
                     continue;
                 }
-                break;
-            case MoveSurrender:
-                // Surrender is for the first two cards of a hand never split.
-                if (surrender_ && hand == 1 && cc == 2 && !st.hasSplit) {
+                if (move == MoveDouble) {
+                    // Doubling needs two cards, a row the doubling rule
+                    // allows and, after a split, doubling after splits;
+                    // otherwise it is a hit.
+                    dbl = !((st.hasSplit && !doubleAfterSplit_) || cc != 2 || !canDoubleRow_[row]);
+                } else if (move == MoveSplit) {
+                    // Only a pair row splits; a "P" anywhere else is a hit.
+                    if (row >= 30) {
+                        st.softAces = soft;
+                        h->total = total;
+                        currentHand = hand;
+                        cardCount = cc;
+                        simSplit();
+                        if (st.seatDone) return;  // split aces: one card each, turn over
+                        hand = currentHand;
+                        cc = cardCount;
+                        soft = st.softAces;
+                        h = &st.hand[hand];
+                        total = h->total;
+                        continue;
+                    }
+                } else if (surrender_ && hand == 1 && cc == 2 && !st.hasSplit) {
+                    // Surrender is for the first two cards of a hand never
+                    // split; otherwise it is a hit.
                     currentHand = hand;
                     h->held = cc;
                     simSettleHand(Payout::Surrender);
                     handOver = true;
                     continue;
                 }
-                break;
-            case MoveStand:
-            case MoveNone:  // not a move code: the seat stands
-                h->total = total;
-                handOver = true;
-                continue;
             }
             if (dbl) h->doubled = 1;
             const int card = dealCard();
