@@ -512,9 +512,8 @@ void SimEngine::simPlaySeat() {
                 } else if (surrender_ && hand == 1 && cc == 2 && !st.hasSplit) {
                     // Surrender is for the first two cards of a hand never
                     // split; otherwise it is a hit.
-                    currentHand = hand;
                     h->held = cc;
-                    simSettleHand(Payout::Surrender);
+                    settleHand(st, *h, hand, Payout::Surrender);
                     handOver = true;
                     continue;
                 }
@@ -528,8 +527,7 @@ void SimEngine::simPlaySeat() {
             normalise(total, soft);
             h->total = total;
             if (total > 21) {  // bust: settled at once
-                currentHand = hand;
-                simSettleHand(h->doubled ? Payout::DoubleLost : Payout::Lost);
+                settleHand(st, *h, hand, h->doubled ? Payout::DoubleLost : Payout::Lost);
                 handOver = true;
             } else if (dbl) {
                 handOver = true;
@@ -636,7 +634,10 @@ constexpr PayoutRule kPayout[] = {
 
 SIM_INLINE void SimEngine::simSettleHand(Payout payout) {
     SimSeat& st = seat[currentSeat];
-    SimHand& h = st.hand[currentHand];
+    settleHand(st, st.hand[currentHand], currentHand, payout);
+}
+
+SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, int hand, Payout payout) {
     const PayoutRule& rule = kPayout[static_cast<int>(payout)];
     const int64_t bet = st.bet;
     const int64_t halves = bet * rule.winHalves;
@@ -648,7 +649,7 @@ SIM_INLINE void SimEngine::simSettleHand(Payout payout) {
     st.halvesWon += halves;
     ++st.handsPlayed;
     if (casino_) simCollectHand(h);
-    if (st.handCount == currentHand) st.seatDone = 1;
+    if (st.handCount == hand) st.seatDone = 1;
     h.total = 0;
     --liveHands_;
 }
@@ -694,7 +695,7 @@ void SimEngine::simSettleAll() {
             const int outcome = 2 - won - 2 * lost;
             currentSeat = p;
             currentHand = h;
-            simSettleHand(kPay[st.hand[h].doubled != 0][outcome]);
+            settleHand(st, st.hand[h], h, kPay[st.hand[h].doubled != 0][outcome]);
         }
     }
     if (casino_) simCollectDealer();

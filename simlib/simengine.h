@@ -197,6 +197,7 @@ public:
     void simNextHand();
     void simDealerPlay();
     void simSettleHand(Payout payout);
+    void settleHand(SimSeat& st, SimHand& h, int hand, Payout payout);
     void simSettleAll();
 
 private:
