@@ -4,22 +4,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <cmath>
 #include <QScreen>
+#include <cmath>
 
-#include "app/frminsurance.h"
 #include "app/frmsave.h"
 #include "app/help.h"
-#include "app/tabledisplay.h"
-#include "strategy/editor/frmbaction.h"
 #include "app/msgbox.h"
-#include "presentation/pictures.h"
+#include "app/tabledisplay.h"
 #include "presentation/sounds.h"
 #include "presentation/waiting.h"
 
@@ -76,7 +72,7 @@ void FrmMain::setupMenus() {
     QMenu* game = bar->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
     connect(addCommand(game, "mnuStart", QStringLiteral("&Start Game")), &QAction::triggered, this,
-            [this] { startGame(); });
+            [this] { engine_.startGame(); });
     connect(addCommand(game, "mnuPlayers", QStringLiteral("&Players")), &QAction::triggered, this,
             [this] { notYetAvailable(QStringLiteral("Players")); });
     connect(addCommand(game, "mnuRules", QStringLiteral("&Rules")), &QAction::triggered, this,
@@ -88,7 +84,7 @@ void FrmMain::setupMenus() {
     connect(addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill")), &QAction::triggered, this,
             [this] { notYetAvailable(QStringLiteral("Counting Drill")); });
     connect(addCommand(game, "mnuReset", QStringLiteral("R&eset")), &QAction::triggered, this,
-            [this] { resetGame(); });
+            [this] { engine_.resetGame(); });
 
     connect(addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy")), &QAction::triggered, this,
             [this] { notYetAvailable(QStringLiteral("Strategy")); });
@@ -188,14 +184,6 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-void FrmMain::startGame() {
-    ++gameDepth_;
-    engine_.startGame();
-    --gameDepth_;
-}
-
-void FrmMain::resetGame() { engine_.resetGame(); }
-
 // ---- TableView ------------------------------------------------------------------
 
 void FrmMain::closeBetDialog() {
@@ -282,7 +270,8 @@ void FrmMain::playSound(int id) { korvo::playSound(id, 0, SoundGate::Always); }
 
 void FrmMain::waitTenths(float tenths, const WaitCondition& abandon) {
     if (!(tenths > 0)) return;
-    waitFor(static_cast<qint64>(std::llround(tenths * 100.0)), abandon ? abandon : WaitCondition([] { return false; }));
+    waitFor(static_cast<qint64>(std::nearbyint(tenths * 100.0)),
+            abandon ? abandon : WaitCondition([] { return false; }));
 }
 
 void FrmMain::waitUntil(const WaitCondition& done) { korvo::waitUntil(done); }

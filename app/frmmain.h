@@ -111,15 +111,12 @@ private:
     void setupMenus();
     QAction* addCommand(QWidget* menu, const char* name, const QString& text);
     void notYetAvailable(const QString& window);
-    void startGame();
-    void resetGame();
 
     AppState& state_;
     QString shipped_;
     Engine engine_;
     bool compact_ = false;
     bool quitting_ = false;
-    int gameDepth_ = 0;  // game loops on the stack
     TableDisplay* table_ = nullptr;
     QPointer<FrmBaction> betDialog_;
     QPointer<FrmInsurance> insuranceDialog_;
