@@ -109,6 +109,20 @@ inline std::unique_ptr<SimSettings> oneSeatSettings() {
     return s;
 }
 
+// The rules the shipped basic strategy is for: six decks dealt to 75% with a
+// random shuffle, dealer hits soft 17, double any two, no double after a
+// split, no surrender.
+inline void basicStrategyRules(SimSettings& s) {
+    s.decks = 6;
+    s.penetration = "75%";
+    s.cutCard = cutCardFor(6, "75%");
+    s.shuffleType = 0;
+    s.dealerHitsSoft17 = 1;
+    s.doubleAnyTwo = 1, s.doubleNineToEleven = 0, s.doubleTenEleven = 0;
+    s.doubleAfterSplit = 0;
+    s.surrenderOffered = 0;
+}
+
 inline std::unique_ptr<SimEngine> startEngine(const SimSettings& s, uint64_t seed = 7) {
     auto e = std::make_unique<SimEngine>();
     e->start(s, seed);

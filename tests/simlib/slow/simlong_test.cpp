@@ -83,14 +83,7 @@ TEST(SimLong, EveryCardExactlyOnceThroughMillionsOfHands) {
 // them around 0.795%.
 TEST(SimLong, HouseEdgeOfBasicStrategyMatchesThePublishedFigure) {
     auto s = oneSeatSettings();  // seat 1 alone, flat bets, no insurance, basic strategy
-    s->decks = 6;
-    s->penetration = "75%";
-    s->cutCard = cutCardFor(6, "75%");
-    s->shuffleType = 0;
-    s->dealerHitsSoft17 = 1;
-    s->doubleAnyTwo = 1, s->doubleNineToEleven = 0, s->doubleTenEleven = 0;
-    s->doubleAfterSplit = 0;
-    s->surrenderOffered = 0;
+    basicStrategyRules(*s);
     s->betUnit[1] = 1;
     s->bankroll[1] = 0;
     auto e = startEngine(*s, 20240601);
