@@ -169,8 +169,9 @@ void FrmMain::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const QString text = e->text();
-    if (text.size() == 1 && text.at(0).isLetter() && e->modifiers() == Qt::NoModifier &&
-        engine_.playKey(text.at(0).toLatin1()))
+    // Play keys in either case; Alt and Ctrl combinations belong to the menus.
+    const bool plain = (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    if (text.size() == 1 && text.at(0).isLetter() && plain && engine_.playKey(text.at(0).toLatin1()))
         return;
     QMainWindow::keyPressEvent(e);
 }

@@ -105,7 +105,8 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
         const int total = e.t.handTotal[e.t.currentHand][1];
         auto press = [&](QPushButton* b, Qt::Key key, const char* name) {
             ASSERT_TRUE(b->isEnabled());
-            QTest::keyClick(&w, key);
+            // Either case works: stand is typed as a capital.
+            QTest::keyClick(&w, key, key == Qt::Key_S ? Qt::ShiftModifier : Qt::NoModifier);
             done.insert(name);
         };
         if (table->cmdSplit->isEnabled()) press(table->cmdSplit, Qt::Key_P, "split");
