@@ -25,24 +25,25 @@ install_packages() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# build DIR [TARGET] [cmake options...]
 build() {
-    local dir=$1; shift
+    local dir=$1 target=$2; shift 2
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
 }
 
 case "${1:-}" in
 play)
     install_packages
-    build build
+    build build korvoplay
     exec ./build/bin/korvoplay
     ;;
 test)
     install_packages
-    build build
+    build build ""
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
     # The core and the simulation library again under AddressSanitizer and UBSan.
-    build build-asan -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF -DKORVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    build build-asan "" -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF -DKORVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-asan && ctest --output-on-failure -j "$jobs" -LE slow)
     ;;
 *)
