@@ -159,7 +159,10 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
             betLimit_[p][i] = s.betCountLimit[i][p];
             betUnits_[p][i] = s.betUnits[i][p];
         }
-        for (int i = 0; i < kBetTableSize; ++i) betTable_[p][i] = betUnitsFor(p, kBetTableLow + i);
+        for (int i = 0; i < kBetTableSize; ++i) {
+            betTable_[p][i] = betUnitsFor(p, kBetTableLow + i);
+            roundStartTable_[p][i] = roundStartFor(p, kBetTableLow + i);
+        }
     }
     for (int r = 0; r <= kLastRow; ++r)
         canDoubleRow_[r] = !(s.doubleNineToEleven != 0 && r > 11) && !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
@@ -345,6 +348,13 @@ int32_t SimEngine::simBetUnits(int p) const {
     return betUnitsFor(p, rc);
 }
 
+SimEngine::RoundStart SimEngine::roundStartFor(int p, int32_t rc) const {
+    RoundStart r;
+    r.range = countRange(rc);
+    r.bet = countBet_[p] != 0 ? betUnit_[p] * betUnitsFor(p, rc) : betUnit_[p];
+    return r;
+}
+
 int32_t SimEngine::betUnitsFor(int p, int32_t rc) const {
     for (int i = 1; i <= 9; ++i)
         if (betLimit_[p][i] >= rc) return betUnits_[p][i];
@@ -369,8 +379,11 @@ void SimEngine::simRound() {
         st.seatDone = 0;
         st.hand[1].doubled = 0;  // hands 2 and 3 are set up when split
         for (int h = 2; h <= 3; ++h) st.hand[h].held = 0;
-        st.range = countRange(roundStartCount[p]);
-        st.bet = countBet_[p] != 0 ? betUnit_[p] * simBetUnits(p) : betUnit_[p];
+        const int32_t rc = roundStartCount[p];
+        const uint32_t slot = static_cast<uint32_t>(rc - kBetTableLow);
+        const RoundStart r = slot < kBetTableSize ? roundStartTable_[p][slot] : roundStartFor(p, rc);
+        st.range = r.range;
+        st.bet = r.bet;
     }
 
     // The deal: a card to each seat, the up card, a second card to each
@@ -451,7 +464,7 @@ void SimEngine::simRound() {
     simDealerPlay();
 }
 
-void SimEngine::simPlaySeat() {
+SIM_INLINE void SimEngine::simPlaySeat() {
     // The turn keeps its cursors (hand, cards in the hand, soft aces, total)
     // in locals and writes them back before anything that reads them.
     const int p = currentSeat;
@@ -677,25 +690,43 @@ void SimEngine::finishStats() {
     }
 }
 
+namespace {
+
+// The payout of a standing hand by [doubled][dealer total][hand total], both
+// totals capped at 31 (any total above 21 is bust alike): lost, won or push,
+// a doubled hand winning or losing twice.
+struct SettleTable {
+    Payout pay[2][32][32];
+    constexpr SettleTable() : pay{} {
+        for (int dbl = 0; dbl < 2; ++dbl)
+            for (int d = 0; d < 32; ++d)
+                for (int t = 0; t < 32; ++t) {
+                    const bool lost = (t > 21) || (d > t && d <= 21);
+                    const bool won = !lost && (d > 21 || d < t);
+                    pay[dbl][d][t] = lost  ? (dbl ? Payout::DoubleLost : Payout::Lost)
+                                     : won ? (dbl ? Payout::DoubleWon : Payout::Won)
+                                           : Payout::Push;
+                }
+    }
+};
+constexpr SettleTable kSettle;
+
+}  // namespace
+
 void SimEngine::simSettleAll() {
-    const int32_t d = dealer.total;
+    const auto& byDealer = kSettle.pay;
+    const int32_t d = std::min(dealer.total, 31);
     for (int i = 0; i < numInPlay_; ++i) {
         const int p = seatsInPlay_[i];
         SimSeat& st = seat[p];
-        for (int h = 1; h <= st.handCount; ++h) {
-            const int32_t t = st.hand[h].total;
+        const int hands = st.handCount;  // settling changes no seat's hand count
+        for (int h = 1; h <= hands; ++h) {
+            SimHand& hand = st.hand[h];
+            const int32_t t = hand.total;
             if (t == 0) continue;
-            // 0 lost, 1 won, 2 push; a doubled hand wins or loses twice.
-            static constexpr Payout kPay[2][3] = {
-                {Payout::Lost, Payout::Won, Payout::Push},
-                {Payout::DoubleLost, Payout::DoubleWon, Payout::Push},
-            };
-            const bool lost = (t > 21) | ((d > t) & (d <= 21));
-            const bool won = (!lost) & ((d > 21) | (d < t));
-            const int outcome = 2 - won - 2 * lost;
             currentSeat = p;
             currentHand = h;
-            settleHand(st, st.hand[h], h, kPay[st.hand[h].doubled != 0][outcome]);
+            settleHand(st, hand, h, byDealer[hand.doubled != 0][d][std::min(t, 31)]);
         }
     }
     if (casino_) simCollectDealer();

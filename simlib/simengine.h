@@ -215,6 +215,13 @@ private:
     // The bet rows looked up once for the usual running counts.
     static constexpr int kBetTableLow = -64, kBetTableSize = 128;
     int32_t betTable_[kSeats + 1][kBetTableSize] = {};
+    // A seat's bet (in dollars) and count range for the usual running
+    // counts, so the start of a round is one lookup per seat.
+    struct RoundStart {
+        int32_t bet = 0, range = 0;
+    };
+    RoundStart roundStartTable_[kSeats + 1][kBetTableSize] = {};
+    RoundStart roundStartFor(int p, int32_t runningCount) const;
     bool canDoubleRow_[kLastRow + 1] = {};
     Move play_[12][kLastRow + 1] = {};
     Deviation deviation_[12][kLastRow + 1] = {};

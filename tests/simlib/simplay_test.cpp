@@ -228,6 +228,19 @@ TEST(SimPlay, CountRangesOfTheRoundStartCount) {
     EXPECT_EQ(e->roundStartCount[1], 5);
 }
 
+TEST(SimPlay, RoundsAreFiledUnderTheRangeOfAnyStartCount) {
+    // Usual counts are looked up in a table made at the start of the run,
+    // the rest worked out: both must file the round alike.
+    for (const int32_t count : {-100000, -65, -64, -10, 0, 11, 63, 64, 100000}) {
+        auto e = startEngine(*oneSeatSettings());
+        e->runningCount[1] = count;
+        e->simRound();
+        e->finishStats();
+        EXPECT_EQ(e->seat[1].countStats[1][countRange(count)], e->seat[1].handsPlayed) << count;
+        EXPECT_EQ(e->seat[1].range, countRange(count)) << count;
+    }
+}
+
 TEST(SimPlay, LongHandsHoldTwentyTwoCards) {
     // Eight decks hold 32 aces: hitting every total, a hand takes 21 aces
     // (hard 21) and busts on the 22nd card.
