@@ -98,7 +98,7 @@ namespace {
 
 // Aces count 11 until the total passes 21, then as few of them as needed
 // drop to 1. A total still above 21 with every ace at 1 is bust.
-inline void normalise(int32_t& total, int32_t& softAces) {
+constexpr void normalise(int32_t& total, int32_t& softAces) {
     // k aces drop, k = the fewest that bring the total to 21 (at most all
     // of them); written without branches, which the cards make unpredictable.
     const int32_t k = total > 21 ? std::min(softAces, (total - 12) / 10) : 0;
@@ -106,6 +106,21 @@ inline void normalise(int32_t& total, int32_t& softAces) {
     softAces -= lower <= 21 ? k : 0;  // a bust hand keeps its count
     total = lower;
 }
+
+// The total and soft aces of every two-card hand, by its cards.
+struct TwoCards {
+    int8_t total[12][12], softAces[12][12];
+    constexpr TwoCards() : total{}, softAces{} {
+        for (int a = 0; a < 12; ++a)
+            for (int b = 0; b < 12; ++b) {
+                int32_t t = a + b, soft = (a == 11) + (b == 11);
+                normalise(t, soft);
+                total[a][b] = static_cast<int8_t>(t);
+                softAces[a][b] = static_cast<int8_t>(soft);
+            }
+    }
+};
+constexpr TwoCards kTwoCards;
 
 // Half of a whole number, rounded to the nearest whole number and a half to
 // the even one (the same as std::nearbyint(x / 2.0), without leaving the
@@ -412,13 +427,11 @@ void SimEngine::simRound() {
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
         SimHand& h = st.hand[1];
-        st.softAces = (h.cards[0] == 11) + (h.cards[1] == 11);
-        h.total = h.cards[0] + h.cards[1];
-        normalise(h.total, st.softAces);
+        st.softAces = kTwoCards.softAces[h.cards[0]][h.cards[1]];
+        h.total = kTwoCards.total[h.cards[0]][h.cards[1]];
     }
-    dealerSoftAces = (dealerUpCard == 11) + (holeCard == 11);
-    dealer.total = dealerUpCard + holeCard;
-    normalise(dealer.total, dealerSoftAces);
+    dealerSoftAces = kTwoCards.softAces[dealerUpCard][holeCard];
+    dealer.total = kTwoCards.total[dealerUpCard][holeCard];
 
     if (dealerUpCard == 11 && insurance_) {
         for (int i = 0; i < numInPlay_; ++i) {
