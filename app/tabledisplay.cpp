@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "app/settingsio.h"
@@ -59,14 +60,14 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
                                          ? QStringLiteral("imgP1%1").arg(defaultPlayerCardImage(k, h, p))
                                          : QStringLiteral("imgP1x%1_%2_%3").arg(p).arg(h).arg(k);
                 QLabel* card = makeLabel(this, name, {});
-                card->setGeometry(QRect(places::playerCard(p, h, k), places::kCardSize));
+                card->setGeometry(QRect(places::playerCard(p, h, k), kCardSize));
                 cards_[p][h][k] = card;
             }
     for (int k = 1; k <= kMaxHandCards; ++k) {
         QLabel* card = makeLabel(this, k <= kHandPlaces ? QStringLiteral("imgD1%1").arg(k)
                                                         : QStringLiteral("imgD1x%1").arg(k),
                                  {});
-        card->setGeometry(QRect(places::dealerCard(k), places::kCardSize));
+        card->setGeometry(QRect(places::dealerCard(k), kCardSize));
         dealerCards_[k] = card;
     }
 
@@ -74,13 +75,13 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
         for (int place = 1; place <= 4; ++place) {
             const int n = (p - 1) * 4 + place;
             imgC_[n] = makeLabel(this, QStringLiteral("imgC%1").arg(n), {});
-            imgC_[n]->setGeometry(QRect(chipPlace(p, place), places::kChipSize));
+            imgC_[n]->setGeometry(QRect(chipPlace(p, place), kChipSize));
             lblCamt_[n] = makeLabel(this, QStringLiteral("lblCamt%1").arg(n), kChipStyle);
             lblCamt_[n]->setAlignment(Qt::AlignCenter);
             lblCamt_[n]->setGeometry(QRect(chipPlace(p, place) + places::kChipLabelOffset, QSize(34, 16)));
         }
         imgCwon_[p] = makeLabel(this, QStringLiteral("imgCwon%1").arg(p), {});
-        imgCwon_[p]->setGeometry(QRect(places::kWinChip[p], places::kChipSize));
+        imgCwon_[p]->setGeometry(QRect(places::kWinChip[p], kChipSize));
         lblCwon_[p] = makeLabel(this, QStringLiteral("lblCwon%1").arg(p), kChipStyle);
         lblCwon_[p]->setAlignment(Qt::AlignCenter);
         lblCwon_[p]->setGeometry(QRect(places::kWinChip[p] + places::kChipLabelOffset, QSize(34, 16)));

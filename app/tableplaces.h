@@ -3,12 +3,8 @@
 
 #include <QPoint>
 #include <QRect>
-#include <QSize>
 
 namespace korvo::places {
-
-constexpr QSize kCardSize{74, 110};
-constexpr QSize kChipSize{42, 42};
 
 // First card of hand h (1..3) of seat p (1..3); each further card lies 12
 // pixels right of and 18 above the one before. Cards past the seventh
