@@ -977,18 +977,27 @@ void arcText(QPainter& p, const QString& text, const QFont& f, qreal radius, qre
     }
 }
 
-QImage tableImage(qreal density) {
-    QImage img = canvas(kTableSize, density);
+// Green felt lit from `centre`: light, middle and dark at the middle stop
+// `mid`, with a fine grain so it does not look flat.
+QImage feltImage(QSize size, qreal density, QPointF centre, qreal radius, qreal mid, QColor light,
+                 QColor middle, QColor dark, quint32 grainSeed) {
+    QImage img = canvas(size, density);
     {
         QPainter p(&img);
         smooth(p);
-        QRadialGradient felt(QPointF(316, 230), 420);
-        felt.setColorAt(0, QColor(0x23, 0x86, 0x45));
-        felt.setColorAt(0.6, QColor(0x1A, 0x6E, 0x37));
-        felt.setColorAt(1, QColor(0x0E, 0x4A, 0x24));
-        p.fillRect(QRectF(0, 0, 633, 454), felt);
+        QRadialGradient felt(centre, radius);
+        felt.setColorAt(0, light);
+        felt.setColorAt(mid, middle);
+        felt.setColorAt(1, dark);
+        p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), felt);
     }
-    grain(img, 4, 0x5EED1234u);
+    grain(img, 4, grainSeed);
+    return img;
+}
+
+QImage tableImage(qreal density) {
+    QImage img = feltImage(kTableSize, density, QPointF(316, 230), 420, 0.6, QColor(0x23, 0x86, 0x45),
+                           QColor(0x1A, 0x6E, 0x37), QColor(0x0E, 0x4A, 0x24), 0x5EED1234u);
     QPainter p(&img);
     smooth(p);
     const QColor print(0xEE, 0xD9, 0x8C);
@@ -1218,17 +1227,8 @@ QImage flagImage(bool chequered, qreal density) {
 }
 
 QImage splashImage(qreal density) {
-    QImage img = canvas(kSplashTitleSize, density);
-    {
-        QPainter p(&img);
-        smooth(p);
-        QRadialGradient felt(QPointF(138, 120), 200);
-        felt.setColorAt(0, QColor(0x24, 0x88, 0x46));
-        felt.setColorAt(0.7, QColor(0x15, 0x5E, 0x2E));
-        felt.setColorAt(1, QColor(0x0A, 0x36, 0x1A));
-        p.fillRect(QRectF(0, 0, 276, 276), felt);
-    }
-    grain(img, 4, 0x7A11u);
+    QImage img = feltImage(kSplashTitleSize, density, QPointF(138, 120), 200, 0.7, QColor(0x24, 0x88, 0x46),
+                           QColor(0x15, 0x5E, 0x2E), QColor(0x0A, 0x36, 0x1A), 0x7A11u);
     QPainter p(&img);
     smooth(p);
     // A gold frame.
