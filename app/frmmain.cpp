@@ -55,53 +55,43 @@ FrmMain::~FrmMain() {
     setSoundSettings(nullptr);
 }
 
-QAction* FrmMain::addCommand(QWidget* menu, const char* name, const QString& text) {
+QAction* FrmMain::addCommand(QWidget* menu, const char* name, const QString& text,
+                             std::function<void()> command) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
     menu->addAction(action);
+    connect(action, &QAction::triggered, this, std::move(command));
     return action;
 }
 
 void FrmMain::setupMenus() {
+    // Windows built later answer with a note until then.
+    auto later = [this](const QString& window) { return [this, window] { notYetAvailable(window); }; };
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    connect(addCommand(file, "mnuExit", QStringLiteral("E&xit")), &QAction::triggered, this,
-            [this] { exitProgram(); });
+    addCommand(file, "mnuExit", QStringLiteral("E&xit"), [this] { exitProgram(); });
 
     QMenu* game = bar->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
-    connect(addCommand(game, "mnuStart", QStringLiteral("&Start Game")), &QAction::triggered, this,
-            [this] { engine_.startGame(); });
-    connect(addCommand(game, "mnuPlayers", QStringLiteral("&Players")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Players")); });
-    connect(addCommand(game, "mnuRules", QStringLiteral("&Rules")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("House Rules")); });
-    connect(addCommand(game, "mnuOptions", QStringLiteral("&Options")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Play Options")); });
-    connect(addCommand(game, "mnuPdrill", QStringLiteral("Pla&ying Drill")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Playing Drill")); });
-    connect(addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Counting Drill")); });
-    connect(addCommand(game, "mnuReset", QStringLiteral("R&eset")), &QAction::triggered, this,
-            [this] { engine_.resetGame(); });
+    addCommand(game, "mnuStart", QStringLiteral("&Start Game"), [this] { engine_.startGame(); });
+    addCommand(game, "mnuPlayers", QStringLiteral("&Players"), later(QStringLiteral("Players")));
+    addCommand(game, "mnuRules", QStringLiteral("&Rules"), later(QStringLiteral("House Rules")));
+    addCommand(game, "mnuOptions", QStringLiteral("&Options"), later(QStringLiteral("Play Options")));
+    addCommand(game, "mnuPdrill", QStringLiteral("Pla&ying Drill"), later(QStringLiteral("Playing Drill")));
+    addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill"), later(QStringLiteral("Counting Drill")));
+    addCommand(game, "mnuReset", QStringLiteral("R&eset"), [this] { engine_.resetGame(); });
 
-    connect(addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Strategy")); });
+    addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy"), later(QStringLiteral("Strategy")));
 
     QMenu* stats = bar->addMenu(QStringLiteral("St&atistics"));
     stats->setObjectName(QStringLiteral("mnuStatistics"));
-    connect(addCommand(stats, "mnuHstats", QStringLiteral("&Hand Stats")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Hand Stats")); });
-    connect(addCommand(stats, "mnuCstats", QStringLiteral("&Count Stats")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Count Stats")); });
-    connect(addCommand(stats, "mnuErrors", QStringLiteral("&Error Stats")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Error Stats")); });
+    addCommand(stats, "mnuHstats", QStringLiteral("&Hand Stats"), later(QStringLiteral("Hand Stats")));
+    addCommand(stats, "mnuCstats", QStringLiteral("&Count Stats"), later(QStringLiteral("Count Stats")));
+    addCommand(stats, "mnuErrors", QStringLiteral("&Error Stats"), later(QStringLiteral("Error Stats")));
 
-    connect(addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate")), &QAction::triggered, this,
-            [this] { notYetAvailable(QStringLiteral("Simulator")); });
-    connect(addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)")), &QAction::triggered, this,
-            [this] { showHelp(QStringLiteral("toc"), this); });
+    addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate"), later(QStringLiteral("Simulator")));
+    addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)"), [this] { showHelp(QStringLiteral("toc"), this); });
 }
 
 void FrmMain::notYetAvailable(const QString& window) {

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 #include "app/frminsurance.h"
 #include "app/settings.h"
@@ -109,7 +110,8 @@ protected:
 
 private:
     void setupMenus();
-    QAction* addCommand(QWidget* menu, const char* name, const QString& text);
+    // A menu item (or a menu-bar command) that runs `command`.
+    QAction* addCommand(QWidget* menu, const char* name, const QString& text, std::function<void()> command);
     void notYetAvailable(const QString& window);
 
     AppState& state_;
