@@ -122,6 +122,37 @@ struct TwoCards {
 };
 constexpr TwoCards kTwoCards;
 
+// A hand as one byte: its total (2..21), plus kSoftFlag while an ace in it
+// counts 11; any bust hand is kBust. A hand of 21 or less has at most one
+// ace counted 11, so the byte holds all that normalise() works with, and
+// drawing a card is one table lookup.
+constexpr uint8_t kSoftFlag = 32, kBust = 22;
+constexpr int kStates = 64;
+constexpr uint8_t handState(int32_t total, int32_t softAces) {
+    return total > 21 ? kBust : static_cast<uint8_t>(total | (softAces != 0 ? kSoftFlag : 0));
+}
+constexpr int32_t stateTotal(uint8_t state) { return state & (kSoftFlag - 1); }
+
+// The table row of a hand that is not played as a pair.
+constexpr int plainRow(int32_t total, bool soft) { return !soft ? total : total == 21 ? 21 : total + 9; }
+
+struct HandStates {
+    uint8_t next[kStates][12];  // [state][card drawn]
+    uint8_t twoCards[12][12];
+    constexpr HandStates() : next{}, twoCards{} {
+        for (int s = 0; s < kStates; ++s)
+            for (int c = 0; c < 12; ++c) {
+                int32_t total = stateTotal(static_cast<uint8_t>(s)) + c;
+                int32_t soft = (s & kSoftFlag ? 1 : 0) + (c == 11);
+                normalise(total, soft);
+                next[s][c] = s == kBust ? kBust : handState(total, soft);
+            }
+        for (int a = 0; a < 12; ++a)
+            for (int b = 0; b < 12; ++b) twoCards[a][b] = handState(kTwoCards.total[a][b], kTwoCards.softAces[a][b]);
+    }
+};
+constexpr HandStates kStatesTable;
+
 // Half of a whole number, rounded to the nearest whole number and a half to
 // the even one (the same as std::nearbyint(x / 2.0), without leaving the
 // integers).
@@ -164,20 +195,15 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     insurance_ = s.insuranceOffered != 0;
     surrender_ = s.surrenderOffered != 0;
 
-    for (int c = 2; c <= 11; ++c) {
-        countValue_[c][0] = 0;
-        for (int p = 1; p <= kSeats; ++p) countValue_[c][p] = s.countValue[c][p];
-    }
+    for (int c = 2; c <= 11; ++c)
+        for (int p = 1; p <= kSeats; ++p) countLanes_[c][p] = s.countValue[c][p];
     for (int p = 1; p <= kSeats; ++p) {
         initialCount_[p] = s.initialRunningCount[p];
         for (int i = 1; i <= 10; ++i) {
             betLimit_[p][i] = s.betCountLimit[i][p];
             betUnits_[p][i] = s.betUnits[i][p];
         }
-        for (int i = 0; i < kBetTableSize; ++i) {
-            betTable_[p][i] = betUnitsFor(p, kBetTableLow + i);
-            roundStartTable_[p][i] = roundStartFor(p, kBetTableLow + i);
-        }
+        for (int i = 0; i < kBetTableSize; ++i) roundStartTable_[p][i] = roundStartFor(p, kBetTableLow + i);
     }
     for (int r = 0; r <= kLastRow; ++r)
         canDoubleRow_[r] = !(s.doubleNineToEleven != 0 && r > 11) && !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
@@ -186,6 +212,31 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
             play_[c][r] = moveCode(s.playTable[c][r]);
             deviation_[c][r] = parseDeviation(s.deviationTable[c][r]);
         }
+    for (int up = 2; up <= 11; ++up) {
+        const Move* moves = play_[up];
+        // An unsplit hand's first move; a move the rules refuse is a hit.
+        for (int a = 2; a <= 11; ++a)
+            for (int b = 2; b <= 11; ++b) {
+                const int row = a == b ? a + 28 : plainRow(kTwoCards.total[a][b], kTwoCards.softAces[a][b] != 0);
+                Move m = moves[row];
+                if (m == MoveNone) m = MoveStand;  // not a move code: the seat stands
+                if ((m == MoveDouble && !canDoubleRow_[row]) || (m == MoveSplit && row < 30) ||
+                    (m == MoveSurrender && !surrender_))
+                    m = MoveHit;
+                opening_[up][a][b] = m;
+            }
+        // Later, every move but a stand takes a card.
+        for (int st = 0; st < kStates; ++st) {
+            const int32_t total = stateTotal(static_cast<uint8_t>(st));
+            standsOn_[up][st] = st == kBust || total < 2 || total > 21 ||
+                                moves[plainRow(total, (st & kSoftFlag) != 0)] == MoveStand ||
+                                moves[plainRow(total, (st & kSoftFlag) != 0)] == MoveNone;
+        }
+    }
+    for (int st = 0; st < kStates; ++st) {
+        const int32_t total = stateTotal(static_cast<uint8_t>(st));
+        dealerStandsOn_[st] = st == kBust || total > 17 || (total == 17 && !((st & kSoftFlag) != 0 && hitSoft17_));
+    }
 
     if (casino_) {
         // Every riffle of a full shoe is one of these orders: work them out
@@ -236,9 +287,15 @@ void SimEngine::simBuildShoe() {
     for (int i = 0; i < N; ++i) shoe[1 + i] = Card(kBlock[i % 13]);
 }
 
-SIM_INLINE void SimEngine::countCard(int card) {
-    for (int p = 0; p <= kSeats; ++p) runningCount[p] += countValue_[card][p];
+SIM_INLINE SimEngine::CountLanes SimEngine::loadCount() const {
+    CountLanes rc;
+    std::memcpy(&rc, runningCount, sizeof rc);
+    return rc;
 }
+
+SIM_INLINE void SimEngine::storeCount(CountLanes rc) { std::memcpy(runningCount, &rc, sizeof rc); }
+
+SIM_INLINE void SimEngine::countCard(int card) { storeCount(loadCount() + countLanes_[card]); }
 
 SIM_INLINE int SimEngine::dealCard() {
     const int card = shoe[shoePos];
@@ -336,13 +393,14 @@ void SimEngine::simReshuffle(bool midRound) {
 
 // Appends the hand's cards to the tray, last dealt first. Up to eight cards
 // go in one store: the slots read as one word with its bytes reversed; the
-// tray has room behind its last card for the bytes past the hand.
+// tray has room behind its last card for the bytes past the hand. A hand
+// already picked up holds no cards and adds none.
 SIM_INLINE void SimEngine::simCollectHand(SimHand& h) {
     const int held = h.held;
-    if (held >= 1 && held <= 8) {
+    if (held <= 8) {
         uint64_t w;
         std::memcpy(&w, h.cards, 8);
-        w = __builtin_bswap64(w) >> (8 * (8 - held));
+        w = __builtin_bswap64(w) >> ((8 * (8 - held)) & 63);  // no cards: 8 stray bytes, not counted
         std::memcpy(discardTray + discardPos, &w, 8);
         discardPos += held;
     } else {
@@ -355,13 +413,6 @@ void SimEngine::simCollectDealer() { simCollectHand(dealer); }
 
 // ---------------------------------------------------------------------------
 // The round
-
-int32_t SimEngine::simBetUnits(int p) const {
-    const int32_t rc = runningCount[p];
-    const uint32_t i = static_cast<uint32_t>(rc - kBetTableLow);
-    if (i < kBetTableSize) return betTable_[p][i];
-    return betUnitsFor(p, rc);
-}
 
 SimEngine::RoundStart SimEngine::roundStartFor(int p, int32_t rc) const {
     RoundStart r;
@@ -382,64 +433,82 @@ void SimEngine::simRound() {
     heldOutThisRound_ = false;
 
     currentHand = 1;
-    dealerSoftAces = 0;
-    for (int p = 1; p <= kSeats; ++p) roundStartCount[p] = runningCount[p];
+    std::memcpy(roundStartCount, runningCount, sizeof roundStartCount);
+    bool offTable = false;  // a seat's count lies outside the bet tables
     for (int i = 0; i < numInPlay_; ++i) {
         const int p = seatsInPlay_[i];
         SimSeat& st = seat[p];
-        st.softAces = 0;
         st.hasSplit = 0;
-        st.insuranceBet = 0;
         st.handCount = 1;
         st.seatDone = 0;
         st.hand[1].doubled = 0;  // hands 2 and 3 are set up when split
-        for (int h = 2; h <= 3; ++h) st.hand[h].held = 0;
         const int32_t rc = roundStartCount[p];
         const uint32_t slot = static_cast<uint32_t>(rc - kBetTableLow);
-        const RoundStart r = slot < kBetTableSize ? roundStartTable_[p][slot] : roundStartFor(p, rc);
+        RoundStart r;
+        if (slot < kBetTableSize) {
+            r = roundStartTable_[p][slot];
+            st.tallyRow = st.slotTally[slot];
+        } else {
+            r = roundStartFor(p, rc);
+            st.tallyRow = st.slotTally[kBetTableSize];
+            offTable = true;
+        }
         st.range = r.range;
         st.bet = r.bet;
     }
 
     // The deal: a card to each seat, the up card, a second card to each
     // seat, then the hole card face down (not counted until it is turned).
-    dealer.held = 0;
-    for (int i = 0; i < numInPlay_; ++i) {
-        SimHand& h = seat[seatsInPlay_[i]].hand[1];
-        h.cards[0] = Card(dealCard());
-        h.held = 1;
+    const int n = numInPlay_;
+    if (shoePos + 2 * n + 2 <= shoeEnd) {
+        // The shoe cannot run out during the deal: take its cards in one go.
+        const Card* s = shoe + shoePos;
+        CountLanes rc = loadCount();
+        for (int i = 0; i < n; ++i) {
+            SimHand& h = seat[seatsInPlay_[i]].hand[1];
+            h.cards[0] = s[i];
+            h.cards[1] = s[n + 1 + i];
+            h.held = 2;
+            rc += countLanes_[s[i]] + countLanes_[s[n + 1 + i]];
+        }
+        dealerUpCard = s[n];
+        holeCard = s[2 * n + 1];
+        rc += countLanes_[dealerUpCard];
+        storeCount(rc);
+        shoePos += 2 * n + 2;
+    } else {
+        for (int i = 0; i < n; ++i) {
+            SimHand& h = seat[seatsInPlay_[i]].hand[1];
+            h.cards[0] = Card(dealCard());
+            h.held = 1;
+        }
+        dealerUpCard = dealCard();
+        for (int i = 0; i < n; ++i) {
+            SimHand& h = seat[seatsInPlay_[i]].hand[1];
+            h.cards[1] = Card(dealCard());
+            h.held = 2;
+        }
+        holeCard = shoe[shoePos];
+        if (++shoePos > shoeEnd) simReshuffle(true);
     }
-    dealerUpCard = dealCard();
     dealer.cards[0] = Card(dealerUpCard);
-    dealer.held = 1;
-    for (int i = 0; i < numInPlay_; ++i) {
-        SimHand& h = seat[seatsInPlay_[i]].hand[1];
-        h.cards[1] = Card(dealCard());
-        h.held = 2;
-    }
-    holeCard = shoe[shoePos];
     dealer.cards[1] = Card(holeCard);
     dealer.held = 2;
-    if (++shoePos > shoeEnd) simReshuffle(true);
+    dealer.total = kTwoCards.total[dealerUpCard][holeCard];
     cardCount = 2;
-    liveHands_ = numInPlay_;
-
-    for (int i = 0; i < numInPlay_; ++i) {
-        SimSeat& st = seat[seatsInPlay_[i]];
-        SimHand& h = st.hand[1];
-        st.softAces = kTwoCards.softAces[h.cards[0]][h.cards[1]];
+    liveHands_ = n;
+    for (int i = 0; i < n; ++i) {
+        SimHand& h = seat[seatsInPlay_[i]].hand[1];
         h.total = kTwoCards.total[h.cards[0]][h.cards[1]];
     }
-    dealerSoftAces = kTwoCards.softAces[dealerUpCard][holeCard];
-    dealer.total = kTwoCards.total[dealerUpCard][holeCard];
 
     if (dealerUpCard == 11 && insurance_) {
-        for (int i = 0; i < numInPlay_; ++i) {
+        for (int i = 0; i < n; ++i) {
             const int p = seatsInPlay_[i];
             if (insureByCount_[p] == 0 || runningCount[p] < insureAtCount_[p]) continue;
+            // Half the bet: won, it pays twice the stake; lost, the stake
+            // (in half dollars).
             SimSeat& st = seat[p];
-            st.insuranceBet = st.bet / 2.0;
-            // Won: twice the half-bet stake; lost: the stake (in half dollars).
             if (dealer.total == 21) {
                 st.halvesWon += 2 * static_cast<int64_t>(st.bet);
                 ++st.insuranceWon;
@@ -453,31 +522,66 @@ void SimEngine::simRound() {
     if (dealer.total == 21) {
         countCard(holeCard);
         simSettleAll();
-        return;
-    }
-
-    for (int i = 0; i < numInPlay_; ++i) {
-        const int p = seatsInPlay_[i];
-        if (seat[p].hand[1].total == 21) {
-            currentSeat = p;
-            currentHand = 1;
-            simSettleHand(Payout::Blackjack);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const int p = seatsInPlay_[i];
+            SimSeat& st = seat[p];
+            if (st.hand[1].total == 21) settleHand(st, st.hand[1], 1, Payout::Blackjack);
         }
+        for (int i = 0; i < n; ++i) {
+            const int p = seatsInPlay_[i];
+            if (!seat[p].seatDone) playSeat(p);
+        }
+        simDealerPlay();
     }
-
-    for (int i = 0; i < numInPlay_; ++i) {
-        const int p = seatsInPlay_[i];
-        if (seat[p].seatDone) continue;
-        currentSeat = p;
-        cardCount = 2;
-        currentHand = 1;
-        simPlaySeat();
-    }
-
-    simDealerPlay();
+    if (offTable) settleOffTable();
 }
 
-SIM_INLINE void SimEngine::simPlaySeat() {
+// A seat's turn. An unsplit hand without deviations is played from tables
+// made for the up card: its first move, then whether it stands at each
+// later total; splits and seats with deviations take simPlaySeat().
+SIM_INLINE void SimEngine::playSeat(int p) {
+    SimSeat& st = seat[p];
+    SimHand& h = st.hand[1];
+    const int c0 = h.cards[0], c1 = h.cards[1];
+    const Move first = customPlay_[p] != 0 ? MoveSplit : opening_[dealerUpCard][c0][c1];
+    if (first == MoveHit) {
+        const uint8_t* stands = standsOn_[dealerUpCard];
+        uint8_t state = kStatesTable.twoCards[c0][c1];
+        int cc = 2;
+        do {
+            const int card = dealCard();
+            h.cards[cc++] = Card(card);
+            state = kStatesTable.next[state][card];
+        } while (!stands[state]);
+        h.held = cc;
+        if (state == kBust)
+            settleHand(st, h, 1, Payout::Lost);
+        else
+            h.total = stateTotal(state);
+    } else if (first == MoveDouble) {
+        h.doubled = 1;
+        const int card = dealCard();
+        h.cards[2] = Card(card);
+        h.held = 3;
+        const uint8_t state = kStatesTable.next[kStatesTable.twoCards[c0][c1]][card];
+        if (state == kBust)
+            settleHand(st, h, 1, Payout::DoubleLost);
+        else
+            h.total = stateTotal(state);
+    } else if (first == MoveSurrender) {
+        settleHand(st, h, 1, Payout::Surrender);
+    } else if (first == MoveSplit) {
+        currentSeat = p;
+        st.softAces = kTwoCards.softAces[c0][c1];
+        simPlaySeat();
+        return;
+    }
+    st.seatDone = 1;
+}
+
+// The turn of a seat with deviations, or one that splits, move by move.
+void SimEngine::simPlaySeat() {
     // The turn keeps its cursors (hand, cards in the hand, soft aces, total)
     // in locals and writes them back before anything that reads them.
     const int p = currentSeat;
@@ -625,13 +729,13 @@ void SimEngine::simDealerPlay() {
         if (casino_) simCollectDealer();
         return;
     }
-    while (dealer.total < 17 || (dealer.total == 17 && dealerSoftAces != 0 && hitSoft17_)) {
+    uint8_t state = kStatesTable.twoCards[dealerUpCard][holeCard];
+    while (!dealerStandsOn_[state]) {
         const int card = dealCard();
         dealer.cards[dealer.held++] = Card(card);
-        dealer.total += card;
-        if (card == 11) ++dealerSoftAces;
-        normalise(dealer.total, dealerSoftAces);
+        state = kStatesTable.next[state][card];
     }
+    dealer.total = stateTotal(state);
     simSettleAll();
 }
 
@@ -658,21 +762,8 @@ constexpr PayoutRule kPayout[] = {
 
 }  // namespace
 
-SIM_INLINE void SimEngine::simSettleHand(Payout payout) {
-    SimSeat& st = seat[currentSeat];
-    settleHand(st, st.hand[currentHand], currentHand, payout);
-}
-
 SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, int hand, Payout payout) {
-    const PayoutRule& rule = kPayout[static_cast<int>(payout)];
-    const int64_t bet = st.bet;
-    const int64_t halves = bet * rule.winHalves;
-    // The bankroll keeps the half dollars; the dollars won are rounded.
-    SimSeat::Tally& t = st.tally[st.range][static_cast<int>(payout)];
-    ++t.hands;
-    t.bets += bet;
-    t.won += halfRoundedEven(halves);
-    st.halvesWon += halves;
+    ++st.tallyRow[static_cast<int>(payout)];
     ++st.handsPlayed;
     if (casino_) simCollectHand(h);
     if (st.handCount == hand) st.seatDone = 1;
@@ -680,9 +771,38 @@ SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, int hand, Payout 
     --liveHands_;
 }
 
+// Moves a row of settlement counts into the seat's tallies under the bet and
+// count range the row stands for, and empties it.
+void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range) {
+    for (int k = 0; k < kPayouts; ++k) {
+        const int64_t n = static_cast<int64_t>(row[k]);
+        const int64_t halves = static_cast<int64_t>(bet) * kPayout[k].winHalves;
+        SimSeat::Tally& t = st.tally[range][k];
+        t.hands += n;
+        t.bets += n * bet;
+        // The bankroll keeps the half dollars; the dollars won are rounded.
+        t.won += n * halfRoundedEven(halves);
+        st.halvesWon += n * halves;
+    }
+    std::fill(row, row + kPayouts + 1, 0);
+}
+
+// Seats whose round started at a count outside the bet tables settled into
+// the spare row: file those hands under this round's bet and range.
+void SimEngine::settleOffTable() {
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimSeat& st = seat[seatsInPlay_[i]];
+        if (st.tallyRow == st.slotTally[kBetTableSize]) foldTally(st, st.tallyRow, st.bet, st.range);
+    }
+}
+
 void SimEngine::finishStats() {
     for (int p = 1; p <= kSeats; ++p) {
         SimSeat& st = seat[p];
+        for (int slot = 0; slot < kBetTableSize; ++slot) {
+            const RoundStart& r = roundStartTable_[p][slot];
+            foldTally(st, st.slotTally[slot], r.bet, r.range);
+        }
         std::fill(std::begin(st.handStats), std::end(st.handStats), 0);
         std::fill(&st.countStats[0][0], &st.countStats[0][0] + 4 * kCountRanges, 0);
         st.totalWagered = 0;
@@ -705,20 +825,22 @@ void SimEngine::finishStats() {
 
 namespace {
 
-// The payout of a standing hand by [doubled][dealer total][hand total], both
+// The tally column of a hand by [doubled][dealer total][hand total], both
 // totals capped at 31 (any total above 21 is bust alike): lost, won or push,
-// a doubled hand winning or losing twice.
+// a doubled hand winning or losing twice; a hand total of 0 (settled
+// earlier in the round) is kNoPayout.
 struct SettleTable {
-    Payout pay[2][32][32];
+    uint8_t pay[2][32][32];
     constexpr SettleTable() : pay{} {
         for (int dbl = 0; dbl < 2; ++dbl)
             for (int d = 0; d < 32; ++d)
                 for (int t = 0; t < 32; ++t) {
                     const bool lost = (t > 21) || (d > t && d <= 21);
                     const bool won = !lost && (d > 21 || d < t);
-                    pay[dbl][d][t] = lost  ? (dbl ? Payout::DoubleLost : Payout::Lost)
-                                     : won ? (dbl ? Payout::DoubleWon : Payout::Won)
-                                           : Payout::Push;
+                    const Payout payout = lost  ? (dbl ? Payout::DoubleLost : Payout::Lost)
+                                          : won ? (dbl ? Payout::DoubleWon : Payout::Won)
+                                                : Payout::Push;
+                    pay[dbl][d][t] = t == 0 ? kNoPayout : static_cast<uint8_t>(payout);
                 }
     }
 };
@@ -726,20 +848,22 @@ constexpr SettleTable kSettle;
 
 }  // namespace
 
+// Settles every hand still standing against the dealer's total, in seat and
+// hand order, then picks up the dealer's cards. Hands settled earlier count
+// into the spare column and hold no cards, so no hand needs a branch.
 void SimEngine::simSettleAll() {
     const auto& byDealer = kSettle.pay;
     const int32_t d = std::min(dealer.total, 31);
     for (int i = 0; i < numInPlay_; ++i) {
-        const int p = seatsInPlay_[i];
-        SimSeat& st = seat[p];
-        const int hands = st.handCount;  // settling changes no seat's hand count
+        SimSeat& st = seat[seatsInPlay_[i]];
+        const int hands = st.handCount;
         for (int h = 1; h <= hands; ++h) {
             SimHand& hand = st.hand[h];
             const int32_t t = hand.total;
-            if (t == 0) continue;
-            currentSeat = p;
-            currentHand = h;
-            settleHand(st, hand, h, byDealer[hand.doubled != 0][d][std::min(t, 31)]);
+            ++st.tallyRow[byDealer[hand.doubled != 0][d][std::min(t, 31)]];
+            st.handsPlayed += t != 0;
+            if (casino_) simCollectHand(hand);
+            hand.total = 0;
         }
     }
     if (casino_) simCollectDealer();

@@ -16,6 +16,9 @@ namespace korvosim {
 inline constexpr int kMaxCards = 52 * kMaxDecks;  // 416
 inline constexpr int kHandSlots = 22;              // 21 aces and one more card
 inline constexpr int kCountRanges = 14;
+// Running counts from kBetTableLow to kBetTableLow + kBetTableSize - 1 have
+// their bets and count ranges looked up in tables made once per run.
+inline constexpr int kBetTableLow = -64, kBetTableSize = 128;
 
 // A card value 2..11 as stored in the shoe, the tray and the hands. Not a
 // character type, so the compiler knows a stored card changes no other
@@ -47,6 +50,9 @@ enum HandStat {
 // How a hand is settled (the factor of the bet it wins).
 enum class Payout : uint8_t { Lost, Won, Push, Blackjack, DoubleWon, DoubleLost, Surrender };
 inline constexpr int kPayouts = 7;
+// The tally column of a hand settled earlier in the round, so the final
+// settlement can pass over every hand without a branch.
+inline constexpr int kNoPayout = kPayouts;
 
 // Count range 0..13 of a running count.
 int countRange(int32_t runningCount);
@@ -106,7 +112,7 @@ struct SimSeat {
     int32_t hasSplit = 0;
     int32_t softAces = 0;
     int32_t range = 0;  // count range of roundStartCount
-    double insuranceBet = 0;
+    uint64_t* tallyRow = nullptr;  // slotTally row of this round's start count
     SimHand hand[4];    // hands 1..3
     // the run's results, worked out by finishStats() from the tallies
     int64_t handsPlayed = 0;
@@ -114,7 +120,11 @@ struct SimSeat {
     int64_t countStats[4][kCountRanges] = {};  // [1] hands, [2] wagered, [3] won
     double currentBankroll = 0;
     int64_t totalWagered = 0;
-    // tallied as hands are settled: one cell per count range and payout
+    // Hands settled, by the running count the round started with (its slot
+    // in the bet tables, the last row for any other count) and payout. The
+    // bet and count range follow from the slot, so a settlement is a single
+    // increment; finishStats() moves the rows into `tally`.
+    uint64_t slotTally[kBetTableSize + 1][kPayouts + 1] = {};
     struct Tally {
         int64_t hands = 0, bets = 0, won = 0;
     };
@@ -174,7 +184,6 @@ public:
     SimSeat seat[kSeats + 1];
 
     SimHand dealer;
-    int32_t dealerSoftAces = 0;
     int32_t dealerUpCard = 0, holeCard = 0;
 
     int32_t currentSeat = 0, currentHand = 0, cardCount = 0;
@@ -190,13 +199,12 @@ public:
     void simCollectHand(SimHand& h);
     void simCollectDealer();
 
-    int32_t simBetUnits(int p) const;
     int32_t betUnitsFor(int p, int32_t runningCount) const;
+    void playSeat(int p);
     void simPlaySeat();
     void simSplit();
     void simNextHand();
     void simDealerPlay();
-    void simSettleHand(Payout payout);
     void settleHand(SimSeat& st, SimHand& h, int hand, Payout payout);
     void simSettleAll();
 
@@ -208,13 +216,15 @@ private:
     std::array<int32_t, kSeats + 1> countBet_{}, betUnit_{}, customPlay_{}, insureByCount_{}, insureAtCount_{};
     int32_t seatsInPlay_[kSeats] = {};
     int32_t numInPlay_ = 0;
-    alignas(16) int32_t countValue_[12][4] = {};
+    // The count values of a card for every seat (lane 0 unused), added to
+    // the running counts in one vector step.
+    typedef int32_t CountLanes __attribute__((vector_size(16)));
+    CountLanes countLanes_[12] = {};
+    CountLanes loadCount() const;
+    void storeCount(CountLanes rc);
     int32_t initialCount_[4] = {};
     int32_t betLimit_[kSeats + 1][11] = {};
     int32_t betUnits_[kSeats + 1][11] = {};
-    // The bet rows looked up once for the usual running counts.
-    static constexpr int kBetTableLow = -64, kBetTableSize = 128;
-    int32_t betTable_[kSeats + 1][kBetTableSize] = {};
     // A seat's bet (in dollars) and count range for the usual running
     // counts, so the start of a round is one lookup per seat.
     struct RoundStart {
@@ -222,8 +232,16 @@ private:
     };
     RoundStart roundStartTable_[kSeats + 1][kBetTableSize] = {};
     RoundStart roundStartFor(int p, int32_t runningCount) const;
+    void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range);
+    void settleOffTable();
     bool canDoubleRow_[kLastRow + 1] = {};
     Move play_[12][kLastRow + 1] = {};
+    // For the seats without deviations, by up card: the first move of an
+    // unsplit two-card hand [card][card], and whether a hand stands at each
+    // later state (one byte of total and soft ace); the dealer's rule by state.
+    Move opening_[12][12][12] = {};
+    uint8_t standsOn_[12][64] = {};
+    uint8_t dealerStandsOn_[64] = {};
     Deviation deviation_[12][kLastRow + 1] = {};
     std::vector<uint16_t> riffleTables_;  // riffleOrder for every first packet, full shoe
 
