@@ -385,7 +385,9 @@ void SimEngine::simReshuffle(bool midRound) {
     const int m = n >= 10 ? rng_.between(5, n - 5) : n / 2;
     const Card* x = discardTray + 1;
     Card* out = shoe + 1;
+#pragma GCC unroll 8
     for (int i = m; i < n; ++i) *out++ = x[q[i]];
+#pragma GCC unroll 8
     for (int i = 0; i < m; ++i) *out++ = x[q[i]];
     ++riffles;
     startShoe(n);
@@ -466,10 +468,12 @@ void SimEngine::simRound() {
         CountLanes rc = loadCount();
         for (int i = 0; i < n; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
-            h.cards[0] = s[i];
-            h.cards[1] = s[n + 1 + i];
+            const Card a = s[i], b = s[n + 1 + i];
+            h.cards[0] = a;
+            h.cards[1] = b;
             h.held = 2;
-            rc += countLanes_[s[i]] + countLanes_[s[n + 1 + i]];
+            h.total = kTwoCards.total[a][b];
+            rc += countLanes_[a] + countLanes_[b];
         }
         dealerUpCard = s[n];
         holeCard = s[2 * n + 1];
@@ -490,6 +494,10 @@ void SimEngine::simRound() {
         }
         holeCard = shoe[shoePos];
         if (++shoePos > shoeEnd) simReshuffle(true);
+        for (int i = 0; i < n; ++i) {
+            SimHand& h = seat[seatsInPlay_[i]].hand[1];
+            h.total = kTwoCards.total[h.cards[0]][h.cards[1]];
+        }
     }
     dealer.cards[0] = Card(dealerUpCard);
     dealer.cards[1] = Card(holeCard);
@@ -497,15 +505,13 @@ void SimEngine::simRound() {
     dealer.total = kTwoCards.total[dealerUpCard][holeCard];
     cardCount = 2;
     liveHands_ = n;
-    for (int i = 0; i < n; ++i) {
-        SimHand& h = seat[seatsInPlay_[i]].hand[1];
-        h.total = kTwoCards.total[h.cards[0]][h.cards[1]];
-    }
 
+    // The rest of the round deals from a cursor kept in registers.
+    Cursor cur = loadCursor();
     if (dealerUpCard == 11 && insurance_) {
         for (int i = 0; i < n; ++i) {
             const int p = seatsInPlay_[i];
-            if (insureByCount_[p] == 0 || runningCount[p] < insureAtCount_[p]) continue;
+            if (insureByCount_[p] == 0 || cur.rc[p] < insureAtCount_[p]) continue;
             // Half the bet: won, it pays twice the stake; lost, the stake
             // (in half dollars).
             SimSeat& st = seat[p];
@@ -520,7 +526,8 @@ void SimEngine::simRound() {
     }
 
     if (dealer.total == 21) {
-        countCard(holeCard);
+        cur.rc += countLanes_[holeCard];
+        saveCursor(cur);
         simSettleAll();
     } else {
         for (int i = 0; i < n; ++i) {
@@ -530,17 +537,36 @@ void SimEngine::simRound() {
         }
         for (int i = 0; i < n; ++i) {
             const int p = seatsInPlay_[i];
-            if (!seat[p].seatDone) playSeat(p);
+            if (!seat[p].seatDone) playSeat(p, cur);
         }
-        simDealerPlay();
+        dealerPlay(cur);
     }
     if (offTable) settleOffTable();
+}
+
+SIM_INLINE SimEngine::Cursor SimEngine::loadCursor() const { return Cursor{shoePos, loadCount()}; }
+
+SIM_INLINE void SimEngine::saveCursor(const Cursor& cur) {
+    shoePos = cur.pos;
+    storeCount(cur.rc);
+}
+
+// dealCard() on the cursor.
+SIM_INLINE int SimEngine::draw(Cursor& cur) {
+    const int card = shoe[cur.pos];
+    cur.rc += countLanes_[card];
+    if (++cur.pos > shoeEnd) {
+        saveCursor(cur);
+        simReshuffle(true);
+        cur = loadCursor();
+    }
+    return card;
 }
 
 // A seat's turn. An unsplit hand without deviations is played from tables
 // made for the up card: its first move, then whether it stands at each
 // later total; splits and seats with deviations take simPlaySeat().
-SIM_INLINE void SimEngine::playSeat(int p) {
+SIM_INLINE void SimEngine::playSeat(int p, Cursor& cur) {
     SimSeat& st = seat[p];
     SimHand& h = st.hand[1];
     const int c0 = h.cards[0], c1 = h.cards[1];
@@ -550,7 +576,7 @@ SIM_INLINE void SimEngine::playSeat(int p) {
         uint8_t state = kStatesTable.twoCards[c0][c1];
         int cc = 2;
         do {
-            const int card = dealCard();
+            const int card = draw(cur);
             h.cards[cc++] = Card(card);
             state = kStatesTable.next[state][card];
         } while (!stands[state]);
@@ -561,7 +587,7 @@ SIM_INLINE void SimEngine::playSeat(int p) {
             h.total = stateTotal(state);
     } else if (first == MoveDouble) {
         h.doubled = 1;
-        const int card = dealCard();
+        const int card = draw(cur);
         h.cards[2] = Card(card);
         h.held = 3;
         const uint8_t state = kStatesTable.next[kStatesTable.twoCards[c0][c1]][card];
@@ -574,10 +600,32 @@ SIM_INLINE void SimEngine::playSeat(int p) {
     } else if (first == MoveSplit) {
         currentSeat = p;
         st.softAces = kTwoCards.softAces[c0][c1];
+        saveCursor(cur);
         simPlaySeat();
+        cur = loadCursor();
         return;
     }
     st.seatDone = 1;
+}
+
+// The hole card is turned and counted; unless every hand is settled, the
+// dealer draws to the house rule and the standing hands are settled.
+SIM_INLINE void SimEngine::dealerPlay(Cursor& cur) {
+    cur.rc += countLanes_[holeCard];
+    if (liveHands_ == 0) {
+        saveCursor(cur);
+        if (casino_) simCollectDealer();
+        return;
+    }
+    uint8_t state = kStatesTable.twoCards[dealerUpCard][holeCard];
+    while (!dealerStandsOn_[state]) {
+        const int card = draw(cur);
+        dealer.cards[dealer.held++] = Card(card);
+        state = kStatesTable.next[state][card];
+    }
+    saveCursor(cur);
+    dealer.total = stateTotal(state);
+    simSettleAll();
 }
 
 // The turn of a seat with deviations, or one that splits, move by move.
@@ -723,22 +771,6 @@ void SimEngine::simSplit() {
     }
 }
 
-void SimEngine::simDealerPlay() {
-    countCard(holeCard);
-    if (liveHands_ == 0) {
-        if (casino_) simCollectDealer();
-        return;
-    }
-    uint8_t state = kStatesTable.twoCards[dealerUpCard][holeCard];
-    while (!dealerStandsOn_[state]) {
-        const int card = dealCard();
-        dealer.cards[dealer.held++] = Card(card);
-        state = kStatesTable.next[state][card];
-    }
-    dealer.total = stateTotal(state);
-    simSettleAll();
-}
-
 // ---------------------------------------------------------------------------
 // Settlement
 
@@ -860,7 +892,7 @@ void SimEngine::simSettleAll() {
         for (int h = 1; h <= hands; ++h) {
             SimHand& hand = st.hand[h];
             const int32_t t = hand.total;
-            ++st.tallyRow[byDealer[hand.doubled != 0][d][std::min(t, 31)]];
+            ++st.tallyRow[byDealer[hand.doubled != 0][d][t]];  // a standing hand holds 21 or less
             st.handsPlayed += t != 0;
             if (casino_) simCollectHand(hand);
             hand.total = 0;

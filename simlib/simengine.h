@@ -200,11 +200,12 @@ public:
     void simCollectDealer();
 
     int32_t betUnitsFor(int p, int32_t runningCount) const;
-    void playSeat(int p);
+    struct Cursor;
+    void playSeat(int p, Cursor& cur);
     void simPlaySeat();
     void simSplit();
     void simNextHand();
-    void simDealerPlay();
+    void dealerPlay(Cursor& cur);
     void settleHand(SimSeat& st, SimHand& h, int hand, Payout payout);
     void simSettleAll();
 
@@ -222,6 +223,20 @@ private:
     CountLanes countLanes_[12] = {};
     CountLanes loadCount() const;
     void storeCount(CountLanes rc);
+
+public:
+    // The dealing position and running counts, kept in registers through a
+    // round and written back to shoePos and runningCount before anything
+    // else reads them.
+    struct Cursor {
+        int32_t pos;
+        CountLanes rc;
+    };
+    Cursor loadCursor() const;
+    void saveCursor(const Cursor& cur);
+    int draw(Cursor& cur);
+
+private:
     int32_t initialCount_[4] = {};
     int32_t betLimit_[kSeats + 1][11] = {};
     int32_t betUnits_[kSeats + 1][11] = {};
