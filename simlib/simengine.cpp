@@ -107,9 +107,10 @@ constexpr void normalise(int32_t& total, int32_t& softAces) {
     total = lower;
 }
 
-// The total and soft aces of every two-card hand, by its cards.
+// The total and soft aces of every two-card hand, by its cards (rows of 16
+// so an index is a shift).
 struct TwoCards {
-    int8_t total[12][12], softAces[12][12];
+    int8_t total[16][16], softAces[16][16];
     constexpr TwoCards() : total{}, softAces{} {
         for (int a = 0; a < 12; ++a)
             for (int b = 0; b < 12; ++b) {
@@ -137,8 +138,8 @@ constexpr int32_t stateTotal(uint8_t state) { return state & (kSoftFlag - 1); }
 constexpr int plainRow(int32_t total, bool soft) { return !soft ? total : total == 21 ? 21 : total + 9; }
 
 struct HandStates {
-    uint8_t next[kStates][12];  // [state][card drawn]
-    uint8_t twoCards[12][12];
+    uint8_t next[kStates][16];  // [state][card drawn]
+    uint8_t twoCards[16][16];
     constexpr HandStates() : next{}, twoCards{} {
         for (int s = 0; s < kStates; ++s)
             for (int c = 0; c < 12; ++c) {
@@ -203,7 +204,10 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
             betLimit_[p][i] = s.betCountLimit[i][p];
             betUnits_[p][i] = s.betUnits[i][p];
         }
-        for (int i = 0; i < kBetTableSize; ++i) roundStartTable_[p][i] = roundStartFor(p, kBetTableLow + i);
+        for (int i = 0; i < kBetTableSize; ++i) {
+            roundStartTable_[p][i] = roundStartFor(p, kBetTableLow + i);
+            roundStartTable_[p][i].row = seat[p].slotTally[i];
+        }
     }
     for (int r = 0; r <= kLastRow; ++r)
         canDoubleRow_[r] = !(s.doubleNineToEleven != 0 && r > 11) && !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
@@ -267,16 +271,25 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
 }
 
 void SimEngine::play(int64_t hands, ProgressFn progress, bool fast) {
+    switch (numInPlay_) {
+    case 1: playRounds<1>(hands, progress, fast); break;
+    case 2: playRounds<2>(hands, progress, fast); break;
+    default: playRounds<3>(hands, progress, fast); break;
+    }
+    finishStats();
+}
+
+template <int Seats>
+void SimEngine::playRounds(int64_t hands, ProgressFn progress, bool fast) {
     const SimSeat& last = seat[lastSeat];
     if (fast || progress == nullptr) {
-        while (last.handsPlayed < hands) simRound();
+        while (last.handsPlayed < hands) roundOf<Seats>();
     } else {
         while (last.handsPlayed < hands) {
             progress(static_cast<int32_t>(last.handsPlayed));
-            simRound();
+            roundOf<Seats>();
         }
     }
-    finishStats();
 }
 
 // ---------------------------------------------------------------------------
@@ -430,6 +443,17 @@ int32_t SimEngine::betUnitsFor(int p, int32_t rc) const {
 }
 
 void SimEngine::simRound() {
+    switch (numInPlay_) {
+    case 1: roundOf<1>(); break;
+    case 2: roundOf<2>(); break;
+    default: roundOf<3>(); break;
+    }
+}
+
+// A round for `Seats` seats in play: the seat loops have a fixed length
+// and are unrolled.
+template <int Seats>
+SIM_INLINE void SimEngine::roundOf() {
     if (shoePos >= cutCard) simReshuffle(false);
     roundStartPos_ = shoePos;
     heldOutThisRound_ = false;
@@ -437,7 +461,8 @@ void SimEngine::simRound() {
     currentHand = 1;
     std::memcpy(roundStartCount, runningCount, sizeof roundStartCount);
     bool offTable = false;  // a seat's count lies outside the bet tables
-    for (int i = 0; i < numInPlay_; ++i) {
+#pragma GCC unroll 3
+    for (int i = 0; i < Seats; ++i) {
         const int p = seatsInPlay_[i];
         SimSeat& st = seat[p];
         st.hasSplit = 0;
@@ -449,52 +474,55 @@ void SimEngine::simRound() {
         RoundStart r;
         if (slot < kBetTableSize) {
             r = roundStartTable_[p][slot];
-            st.tallyRow = st.slotTally[slot];
         } else {
             r = roundStartFor(p, rc);
-            st.tallyRow = st.slotTally[kBetTableSize];
+            r.row = st.slotTally[kBetTableSize];
             offTable = true;
         }
         st.range = r.range;
         st.bet = r.bet;
+        st.tallyRow = r.row;
     }
 
     // The deal: a card to each seat, the up card, a second card to each
     // seat, then the hole card face down (not counted until it is turned).
-    const int n = numInPlay_;
-    if (shoePos + 2 * n + 2 <= shoeEnd) {
+    if (shoePos + 2 * Seats + 2 <= shoeEnd) {
         // The shoe cannot run out during the deal: take its cards in one go.
         const Card* s = shoe + shoePos;
         CountLanes rc = loadCount();
-        for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 3
+        for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
-            const Card a = s[i], b = s[n + 1 + i];
+            const Card a = s[i], b = s[Seats + 1 + i];
             h.cards[0] = a;
             h.cards[1] = b;
             h.held = 2;
             h.total = kTwoCards.total[a][b];
             rc += countLanes_[a] + countLanes_[b];
         }
-        dealerUpCard = s[n];
-        holeCard = s[2 * n + 1];
+        dealerUpCard = s[Seats];
+        holeCard = s[2 * Seats + 1];
         rc += countLanes_[dealerUpCard];
         storeCount(rc);
-        shoePos += 2 * n + 2;
+        shoePos += 2 * Seats + 2;
     } else {
-        for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 3
+        for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
             h.cards[0] = Card(dealCard());
             h.held = 1;
         }
         dealerUpCard = dealCard();
-        for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 3
+        for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
             h.cards[1] = Card(dealCard());
             h.held = 2;
         }
         holeCard = shoe[shoePos];
         if (++shoePos > shoeEnd) simReshuffle(true);
-        for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 3
+        for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
             h.total = kTwoCards.total[h.cards[0]][h.cards[1]];
         }
@@ -504,12 +532,14 @@ void SimEngine::simRound() {
     dealer.held = 2;
     dealer.total = kTwoCards.total[dealerUpCard][holeCard];
     cardCount = 2;
-    liveHands_ = n;
+    liveHands_ = Seats;
 
     // The rest of the round deals from a cursor kept in registers.
     Cursor cur = loadCursor();
-    if (dealerUpCard == 11 && insurance_) {
-        for (int i = 0; i < n; ++i) {
+    const int up = dealerUpCard;
+    if (up == 11 && insurance_) {
+#pragma GCC unroll 3
+        for (int i = 0; i < Seats; ++i) {
             const int p = seatsInPlay_[i];
             if (insureByCount_[p] == 0 || cur.rc[p] < insureAtCount_[p]) continue;
             // Half the bet: won, it pays twice the stake; lost, the stake
@@ -528,18 +558,20 @@ void SimEngine::simRound() {
     if (dealer.total == 21) {
         cur.rc += countLanes_[holeCard];
         saveCursor(cur);
-        simSettleAll();
+        settleAll<Seats>();
     } else {
-        for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 3
+        for (int i = 0; i < Seats; ++i) {
             const int p = seatsInPlay_[i];
             SimSeat& st = seat[p];
             if (st.hand[1].total == 21) settleHand(st, st.hand[1], 1, Payout::Blackjack);
         }
-        for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 3
+        for (int i = 0; i < Seats; ++i) {
             const int p = seatsInPlay_[i];
-            if (!seat[p].seatDone) playSeat(p, cur);
+            if (!seat[p].seatDone) playSeat(p, up, cur);
         }
-        dealerPlay(cur);
+        dealerPlay<Seats>(up, cur);
     }
     if (offTable) settleOffTable();
 }
@@ -566,13 +598,13 @@ SIM_INLINE int SimEngine::draw(Cursor& cur) {
 // A seat's turn. An unsplit hand without deviations is played from tables
 // made for the up card: its first move, then whether it stands at each
 // later total; splits and seats with deviations take simPlaySeat().
-SIM_INLINE void SimEngine::playSeat(int p, Cursor& cur) {
+SIM_INLINE void SimEngine::playSeat(int p, int up, Cursor& cur) {
     SimSeat& st = seat[p];
     SimHand& h = st.hand[1];
     const int c0 = h.cards[0], c1 = h.cards[1];
-    const Move first = customPlay_[p] != 0 ? MoveSplit : opening_[dealerUpCard][c0][c1];
+    const Move first = customPlay_[p] != 0 ? MoveSplit : opening_[up][c0][c1];
     if (first == MoveHit) {
-        const uint8_t* stands = standsOn_[dealerUpCard];
+        const uint8_t* stands = standsOn_[up];
         uint8_t state = kStatesTable.twoCards[c0][c1];
         int cc = 2;
         do {
@@ -610,14 +642,15 @@ SIM_INLINE void SimEngine::playSeat(int p, Cursor& cur) {
 
 // The hole card is turned and counted; unless every hand is settled, the
 // dealer draws to the house rule and the standing hands are settled.
-SIM_INLINE void SimEngine::dealerPlay(Cursor& cur) {
+template <int Seats>
+SIM_INLINE void SimEngine::dealerPlay(int up, Cursor& cur) {
     cur.rc += countLanes_[holeCard];
     if (liveHands_ == 0) {
         saveCursor(cur);
         if (casino_) simCollectDealer();
         return;
     }
-    uint8_t state = kStatesTable.twoCards[dealerUpCard][holeCard];
+    uint8_t state = kStatesTable.twoCards[up][holeCard];
     while (!dealerStandsOn_[state]) {
         const int card = draw(cur);
         dealer.cards[dealer.held++] = Card(card);
@@ -625,7 +658,7 @@ SIM_INLINE void SimEngine::dealerPlay(Cursor& cur) {
     }
     saveCursor(cur);
     dealer.total = stateTotal(state);
-    simSettleAll();
+    settleAll<Seats>();
 }
 
 // The turn of a seat with deviations, or one that splits, move by move.
@@ -857,12 +890,12 @@ void SimEngine::finishStats() {
 
 namespace {
 
-// The tally column of a hand by [doubled][dealer total][hand total], both
+// The tally column of a hand by [dealer total][doubled][hand total], both
 // totals capped at 31 (any total above 21 is bust alike): lost, won or push,
 // a doubled hand winning or losing twice; a hand total of 0 (settled
 // earlier in the round) is kNoPayout.
 struct SettleTable {
-    uint8_t pay[2][32][32];
+    uint8_t pay[32][2][32];
     constexpr SettleTable() : pay{} {
         for (int dbl = 0; dbl < 2; ++dbl)
             for (int d = 0; d < 32; ++d)
@@ -872,7 +905,7 @@ struct SettleTable {
                     const Payout payout = lost  ? (dbl ? Payout::DoubleLost : Payout::Lost)
                                           : won ? (dbl ? Payout::DoubleWon : Payout::Won)
                                                 : Payout::Push;
-                    pay[dbl][d][t] = t == 0 ? kNoPayout : static_cast<uint8_t>(payout);
+                    pay[d][dbl][t] = t == 0 ? kNoPayout : static_cast<uint8_t>(payout);
                 }
     }
 };
@@ -883,16 +916,17 @@ constexpr SettleTable kSettle;
 // Settles every hand still standing against the dealer's total, in seat and
 // hand order, then picks up the dealer's cards. Hands settled earlier count
 // into the spare column and hold no cards, so no hand needs a branch.
-void SimEngine::simSettleAll() {
-    const auto& byDealer = kSettle.pay;
-    const int32_t d = std::min(dealer.total, 31);
-    for (int i = 0; i < numInPlay_; ++i) {
+template <int Seats>
+SIM_INLINE void SimEngine::settleAll() {
+    const auto& byDealer = kSettle.pay[std::min(dealer.total, 31)];
+#pragma GCC unroll 3
+    for (int i = 0; i < Seats; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
         const int hands = st.handCount;
         for (int h = 1; h <= hands; ++h) {
             SimHand& hand = st.hand[h];
             const int32_t t = hand.total;
-            ++st.tallyRow[byDealer[hand.doubled != 0][d][t]];  // a standing hand holds 21 or less
+            ++st.tallyRow[byDealer[hand.doubled][t]];  // a standing hand holds 21 or less
             st.handsPlayed += t != 0;
             if (casino_) simCollectHand(hand);
             hand.total = 0;

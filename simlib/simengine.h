@@ -201,13 +201,15 @@ public:
 
     int32_t betUnitsFor(int p, int32_t runningCount) const;
     struct Cursor;
-    void playSeat(int p, Cursor& cur);
+    void playSeat(int p, int up, Cursor& cur);
     void simPlaySeat();
     void simSplit();
     void simNextHand();
-    void dealerPlay(Cursor& cur);
+    template <int Seats>
+    void dealerPlay(int up, Cursor& cur);
     void settleHand(SimSeat& st, SimHand& h, int hand, Payout payout);
-    void simSettleAll();
+    template <int Seats>
+    void settleAll();
 
 private:
     // settings, copied into compact form once per run
@@ -240,10 +242,11 @@ private:
     int32_t initialCount_[4] = {};
     int32_t betLimit_[kSeats + 1][11] = {};
     int32_t betUnits_[kSeats + 1][11] = {};
-    // A seat's bet (in dollars) and count range for the usual running
-    // counts, so the start of a round is one lookup per seat.
+    // A seat's bet (in dollars), count range and tally row for the usual
+    // running counts, so the start of a round is one lookup per seat.
     struct RoundStart {
         int32_t bet = 0, range = 0;
+        uint64_t* row = nullptr;  // the seat's slotTally row
     };
     RoundStart roundStartTable_[kSeats + 1][kBetTableSize] = {};
     RoundStart roundStartFor(int p, int32_t runningCount) const;
@@ -254,11 +257,16 @@ private:
     // For the seats without deviations, by up card: the first move of an
     // unsplit two-card hand [card][card], and whether a hand stands at each
     // later state (one byte of total and soft ace); the dealer's rule by state.
-    Move opening_[12][12][12] = {};
+    Move opening_[12][16][16] = {};
     uint8_t standsOn_[12][64] = {};
     uint8_t dealerStandsOn_[64] = {};
     Deviation deviation_[12][kLastRow + 1] = {};
     std::vector<uint16_t> riffleTables_;  // riffleOrder for every first packet, full shoe
+
+    template <int Seats>
+    void playRounds(int64_t hands, ProgressFn progress, bool fast);
+    template <int Seats>
+    void roundOf();
 
     int32_t liveHands_ = 0;  // hands dealt this round and not yet settled
     int32_t roundStartPos_ = 2;
