@@ -919,18 +919,18 @@ constexpr SettleTable kSettle;
 template <int Seats>
 SIM_INLINE void SimEngine::settleAll() {
     const auto& byDealer = kSettle.pay[std::min(dealer.total, 31)];
+    const auto settle = [&](SimSeat& st, SimHand& hand) {
+        const int32_t t = hand.total;  // a standing hand holds 21 or less
+        ++st.tallyRow[byDealer[hand.doubled][t]];
+        st.handsPlayed += t != 0;
+        if (casino_) simCollectHand(hand);
+        hand.total = 0;
+    };
 #pragma GCC unroll 3
     for (int i = 0; i < Seats; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
-        const int hands = st.handCount;
-        for (int h = 1; h <= hands; ++h) {
-            SimHand& hand = st.hand[h];
-            const int32_t t = hand.total;
-            ++st.tallyRow[byDealer[hand.doubled][t]];  // a standing hand holds 21 or less
-            st.handsPlayed += t != 0;
-            if (casino_) simCollectHand(hand);
-            hand.total = 0;
-        }
+        settle(st, st.hand[1]);
+        for (int h = 2; h <= st.handCount; ++h) settle(st, st.hand[h]);  // hands of a split
     }
     if (casino_) simCollectDealer();
 }
