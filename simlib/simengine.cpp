@@ -486,10 +486,14 @@ SIM_INLINE void SimEngine::roundOf() {
 
     // The deal: a card to each seat, the up card, a second card to each
     // seat, then the hole card face down (not counted until it is turned).
+    // Each seat's first move is looked up as its cards come, so the turns'
+    // first branches do not wait for it.
+    Move first[Seats];
     if (shoePos + 2 * Seats + 2 <= shoeEnd) {
         // The shoe cannot run out during the deal: take its cards in one go.
         const Card* s = shoe + shoePos;
         CountLanes rc = loadCount();
+        const Move(*open)[16] = opening_[s[Seats]];
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
@@ -498,6 +502,7 @@ SIM_INLINE void SimEngine::roundOf() {
             h.cards[1] = b;
             h.held = 2;
             h.total = kTwoCards.total[a][b];
+            first[i] = open[a][b];
             rc += countLanes_[a] + countLanes_[b];
         }
         dealerUpCard = s[Seats];
@@ -525,6 +530,7 @@ SIM_INLINE void SimEngine::roundOf() {
         for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
             h.total = kTwoCards.total[h.cards[0]][h.cards[1]];
+            first[i] = opening_[dealerUpCard][h.cards[0]][h.cards[1]];
         }
     }
     dealer.cards[0] = Card(dealerUpCard);
@@ -569,7 +575,7 @@ SIM_INLINE void SimEngine::roundOf() {
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
             const int p = seatsInPlay_[i];
-            if (!seat[p].seatDone) playSeat(p, up, cur);
+            if (!seat[p].seatDone) playSeat(p, customPlay_[p] != 0 ? MoveSplit : first[i], up, cur);
         }
         dealerPlay<Seats>(up, cur);
     }
@@ -596,13 +602,13 @@ SIM_INLINE int SimEngine::draw(Cursor& cur) {
 }
 
 // A seat's turn. An unsplit hand without deviations is played from tables
-// made for the up card: its first move, then whether it stands at each
-// later total; splits and seats with deviations take simPlaySeat().
-SIM_INLINE void SimEngine::playSeat(int p, int up, Cursor& cur) {
+// made for the up card: its first move (MoveSplit for a seat with
+// deviations), then whether it stands at each later total; splits and
+// seats with deviations take simPlaySeat().
+SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
     SimSeat& st = seat[p];
     SimHand& h = st.hand[1];
     const int c0 = h.cards[0], c1 = h.cards[1];
-    const Move first = customPlay_[p] != 0 ? MoveSplit : opening_[up][c0][c1];
     if (first == MoveHit) {
         const uint8_t* stands = standsOn_[up];
         uint8_t state = kStatesTable.twoCards[c0][c1];

@@ -201,7 +201,7 @@ public:
 
     int32_t betUnitsFor(int p, int32_t runningCount) const;
     struct Cursor;
-    void playSeat(int p, int up, Cursor& cur);
+    void playSeat(int p, Move first, int up, Cursor& cur);
     void simPlaySeat();
     void simSplit();
     void simNextHand();
