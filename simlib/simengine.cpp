@@ -241,6 +241,12 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
         const int32_t total = stateTotal(static_cast<uint8_t>(st));
         dealerStandsOn_[st] = st == kBust || total > 17 || (total == 17 && !((st & kSoftFlag) != 0 && hitSoft17_));
     }
+    for (int st = 0; st < kStates; ++st)
+        for (int c = 2; c <= 11; ++c) {
+            const uint8_t to = kStatesTable.next[st][c];
+            for (int up = 2; up <= 11; ++up) hitTo_[up][st][c] = to | (standsOn_[up][to] ? kStands : 0);
+            dealerTo_[st][c] = to | (dealerStandsOn_[to] ? kStands : 0);
+        }
 
     if (casino_) {
         // Every riffle of a full shoe is one of these orders: work them out
@@ -489,6 +495,7 @@ SIM_INLINE void SimEngine::roundOf() {
     // Each seat's first move is looked up as its cards come, so the turns'
     // first branches do not wait for it.
     Move first[Seats];
+    bool blackjack[Seats];
     if (shoePos + 2 * Seats + 2 <= shoeEnd) {
         // The shoe cannot run out during the deal: take its cards in one go.
         const Card* s = shoe + shoePos;
@@ -502,6 +509,7 @@ SIM_INLINE void SimEngine::roundOf() {
             h.cards[1] = b;
             h.held = 2;
             h.total = kTwoCards.total[a][b];
+            blackjack[i] = h.total == 21;
             first[i] = open[a][b];
             rc += countLanes_[a] + countLanes_[b];
         }
@@ -530,6 +538,7 @@ SIM_INLINE void SimEngine::roundOf() {
         for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
             h.total = kTwoCards.total[h.cards[0]][h.cards[1]];
+            blackjack[i] = h.total == 21;
             first[i] = opening_[dealerUpCard][h.cards[0]][h.cards[1]];
         }
     }
@@ -537,6 +546,9 @@ SIM_INLINE void SimEngine::roundOf() {
     dealer.cards[1] = Card(holeCard);
     dealer.held = 2;
     dealer.total = kTwoCards.total[dealerUpCard][holeCard];
+    // The dealer's first draw, decided as early as the seats' first moves.
+    const uint8_t dealerStart = kStatesTable.twoCards[dealerUpCard][holeCard];
+    const bool dealerDraws = !dealerStandsOn_[dealerStart];
     cardCount = 2;
     liveHands_ = Seats;
 
@@ -568,16 +580,15 @@ SIM_INLINE void SimEngine::roundOf() {
     } else {
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
-            const int p = seatsInPlay_[i];
-            SimSeat& st = seat[p];
-            if (st.hand[1].total == 21) settleHand(st, st.hand[1], 1, Payout::Blackjack);
+            SimSeat& st = seat[seatsInPlay_[i]];
+            if (blackjack[i]) settleHand(st, st.hand[1], 1, Payout::Blackjack);
         }
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
             const int p = seatsInPlay_[i];
-            if (!seat[p].seatDone) playSeat(p, customPlay_[p] != 0 ? MoveSplit : first[i], up, cur);
+            if (!blackjack[i]) playSeat(p, customPlay_[p] != 0 ? MoveSplit : first[i], up, cur);
         }
-        dealerPlay<Seats>(up, cur);
+        dealerPlay<Seats>(dealerStart, dealerDraws, cur);
     }
     if (offTable) settleOffTable();
 }
@@ -610,14 +621,15 @@ SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
     SimHand& h = st.hand[1];
     const int c0 = h.cards[0], c1 = h.cards[1];
     if (first == MoveHit) {
-        const uint8_t* stands = standsOn_[up];
-        uint8_t state = kStatesTable.twoCards[c0][c1];
+        const auto& next = hitTo_[up];
+        uint8_t state = kStatesTable.twoCards[c0][c1], to;
         int cc = 2;
         do {
             const int card = draw(cur);
             h.cards[cc++] = Card(card);
-            state = kStatesTable.next[state][card];
-        } while (!stands[state]);
+            to = next[state][card];
+            state = to & (kStands - 1);
+        } while (!(to & kStands));
         h.held = cc;
         if (state == kBust)
             settleHand(st, h, 1, Payout::Lost);
@@ -649,18 +661,21 @@ SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
 // The hole card is turned and counted; unless every hand is settled, the
 // dealer draws to the house rule and the standing hands are settled.
 template <int Seats>
-SIM_INLINE void SimEngine::dealerPlay(int up, Cursor& cur) {
+SIM_INLINE void SimEngine::dealerPlay(uint8_t state, bool draws, Cursor& cur) {
     cur.rc += countLanes_[holeCard];
     if (liveHands_ == 0) {
         saveCursor(cur);
         if (casino_) simCollectDealer();
         return;
     }
-    uint8_t state = kStatesTable.twoCards[up][holeCard];
-    while (!dealerStandsOn_[state]) {
-        const int card = draw(cur);
-        dealer.cards[dealer.held++] = Card(card);
-        state = kStatesTable.next[state][card];
+    if (draws) {
+        uint8_t to;
+        do {
+            const int card = draw(cur);
+            dealer.cards[dealer.held++] = Card(card);
+            to = dealerTo_[state][card];
+            state = to & (kStands - 1);
+        } while (!(to & kStands));
     }
     saveCursor(cur);
     dealer.total = stateTotal(state);

@@ -206,7 +206,7 @@ public:
     void simSplit();
     void simNextHand();
     template <int Seats>
-    void dealerPlay(int up, Cursor& cur);
+    void dealerPlay(uint8_t state, bool draws, Cursor& cur);
     void settleHand(SimSeat& st, SimHand& h, int hand, Payout payout);
     template <int Seats>
     void settleAll();
@@ -260,6 +260,12 @@ private:
     Move opening_[12][16][16] = {};
     uint8_t standsOn_[12][64] = {};
     uint8_t dealerStandsOn_[64] = {};
+    // The state after drawing a card, [up card][state][card] for the seats
+    // and [state][card] for the dealer, plus kStands when the hand stands
+    // there: one lookup a card, so the loops' branches are decided sooner.
+    static constexpr uint8_t kStands = 0x80;
+    uint8_t hitTo_[12][64][16] = {};
+    uint8_t dealerTo_[64][16] = {};
     Deviation deviation_[12][kLastRow + 1] = {};
     std::vector<uint16_t> riffleTables_;  // riffleOrder for every first packet, full shoe
 
