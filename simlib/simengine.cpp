@@ -1,6 +1,7 @@
 #include "simengine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -412,20 +413,19 @@ void SimEngine::simReshuffle(bool midRound) {
     startShoe(n);
 }
 
-// Appends the hand's cards to the tray, last dealt first. Up to eight cards
-// go in one store: the slots read as one word with its bytes reversed; the
-// tray has room behind its last card for the bytes past the hand. A hand
-// already picked up holds no cards and adds none.
+// Appends the hand's cards to the tray, last dealt first, and leaves the
+// hand empty. Up to eight cards go in one copy of eight bytes from the last
+// card's slot up (the bytes past the first card are the hand's other
+// fields); the tray has room behind its last card for them.
 SIM_INLINE void SimEngine::simCollectHand(SimHand& h) {
+    static_assert(sizeof(SimHand) >= offsetof(SimHand, slots) + kHandSlots + 8);
     const int held = h.held;
     if (held <= 8) {
-        uint64_t w;
-        std::memcpy(&w, h.cards, 8);
-        w = __builtin_bswap64(w) >> ((8 * (8 - held)) & 63);  // no cards: 8 stray bytes, not counted
-        std::memcpy(discardTray + discardPos, &w, 8);
+        const auto* from = reinterpret_cast<const unsigned char*>(&h) + offsetof(SimHand, slots) + kHandSlots - held;
+        std::memcpy(discardTray + discardPos, from, 8);
         discardPos += held;
     } else {
-        for (int k = held - 1; k >= 0; --k) discardTray[discardPos++] = h.cards[k];
+        for (int k = held - 1; k >= 0; --k) discardTray[discardPos++] = h.card(k);
     }
     h.held = 0;
 }
@@ -505,8 +505,8 @@ SIM_INLINE void SimEngine::roundOf() {
         for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
             const Card a = s[i], b = s[Seats + 1 + i];
-            h.cards[0] = a;
-            h.cards[1] = b;
+            h.card(0) = a;
+            h.card(1) = b;
             h.held = 2;
             h.total = kTwoCards.total[a][b];
             blackjack[i] = h.total == 21;
@@ -522,14 +522,14 @@ SIM_INLINE void SimEngine::roundOf() {
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
-            h.cards[0] = Card(dealCard());
+            h.card(0) = Card(dealCard());
             h.held = 1;
         }
         dealerUpCard = dealCard();
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
-            h.cards[1] = Card(dealCard());
+            h.card(1) = Card(dealCard());
             h.held = 2;
         }
         holeCard = shoe[shoePos];
@@ -537,13 +537,13 @@ SIM_INLINE void SimEngine::roundOf() {
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
             SimHand& h = seat[seatsInPlay_[i]].hand[1];
-            h.total = kTwoCards.total[h.cards[0]][h.cards[1]];
+            h.total = kTwoCards.total[h.card(0)][h.card(1)];
             blackjack[i] = h.total == 21;
-            first[i] = opening_[dealerUpCard][h.cards[0]][h.cards[1]];
+            first[i] = opening_[dealerUpCard][h.card(0)][h.card(1)];
         }
     }
-    dealer.cards[0] = Card(dealerUpCard);
-    dealer.cards[1] = Card(holeCard);
+    dealer.card(0) = Card(dealerUpCard);
+    dealer.card(1) = Card(holeCard);
     dealer.held = 2;
     dealer.total = kTwoCards.total[dealerUpCard][holeCard];
     // The dealer's first draw, decided as early as the seats' first moves.
@@ -619,14 +619,14 @@ SIM_INLINE int SimEngine::draw(Cursor& cur) {
 SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
     SimSeat& st = seat[p];
     SimHand& h = st.hand[1];
-    const int c0 = h.cards[0], c1 = h.cards[1];
+    const int c0 = h.card(0), c1 = h.card(1);
     if (first == MoveHit) {
         const auto& next = hitTo_[up];
         uint8_t state = kStatesTable.twoCards[c0][c1], to;
         int cc = 2;
         do {
             const int card = draw(cur);
-            h.cards[cc++] = Card(card);
+            h.card(cc++) = Card(card);
             to = next[state][card];
             state = to & (kStands - 1);
         } while (!(to & kStands));
@@ -638,7 +638,7 @@ SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
     } else if (first == MoveDouble) {
         h.doubled = 1;
         const int card = draw(cur);
-        h.cards[2] = Card(card);
+        h.card(2) = Card(card);
         h.held = 3;
         const uint8_t state = kStatesTable.next[kStatesTable.twoCards[c0][c1]][card];
         if (state == kBust)
@@ -672,7 +672,7 @@ SIM_INLINE void SimEngine::dealerPlay(uint8_t state, bool draws, Cursor& cur) {
         uint8_t to;
         do {
             const int card = draw(cur);
-            dealer.cards[dealer.held++] = Card(card);
+            dealer.card(dealer.held++) = Card(card);
             to = dealerTo_[state][card];
             state = to & (kStands - 1);
         } while (!(to & kStands));
@@ -699,10 +699,10 @@ void SimEngine::simPlaySeat() {
         int32_t total = h->total;
         bool handOver = false;
         while (!handOver) {
-            const bool pair = (cc == 2) & (h->cards[0] == h->cards[1]) & (st.handCount < 3);
+            const bool pair = (cc == 2) & (h->card(0) == h->card(1)) & (st.handCount < 3);
             const int softRow = total == 21 ? 21 : total + 9;
             const int plainRow = soft != 0 ? softRow : total;
-            const int row = pair ? h->cards[0] + 28 : plainRow;
+            const int row = pair ? h->card(0) + 28 : plainRow;
             Move move = moves[row];
             if (custom) {
                 const Deviation& d = devs[row];
@@ -752,7 +752,7 @@ void SimEngine::simPlaySeat() {
             }
             if (dbl) h->doubled = 1;
             const int card = dealCard();
-            h->cards[cc++] = Card(card);
+            h->card(cc++) = Card(card);
             h->held = cc;
             soft += card == 11;
             total += card;
@@ -799,8 +799,8 @@ void SimEngine::simSplit() {
     const int n = ++st.handCount;
     SimHand& a = st.hand[h];
     SimHand& b = st.hand[n];
-    const int first = a.cards[0], second = a.cards[1];
-    b.cards[0] = Card(second);
+    const int first = a.card(0), second = a.card(1);
+    b.card(0) = Card(second);
     b.held = 1;
     b.total = second;
     b.doubled = 0;
@@ -812,12 +812,12 @@ void SimEngine::simSplit() {
     if (first == 11 && second == 11 && n == 2) {
         // Split aces take one card each and stand.
         int card = dealCard();
-        a.cards[1] = Card(card);
+        a.card(1) = Card(card);
         a.held = 2;
         a.total = 11 + card > 21 ? 1 + card : 11 + card;
         currentHand = n;
         card = dealCard();
-        b.cards[1] = Card(card);
+        b.card(1) = Card(card);
         b.held = 2;
         b.total = 11 + card > 21 ? 1 + card : 11 + card;
         cardCount = 2;
@@ -987,9 +987,9 @@ std::array<int, 12> SimEngine::census() const {
     for (int i = 0; i < numInPlay_; ++i) {
         const SimSeat& st = seat[seatsInPlay_[i]];
         for (int h = 1; h <= st.handCount; ++h)
-            for (int k = 0; k < st.hand[h].held; ++k) ++n[st.hand[h].cards[k]];
+            for (int k = 0; k < st.hand[h].held; ++k) ++n[st.hand[h].card(k)];
     }
-    for (int k = 0; k < dealer.held; ++k) ++n[dealer.cards[k]];
+    for (int k = 0; k < dealer.held; ++k) ++n[dealer.card(k)];
     return n;
 }
 

@@ -98,7 +98,11 @@ private:
 void riffleOrder(int n, int c, int r, int32_t loops, uint16_t* q);
 
 struct SimHand {
-    Card cards[kHandSlots];  // slot k+1 in cards[k]
+    // Card k (0 first) lies in slots[kHandSlots - 1 - k]: read upwards from
+    // the last card dealt, the slots are in the order the tray takes them.
+    Card slots[kHandSlots];
+    Card card(int k) const { return slots[kHandSlots - 1 - k]; }
+    Card& card(int k) { return slots[kHandSlots - 1 - k]; }
     int32_t held = 0;           // cards in the hand
     int32_t total = 0;          // 0 once the hand is settled
     int32_t doubled = 0;

@@ -32,7 +32,7 @@ TEST(SimShoe, RandomShuffleIsSeededAndBurnsTheFirstCard) {
     EXPECT_EQ(a->runningCount[1], 3);  // the burn card is not counted
     const int first = a->shoe[2];
     a->simRound();
-    EXPECT_EQ(a->seat[1].hand[1].cards[0], first);
+    EXPECT_EQ(a->seat[1].hand[1].card(0), first);
 }
 
 TEST(SimShoe, RandomShuffleIsUniform) {
@@ -193,8 +193,8 @@ TEST(SimShoe, ShoeRunningOutMidRoundKeepsTableCardsOut) {
         // The hole card was the first card of the new shoe after its burn card.
         EXPECT_EQ(e->holeCard, e->shoe[2]);
         if (type == 0) {
-            EXPECT_EQ(e->seat[1].hand[1].cards[0], seatFirst);
-            EXPECT_EQ(e->seat[1].hand[1].cards[1], seatSecond);
+            EXPECT_EQ(e->seat[1].hand[1].card(0), seatFirst);
+            EXPECT_EQ(e->seat[1].hand[1].card(1), seatSecond);
             EXPECT_EQ(e->dealerUpCard, up);
         }
         // The new shoe left out the three cards on the table.
