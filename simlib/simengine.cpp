@@ -231,12 +231,17 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
                 opening_[up][a][b] = m;
             }
         // Later, every move but a stand takes a card.
+        bool stands[kStates];
         for (int st = 0; st < kStates; ++st) {
             const int32_t total = stateTotal(static_cast<uint8_t>(st));
-            standsOn_[up][st] = st == kBust || total < 2 || total > 21 ||
-                                moves[plainRow(total, (st & kSoftFlag) != 0)] == MoveStand ||
-                                moves[plainRow(total, (st & kSoftFlag) != 0)] == MoveNone;
+            const Move m = total < 2 || total > 21 ? MoveStand : moves[plainRow(total, (st & kSoftFlag) != 0)];
+            stands[st] = st == kBust || m == MoveStand || m == MoveNone;
         }
+        for (int st = 0; st < kStates; ++st)
+            for (int c = 2; c <= 11; ++c) {
+                const uint8_t to = kStatesTable.next[st][c];
+                hitTo_[up][st][c] = to | (stands[to] ? kStands : 0);
+            }
     }
     for (int st = 0; st < kStates; ++st) {
         const int32_t total = stateTotal(static_cast<uint8_t>(st));
@@ -245,7 +250,6 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     for (int st = 0; st < kStates; ++st)
         for (int c = 2; c <= 11; ++c) {
             const uint8_t to = kStatesTable.next[st][c];
-            for (int up = 2; up <= 11; ++up) hitTo_[up][st][c] = to | (standsOn_[up][to] ? kStands : 0);
             dealerTo_[st][c] = to | (dealerStandsOn_[to] ? kStands : 0);
         }
 
@@ -552,7 +556,7 @@ SIM_INLINE void SimEngine::roundOf() {
     cardCount = 2;
     liveHands_ = Seats;
 
-    // The rest of the round deals from a cursor kept in registers.
+    // The rest of the round deals from a cursor kept in locals.
     Cursor cur = loadCursor();
     const int up = dealerUpCard;
     if (up == 11 && insurance_) {
@@ -654,7 +658,7 @@ SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
         simPlaySeat();
         cur = loadCursor();
         return;
-    }
+    }  // MoveStand: the hand stands as dealt
     st.seatDone = 1;
 }
 

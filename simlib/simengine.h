@@ -178,7 +178,7 @@ public:
     Card shoe[kMaxCards + 1] = {};  // shoe[1] is the burn card
     int32_t shoePos = 2;
     int32_t shoeEnd = 0;  // last card of this shoe; below N after a mid-round shuffle
-    Card discardTray[kMaxCards + 1 + 8] = {};  // 8 spare bytes for word stores
+    Card discardTray[kMaxCards + 1 + 8] = {};  // 8 spare bytes for eight-byte copies
     int32_t discardPos = 2;
     int64_t washAt = 0, washInterval = 0;
     int64_t riffles = 0, washes = 0;
@@ -203,8 +203,35 @@ public:
     void simCollectHand(SimHand& h);
     void simCollectDealer();
 
+private:
+    // The count values of a card for every seat (lane 0 unused), added to
+    // the running counts in one vector step.
+    typedef int32_t CountLanes __attribute__((vector_size(16)));
+    // The dealing position and running counts, kept in registers through a
+    // round and written back to shoePos and runningCount before anything
+    // else reads them.
+    struct Cursor {
+        int32_t pos;
+        CountLanes rc;
+    };
+    // A seat's bet (in dollars), count range and tally row for the usual
+    // running counts, so the start of a round is one lookup per seat.
+    struct RoundStart {
+        int32_t bet = 0, range = 0;
+        uint64_t* row = nullptr;  // the seat's slotTally row
+    };
+
+    template <int Seats>
+    void playRounds(int64_t hands, ProgressFn progress, bool fast);
+    template <int Seats>
+    void roundOf();
+    CountLanes loadCount() const;
+    void storeCount(CountLanes rc);
+    Cursor loadCursor() const;
+    void saveCursor(const Cursor& cur);
+    int draw(Cursor& cur);
     int32_t betUnitsFor(int p, int32_t runningCount) const;
-    struct Cursor;
+    RoundStart roundStartFor(int p, int32_t runningCount) const;
     void playSeat(int p, Move first, int up, Cursor& cur);
     void simPlaySeat();
     void simSplit();
@@ -214,8 +241,9 @@ public:
     void settleHand(SimSeat& st, SimHand& h, int hand, Payout payout);
     template <int Seats>
     void settleAll();
+    void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range);
+    void settleOffTable();
 
-private:
     // settings, copied into compact form once per run
     bool casino_ = false;
     bool hitSoft17_ = false, doubleAfterSplit_ = false, insurance_ = false, surrender_ = false;
@@ -223,60 +251,25 @@ private:
     std::array<int32_t, kSeats + 1> countBet_{}, betUnit_{}, customPlay_{}, insureByCount_{}, insureAtCount_{};
     int32_t seatsInPlay_[kSeats] = {};
     int32_t numInPlay_ = 0;
-    // The count values of a card for every seat (lane 0 unused), added to
-    // the running counts in one vector step.
-    typedef int32_t CountLanes __attribute__((vector_size(16)));
     CountLanes countLanes_[12] = {};
-    CountLanes loadCount() const;
-    void storeCount(CountLanes rc);
-
-public:
-    // The dealing position and running counts, kept in registers through a
-    // round and written back to shoePos and runningCount before anything
-    // else reads them.
-    struct Cursor {
-        int32_t pos;
-        CountLanes rc;
-    };
-    Cursor loadCursor() const;
-    void saveCursor(const Cursor& cur);
-    int draw(Cursor& cur);
-
-private:
     int32_t initialCount_[4] = {};
     int32_t betLimit_[kSeats + 1][11] = {};
     int32_t betUnits_[kSeats + 1][11] = {};
-    // A seat's bet (in dollars), count range and tally row for the usual
-    // running counts, so the start of a round is one lookup per seat.
-    struct RoundStart {
-        int32_t bet = 0, range = 0;
-        uint64_t* row = nullptr;  // the seat's slotTally row
-    };
     RoundStart roundStartTable_[kSeats + 1][kBetTableSize] = {};
-    RoundStart roundStartFor(int p, int32_t runningCount) const;
-    void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range);
-    void settleOffTable();
     bool canDoubleRow_[kLastRow + 1] = {};
     Move play_[12][kLastRow + 1] = {};
+    Deviation deviation_[12][kLastRow + 1] = {};
     // For the seats without deviations, by up card: the first move of an
-    // unsplit two-card hand [card][card], and whether a hand stands at each
-    // later state (one byte of total and soft ace); the dealer's rule by state.
+    // unsplit two-card hand [card][card]. A hand is one byte of total and
+    // soft ace; drawing a card takes it to hitTo_[up card][state][card]
+    // (dealerTo_[state][card] for the dealer), plus kStands when it stands
+    // there: one lookup a card, so the loops' branches are decided soon.
     Move opening_[12][16][16] = {};
-    uint8_t standsOn_[12][64] = {};
-    uint8_t dealerStandsOn_[64] = {};
-    // The state after drawing a card, [up card][state][card] for the seats
-    // and [state][card] for the dealer, plus kStands when the hand stands
-    // there: one lookup a card, so the loops' branches are decided sooner.
     static constexpr uint8_t kStands = 0x80;
     uint8_t hitTo_[12][64][16] = {};
     uint8_t dealerTo_[64][16] = {};
-    Deviation deviation_[12][kLastRow + 1] = {};
+    uint8_t dealerStandsOn_[64] = {};
     std::vector<uint16_t> riffleTables_;  // riffleOrder for every first packet, full shoe
-
-    template <int Seats>
-    void playRounds(int64_t hands, ProgressFn progress, bool fast);
-    template <int Seats>
-    void roundOf();
 
     int32_t liveHands_ = 0;  // hands dealt this round and not yet settled
     int32_t roundStartPos_ = 2;
