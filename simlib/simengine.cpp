@@ -266,10 +266,6 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
 
     // initRun
     for (int p = 1; p <= kSeats; ++p) seat[p] = SimSeat{};
-    for (int i = 0; i < numInPlay_; ++i) {
-        SimSeat& st = seat[seatsInPlay_[i]];
-        st.seatDone = 0;
-    }
     finishStats();
     dealer = SimHand{};
     riffles = washes = 0;
@@ -475,9 +471,7 @@ SIM_INLINE void SimEngine::roundOf() {
     for (int i = 0; i < Seats; ++i) {
         const int p = seatsInPlay_[i];
         SimSeat& st = seat[p];
-        st.hasSplit = 0;
         st.handCount = 1;
-        st.seatDone = 0;
         st.hand[1].doubled = 0;  // hands 2 and 3 are set up when split
         const int32_t rc = roundStartCount[p];
         const uint32_t slot = static_cast<uint32_t>(rc - kBetTableLow);
@@ -585,7 +579,7 @@ SIM_INLINE void SimEngine::roundOf() {
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
             SimSeat& st = seat[seatsInPlay_[i]];
-            if (blackjack[i]) settleHand(st, st.hand[1], 1, Payout::Blackjack);
+            if (blackjack[i]) settleHand(st, st.hand[1], Payout::Blackjack);
         }
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
@@ -636,7 +630,7 @@ SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
         } while (!(to & kStands));
         h.held = cc;
         if (state == kBust)
-            settleHand(st, h, 1, Payout::Lost);
+            settleHand(st, h, Payout::Lost);
         else
             h.total = stateTotal(state);
     } else if (first == MoveDouble) {
@@ -646,20 +640,20 @@ SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
         h.held = 3;
         const uint8_t state = kStatesTable.next[kStatesTable.twoCards[c0][c1]][card];
         if (state == kBust)
-            settleHand(st, h, 1, Payout::DoubleLost);
+            settleHand(st, h, Payout::DoubleLost);
         else
             h.total = stateTotal(state);
     } else if (first == MoveSurrender) {
-        settleHand(st, h, 1, Payout::Surrender);
+        settleHand(st, h, Payout::Surrender);
     } else if (first == MoveSplit) {
         currentSeat = p;
+        st.seatDone = 0;
         st.softAces = kTwoCards.softAces[c0][c1];
         saveCursor(cur);
         simPlaySeat();
         cur = loadCursor();
         return;
     }  // MoveStand: the hand stands as dealt
-    st.seatDone = 1;
 }
 
 // The hole card is turned and counted; unless every hand is settled, the
@@ -728,7 +722,7 @@ void SimEngine::simPlaySeat() {
                     // Doubling needs two cards, a row the doubling rule
                     // allows and, after a split, doubling after splits;
                     // otherwise it is a hit.
-                    dbl = !((st.hasSplit && !doubleAfterSplit_) || cc != 2 || !canDoubleRow_[row]);
+                    dbl = !((st.handCount > 1 && !doubleAfterSplit_) || cc != 2 || !canDoubleRow_[row]);
                 } else if (move == MoveSplit) {
                     // Only a pair row splits; a "P" anywhere else is a hit.
                     if (row >= 30) {
@@ -745,11 +739,11 @@ void SimEngine::simPlaySeat() {
                         total = h->total;
                         continue;
                     }
-                } else if (surrender_ && hand == 1 && cc == 2 && !st.hasSplit) {
+                } else if (surrender_ && hand == 1 && cc == 2 && st.handCount == 1) {
                     // Surrender is for the first two cards of a hand never
                     // split; otherwise it is a hit.
                     h->held = cc;
-                    settleHand(st, *h, hand, Payout::Surrender);
+                    settleHand(st, *h, Payout::Surrender);
                     handOver = true;
                     continue;
                 }
@@ -763,14 +757,14 @@ void SimEngine::simPlaySeat() {
             normalise(total, soft);
             h->total = total;
             if (total > 21) {  // bust: settled at once
-                settleHand(st, *h, hand, h->doubled ? Payout::DoubleLost : Payout::Lost);
+                settleHand(st, *h, h->doubled ? Payout::DoubleLost : Payout::Lost);
                 handOver = true;
             } else if (dbl) {
                 handOver = true;
             }
         }
         // The next hand of a split seat is played from its one card.
-        if (st.hasSplit && st.handCount > hand) {
+        if (st.handCount > hand) {
             ++hand;
             cc = 1;
             soft = 0;
@@ -786,7 +780,7 @@ void SimEngine::simPlaySeat() {
 
 SIM_INLINE void SimEngine::simNextHand() {
     SimSeat& st = seat[currentSeat];
-    if (st.hasSplit && st.handCount > currentHand) {
+    if (st.handCount > currentHand) {
         ++currentHand;
         cardCount = 1;
         st.softAces = 0;
@@ -799,7 +793,6 @@ SIM_INLINE void SimEngine::simNextHand() {
 void SimEngine::simSplit() {
     SimSeat& st = seat[currentSeat];
     const int h = currentHand;
-    st.hasSplit = 1;
     const int n = ++st.handCount;
     SimHand& a = st.hand[h];
     SimHand& b = st.hand[n];
@@ -852,11 +845,10 @@ constexpr PayoutRule kPayout[] = {
 
 }  // namespace
 
-SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, int hand, Payout payout) {
+SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, Payout payout) {
     ++st.tallyRow[static_cast<int>(payout)];
     ++st.handsPlayed;
     if (casino_) simCollectHand(h);
-    if (st.handCount == hand) st.seatDone = 1;
     h.total = 0;
     --liveHands_;
 }

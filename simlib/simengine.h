@@ -112,8 +112,7 @@ struct SimSeat {
     // this round
     int32_t bet = 0;
     int32_t handCount = 0;
-    int32_t seatDone = 1;
-    int32_t hasSplit = 0;
+    int32_t seatDone = 1;  // the move-by-move turn is over
     int32_t softAces = 0;
     int32_t range = 0;  // count range of roundStartCount
     uint64_t* tallyRow = nullptr;  // slotTally row of this round's start count
@@ -238,7 +237,7 @@ private:
     void simNextHand();
     template <int Seats>
     void dealerPlay(uint8_t state, bool draws, Cursor& cur);
-    void settleHand(SimSeat& st, SimHand& h, int hand, Payout payout);
+    void settleHand(SimSeat& st, SimHand& h, Payout payout);
     template <int Seats>
     void settleAll();
     void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range);
