@@ -229,6 +229,7 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
                     (m == MoveSurrender && !surrender_))
                     m = MoveHit;
                 opening_[up][a][b] = m;
+                alwaysMoveByMove_[up][a][b] = MoveSplit;
             }
         // Later, every move but a stand takes a card.
         bool stands[kStates];
@@ -266,6 +267,10 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
 
     // initRun
     for (int p = 1; p <= kSeats; ++p) seat[p] = SimSeat{};
+    for (int i = 0; i < numInPlay_; ++i) {
+        const int p = seatsInPlay_[i];
+        inPlay_[i] = {&seat[p], roundStartTable_[p], customPlay_[p] != 0 ? alwaysMoveByMove_ : opening_, p};
+    }
     finishStats();
     dealer = SimHand{};
     riffles = washes = 0;
@@ -469,17 +474,17 @@ SIM_INLINE void SimEngine::roundOf() {
     bool offTable = false;  // a seat's count lies outside the bet tables
 #pragma GCC unroll 3
     for (int i = 0; i < Seats; ++i) {
-        const int p = seatsInPlay_[i];
-        SimSeat& st = seat[p];
+        const InPlay& in = inPlay_[i];
+        SimSeat& st = *in.seat;
         st.handCount = 1;
         st.hand[1].doubled = 0;  // hands 2 and 3 are set up when split
-        const int32_t rc = roundStartCount[p];
+        const int32_t rc = roundStartCount[in.p];
         const uint32_t slot = static_cast<uint32_t>(rc - kBetTableLow);
         RoundStart r;
         if (slot < kBetTableSize) {
-            r = roundStartTable_[p][slot];
+            r = in.starts[slot];
         } else {
-            r = roundStartFor(p, rc);
+            r = roundStartFor(in.p, rc);
             r.row = st.slotTally[kBetTableSize];
             offTable = true;
         }
@@ -493,22 +498,22 @@ SIM_INLINE void SimEngine::roundOf() {
     // Each seat's first move is looked up as its cards come, so the turns'
     // first branches do not wait for it.
     Move first[Seats];
-    bool blackjack[Seats];
+    uint8_t state[Seats];  // of each seat's two cards
     if (shoePos + 2 * Seats + 2 <= shoeEnd) {
         // The shoe cannot run out during the deal: take its cards in one go.
         const Card* s = shoe + shoePos;
         CountLanes rc = loadCount();
-        const Move(*open)[16] = opening_[s[Seats]];
+        const int upCard = s[Seats];
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
-            SimHand& h = seat[seatsInPlay_[i]].hand[1];
+            SimHand& h = inPlay_[i].seat->hand[1];
             const Card a = s[i], b = s[Seats + 1 + i];
             h.card(0) = a;
             h.card(1) = b;
             h.held = 2;
-            h.total = kTwoCards.total[a][b];
-            blackjack[i] = h.total == 21;
-            first[i] = open[a][b];
+            state[i] = kStatesTable.twoCards[a][b];
+            h.total = stateTotal(state[i]);
+            first[i] = inPlay_[i].opening[upCard][a][b];
             rc += countLanes_[a] + countLanes_[b];
         }
         dealerUpCard = s[Seats];
@@ -519,14 +524,14 @@ SIM_INLINE void SimEngine::roundOf() {
     } else {
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
-            SimHand& h = seat[seatsInPlay_[i]].hand[1];
+            SimHand& h = inPlay_[i].seat->hand[1];
             h.card(0) = Card(dealCard());
             h.held = 1;
         }
         dealerUpCard = dealCard();
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
-            SimHand& h = seat[seatsInPlay_[i]].hand[1];
+            SimHand& h = inPlay_[i].seat->hand[1];
             h.card(1) = Card(dealCard());
             h.held = 2;
         }
@@ -534,10 +539,10 @@ SIM_INLINE void SimEngine::roundOf() {
         if (++shoePos > shoeEnd) simReshuffle(true);
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
-            SimHand& h = seat[seatsInPlay_[i]].hand[1];
-            h.total = kTwoCards.total[h.card(0)][h.card(1)];
-            blackjack[i] = h.total == 21;
-            first[i] = opening_[dealerUpCard][h.card(0)][h.card(1)];
+            SimHand& h = inPlay_[i].seat->hand[1];
+            state[i] = kStatesTable.twoCards[h.card(0)][h.card(1)];
+            h.total = stateTotal(state[i]);
+            first[i] = inPlay_[i].opening[dealerUpCard][h.card(0)][h.card(1)];
         }
     }
     dealer.card(0) = Card(dealerUpCard);
@@ -578,14 +583,12 @@ SIM_INLINE void SimEngine::roundOf() {
     } else {
 #pragma GCC unroll 3
         for (int i = 0; i < Seats; ++i) {
-            SimSeat& st = seat[seatsInPlay_[i]];
-            if (blackjack[i]) settleHand(st, st.hand[1], Payout::Blackjack);
+            SimSeat& st = *inPlay_[i].seat;
+            if (stateTotal(state[i]) == 21) settleHand(st, st.hand[1], Payout::Blackjack);
         }
 #pragma GCC unroll 3
-        for (int i = 0; i < Seats; ++i) {
-            const int p = seatsInPlay_[i];
-            if (!blackjack[i]) playSeat(p, customPlay_[p] != 0 ? MoveSplit : first[i], up, cur);
-        }
+        for (int i = 0; i < Seats; ++i)
+            if (stateTotal(state[i]) != 21) playSeat(inPlay_[i], first[i], state[i], up, cur);
         dealerPlay<Seats>(dealerStart, dealerDraws, cur);
     }
     if (offTable) settleOffTable();
@@ -614,13 +617,12 @@ SIM_INLINE int SimEngine::draw(Cursor& cur) {
 // made for the up card: its first move (MoveSplit for a seat with
 // deviations), then whether it stands at each later total; splits and
 // seats with deviations take simPlaySeat().
-SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
-    SimSeat& st = seat[p];
+SIM_INLINE void SimEngine::playSeat(const InPlay& in, Move first, uint8_t state, int up, Cursor& cur) {
+    SimSeat& st = *in.seat;
     SimHand& h = st.hand[1];
-    const int c0 = h.card(0), c1 = h.card(1);
     if (first == MoveHit) {
         const auto& next = hitTo_[up];
-        uint8_t state = kStatesTable.twoCards[c0][c1], to;
+        uint8_t to;
         int cc = 2;
         do {
             const int card = draw(cur);
@@ -638,7 +640,7 @@ SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
         const int card = draw(cur);
         h.card(2) = Card(card);
         h.held = 3;
-        const uint8_t state = kStatesTable.next[kStatesTable.twoCards[c0][c1]][card];
+        state = kStatesTable.next[state][card];
         if (state == kBust)
             settleHand(st, h, Payout::DoubleLost);
         else
@@ -646,9 +648,9 @@ SIM_INLINE void SimEngine::playSeat(int p, Move first, int up, Cursor& cur) {
     } else if (first == MoveSurrender) {
         settleHand(st, h, Payout::Surrender);
     } else if (first == MoveSplit) {
-        currentSeat = p;
+        currentSeat = in.p;
         st.seatDone = 0;
-        st.softAces = kTwoCards.softAces[c0][c1];
+        st.softAces = (state & kSoftFlag) != 0;
         saveCursor(cur);
         simPlaySeat();
         cur = loadCursor();
@@ -945,7 +947,7 @@ SIM_INLINE void SimEngine::settleAll() {
     };
 #pragma GCC unroll 3
     for (int i = 0; i < Seats; ++i) {
-        SimSeat& st = seat[seatsInPlay_[i]];
+        SimSeat& st = *inPlay_[i].seat;
         settle(st, st.hand[1]);
         for (int h = 2; h <= st.handCount; ++h) settle(st, st.hand[h]);  // hands of a split
     }

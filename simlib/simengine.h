@@ -220,6 +220,15 @@ private:
         uint64_t* row = nullptr;  // the seat's slotTally row
     };
 
+    // A seat in play, in the order they play: its record, bet table,
+    // opening moves and number.
+    struct InPlay {
+        SimSeat* seat = nullptr;
+        const RoundStart* starts = nullptr;
+        const Move (*opening)[16][16] = nullptr;
+        int p = 0;
+    };
+
     template <int Seats>
     void playRounds(int64_t hands, ProgressFn progress, bool fast);
     template <int Seats>
@@ -231,7 +240,7 @@ private:
     int draw(Cursor& cur);
     int32_t betUnitsFor(int p, int32_t runningCount) const;
     RoundStart roundStartFor(int p, int32_t runningCount) const;
-    void playSeat(int p, Move first, int up, Cursor& cur);
+    void playSeat(const InPlay& in, Move first, uint8_t state, int up, Cursor& cur);
     void simPlaySeat();
     void simSplit();
     void simNextHand();
@@ -264,6 +273,8 @@ private:
     // (dealerTo_[state][card] for the dealer), plus kStands when it stands
     // there: one lookup a card, so the loops' branches are decided soon.
     Move opening_[12][16][16] = {};
+    Move alwaysMoveByMove_[12][16][16] = {};  // the same for seats with deviations: all MoveSplit
+    InPlay inPlay_[kSeats];
     static constexpr uint8_t kStands = 0x80;
     uint8_t hitTo_[12][64][16] = {};
     uint8_t dealerTo_[64][16] = {};
