@@ -419,20 +419,27 @@ void SimEngine::simReshuffle(bool midRound) {
 }
 
 // Appends the hand's cards to the tray, last dealt first, and leaves the
-// hand empty. Up to eight cards go in one copy of eight bytes from the last
-// card's slot up (the bytes past the first card are the hand's other
-// fields); the tray has room behind its last card for them.
+// hand empty.
 SIM_INLINE void SimEngine::simCollectHand(SimHand& h) {
+    collectInto(h, discardPos);
+    h.held = 0;
+}
+
+// Copies the hand's cards to the tray at `pos`, last dealt first, and moves
+// `pos` past them. Up to eight cards go in one copy of eight bytes from the
+// last card's slot up (the bytes past the first card are the hand's other
+// fields); the tray has room behind its last card for them. An empty hand
+// adds nothing.
+SIM_INLINE void SimEngine::collectInto(const SimHand& h, int32_t& pos) {
     static_assert(sizeof(SimHand) >= offsetof(SimHand, slots) + kHandSlots + 8);
     const int held = h.held;
     if (held <= 8) {
         const auto* from = reinterpret_cast<const unsigned char*>(&h) + offsetof(SimHand, slots) + kHandSlots - held;
-        std::memcpy(discardTray + discardPos, from, 8);
-        discardPos += held;
+        std::memcpy(discardTray + pos, from, 8);
+        pos += held;
     } else {
-        for (int k = held - 1; k >= 0; --k) discardTray[discardPos++] = h.card(k);
+        for (int k = held - 1; k >= 0; --k) discardTray[pos++] = h.card(k);
     }
-    h.held = 0;
 }
 
 void SimEngine::simCollectDealer() { simCollectHand(dealer); }
@@ -938,11 +945,14 @@ constexpr SettleTable kSettle;
 template <int Seats>
 SIM_INLINE void SimEngine::settleAll() {
     const auto& byDealer = kSettle.pay[std::min(dealer.total, 31)];
+    // The cards go to the tray (picked-up hands hold none); the hands keep
+    // their counts of cards, which the next deal or split sets anew.
+    int32_t pos = discardPos;
     const auto settle = [&](SimSeat& st, SimHand& hand) {
         const int32_t t = hand.total;  // a standing hand holds 21 or less
         ++st.tallyRow[byDealer[hand.doubled][t]];
         st.handsPlayed += t != 0;
-        if (casino_) simCollectHand(hand);
+        if (casino_) collectInto(hand, pos);
         hand.total = 0;
     };
 #pragma GCC unroll 3
@@ -951,7 +961,10 @@ SIM_INLINE void SimEngine::settleAll() {
         settle(st, st.hand[1]);
         for (int h = 2; h <= st.handCount; ++h) settle(st, st.hand[h]);  // hands of a split
     }
-    if (casino_) simCollectDealer();
+    if (casino_) {
+        collectInto(dealer, pos);
+        discardPos = pos;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -982,6 +995,7 @@ std::array<int, 12> SimEngine::census() const {
         if (!heldOutThisRound_)
             for (int i = shoeEnd + 1; i <= N; ++i) ++n[shoe[i]];
     }
+    if (casino_) return n;  // between rounds every card on the table is picked up
     for (int i = 0; i < numInPlay_; ++i) {
         const SimSeat& st = seat[seatsInPlay_[i]];
         for (int h = 1; h <= st.handCount; ++h)

@@ -200,6 +200,7 @@ public:
     void simReshuffle(bool midRound);
     void shuffleCards(Card* cards, int n);
     void simCollectHand(SimHand& h);
+    void collectInto(const SimHand& h, int32_t& pos);
     void simCollectDealer();
 
 private:
