@@ -239,20 +239,16 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
             stands[st] = st == kBust || m == MoveStand || m == MoveNone;
         }
         for (int st = 0; st < kStates; ++st)
-            for (int c = 2; c <= 11; ++c) {
-                const uint8_t to = kStatesTable.next[st][c];
-                hitTo_[up][st][c] = to | (stands[to] ? kStands : 0);
-            }
+            for (int c = 2; c <= 11; ++c)
+                if (stands[kStatesTable.next[st][c]]) standsAfter_[up][st] |= static_cast<uint16_t>(1u << c);
     }
     for (int st = 0; st < kStates; ++st) {
         const int32_t total = stateTotal(static_cast<uint8_t>(st));
         dealerStandsOn_[st] = st == kBust || total > 17 || (total == 17 && !((st & kSoftFlag) != 0 && hitSoft17_));
     }
     for (int st = 0; st < kStates; ++st)
-        for (int c = 2; c <= 11; ++c) {
-            const uint8_t to = kStatesTable.next[st][c];
-            dealerTo_[st][c] = to | (dealerStandsOn_[to] ? kStands : 0);
-        }
+        for (int c = 2; c <= 11; ++c)
+            if (dealerStandsOn_[kStatesTable.next[st][c]]) dealerStandsAfter_[st] |= static_cast<uint16_t>(1u << c);
 
     if (casino_) {
         // Every riffle of a full shoe is one of these orders: work them out
@@ -628,15 +624,15 @@ SIM_INLINE void SimEngine::playSeat(const InPlay& in, Move first, uint8_t state,
     SimSeat& st = *in.seat;
     SimHand& h = st.hand[1];
     if (first == MoveHit) {
-        const auto& next = hitTo_[up];
-        uint8_t to;
+        const uint16_t* standsAfter = standsAfter_[up];
         int cc = 2;
-        do {
+        for (;;) {
+            const uint32_t stands = standsAfter[state];  // read while the card comes
             const int card = draw(cur);
             h.card(cc++) = Card(card);
-            to = next[state][card];
-            state = to & (kStands - 1);
-        } while (!(to & kStands));
+            state = kStatesTable.next[state][card];
+            if ((stands >> card) & 1) break;
+        }
         h.held = cc;
         if (state == kBust)
             settleHand(st, h, Payout::Lost);
@@ -676,13 +672,13 @@ SIM_INLINE void SimEngine::dealerPlay(uint8_t state, bool draws, Cursor& cur) {
         return;
     }
     if (draws) {
-        uint8_t to;
-        do {
+        for (;;) {
+            const uint32_t stands = dealerStandsAfter_[state];
             const int card = draw(cur);
             dealer.card(dealer.held++) = Card(card);
-            to = dealerTo_[state][card];
-            state = to & (kStands - 1);
-        } while (!(to & kStands));
+            state = kStatesTable.next[state][card];
+            if ((stands >> card) & 1) break;
+        }
     }
     saveCursor(cur);
     dealer.total = stateTotal(state);

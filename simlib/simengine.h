@@ -270,15 +270,15 @@ private:
     Deviation deviation_[12][kLastRow + 1] = {};
     // For the seats without deviations, by up card: the first move of an
     // unsplit two-card hand [card][card]. A hand is one byte of total and
-    // soft ace; drawing a card takes it to hitTo_[up card][state][card]
-    // (dealerTo_[state][card] for the dealer), plus kStands when it stands
-    // there: one lookup a card, so the loops' branches are decided soon.
+    // soft ace; bit c of standsAfter_[up card][state] (dealerStandsAfter_
+    // [state] for the dealer) is set when the hand stands, or is bust, after
+    // drawing a c there. The bits are read before the card arrives, so the
+    // loops' branches are decided as soon as it does.
     Move opening_[12][16][16] = {};
     Move alwaysMoveByMove_[12][16][16] = {};  // the same for seats with deviations: all MoveSplit
     InPlay inPlay_[kSeats];
-    static constexpr uint8_t kStands = 0x80;
-    uint8_t hitTo_[12][64][16] = {};
-    uint8_t dealerTo_[64][16] = {};
+    uint16_t standsAfter_[12][64] = {};
+    uint16_t dealerStandsAfter_[64] = {};
     uint8_t dealerStandsOn_[64] = {};
     std::vector<uint16_t> riffleTables_;  // riffleOrder for every first packet, full shoe
 
