@@ -238,17 +238,21 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
             const Move m = total < 2 || total > 21 ? MoveStand : moves[plainRow(total, (st & kSoftFlag) != 0)];
             stands[st] = st == kBust || m == MoveStand || m == MoveNone;
         }
-        for (int st = 0; st < kStates; ++st)
-            for (int c = 2; c <= 11; ++c)
-                if (stands[kStatesTable.next[st][c]]) standsAfter_[up][st] |= static_cast<uint16_t>(1u << c);
+        for (int st = 0; st < kStates; ++st) {
+            uint16_t bits = 0;
+            for (int c = 2; c <= 11; ++c) bits |= stands[kStatesTable.next[st][c]] ? 1u << c : 0u;
+            standsAfter_[up][st] = bits;
+        }
     }
     for (int st = 0; st < kStates; ++st) {
         const int32_t total = stateTotal(static_cast<uint8_t>(st));
         dealerStandsOn_[st] = st == kBust || total > 17 || (total == 17 && !((st & kSoftFlag) != 0 && hitSoft17_));
     }
-    for (int st = 0; st < kStates; ++st)
-        for (int c = 2; c <= 11; ++c)
-            if (dealerStandsOn_[kStatesTable.next[st][c]]) dealerStandsAfter_[st] |= static_cast<uint16_t>(1u << c);
+    for (int st = 0; st < kStates; ++st) {
+        uint16_t bits = 0;
+        for (int c = 2; c <= 11; ++c) bits |= dealerStandsOn_[kStatesTable.next[st][c]] ? 1u << c : 0u;
+        dealerStandsAfter_[st] = bits;
+    }
 
     if (casino_) {
         // Every riffle of a full shoe is one of these orders: work them out

@@ -207,7 +207,7 @@ private:
     // The count values of a card for every seat (lane 0 unused), added to
     // the running counts in one vector step.
     typedef int32_t CountLanes __attribute__((vector_size(16)));
-    // The dealing position and running counts, kept in registers through a
+    // The dealing position and running counts, kept in locals through a
     // round and written back to shoePos and runningCount before anything
     // else reads them.
     struct Cursor {
@@ -275,7 +275,9 @@ private:
     // drawing a c there. The bits are read before the card arrives, so the
     // loops' branches are decided as soon as it does.
     Move opening_[12][16][16] = {};
-    Move alwaysMoveByMove_[12][16][16] = {};  // the same for seats with deviations: all MoveSplit
+    // The same for seats with deviations: MoveSplit everywhere, which sends
+    // every turn to simPlaySeat().
+    Move alwaysMoveByMove_[12][16][16] = {};
     InPlay inPlay_[kSeats];
     uint16_t standsAfter_[12][64] = {};
     uint16_t dealerStandsAfter_[64] = {};
