@@ -102,6 +102,10 @@ const std::vector<PlayCase> kPlayCases = {
      {{StatLostSingle, 1}}},
     {"P on a row that is not a pair row is a hit", cell(10, 16, "P"), {10, 10, 6, 7, 4}, 10, 1, 5,
      {{StatWonSingle, 1}}},
+    {"after a hit, a cell that is not a move code stands", cell(10, 16, "x"), {10, 10, 2, 7, 4}, -10, 1, 5,
+     {{StatLostSingle, 1}}},
+    {"after a hit, D on hard 11 is another hit", {}, {5, 10, 4, 7, 2, 10}, 10, 1, 6,
+     {{StatWonSingle, 1}, {StatWonDoubled, 0}}},
     // Settlement amounts: the bankroll keeps halves, the dollars won are
     // rounded half to even.
     {"blackjack on 5: +7.5", {}, {11, 9, 10, 7}, 7.5, 1, 4, {{StatWonBlackjack, 1}}, 5},
