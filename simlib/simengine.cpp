@@ -506,6 +506,11 @@ SIM_INLINE void SimEngine::roundOf() {
     // first branches do not wait for it.
     Move first[Seats];
     uint8_t state[Seats];  // of each seat's two cards
+    const auto dealt = [&](int i, SimHand& h, int upCard) {
+        state[i] = kStatesTable.twoCards[h.card(0)][h.card(1)];
+        h.total = stateTotal(state[i]);
+        first[i] = inPlay_[i].opening[upCard][h.card(0)][h.card(1)];
+    };
     if (shoePos + 2 * Seats + 2 <= shoeEnd) {
         // The shoe cannot run out during the deal: take its cards in one go.
         const Card* s = shoe + shoePos;
@@ -518,9 +523,7 @@ SIM_INLINE void SimEngine::roundOf() {
             h.card(0) = a;
             h.card(1) = b;
             h.held = 2;
-            state[i] = kStatesTable.twoCards[a][b];
-            h.total = stateTotal(state[i]);
-            first[i] = inPlay_[i].opening[upCard][a][b];
+            dealt(i, h, upCard);
             rc += countLanes_[a] + countLanes_[b];
         }
         dealerUpCard = s[Seats];
@@ -545,20 +548,15 @@ SIM_INLINE void SimEngine::roundOf() {
         holeCard = shoe[shoePos];
         if (++shoePos > shoeEnd) simReshuffle(true);
 #pragma GCC unroll 3
-        for (int i = 0; i < Seats; ++i) {
-            SimHand& h = inPlay_[i].seat->hand[1];
-            state[i] = kStatesTable.twoCards[h.card(0)][h.card(1)];
-            h.total = stateTotal(state[i]);
-            first[i] = inPlay_[i].opening[dealerUpCard][h.card(0)][h.card(1)];
-        }
+        for (int i = 0; i < Seats; ++i) dealt(i, inPlay_[i].seat->hand[1], dealerUpCard);
     }
     dealer.card(0) = Card(dealerUpCard);
     dealer.card(1) = Card(holeCard);
     dealer.held = 2;
-    dealer.total = kTwoCards.total[dealerUpCard][holeCard];
     // The dealer's first draw, decided as early as the seats' first moves.
     const uint8_t dealerStart = kStatesTable.twoCards[dealerUpCard][holeCard];
     const bool dealerDraws = !dealerStandsOn_[dealerStart];
+    dealer.total = stateTotal(dealerStart);
     cardCount = 2;
     liveHands_ = Seats;
 
@@ -707,9 +705,7 @@ void SimEngine::simPlaySeat() {
         bool handOver = false;
         while (!handOver) {
             const bool pair = (cc == 2) & (h->card(0) == h->card(1)) & (st.handCount < 3);
-            const int softRow = total == 21 ? 21 : total + 9;
-            const int plainRow = soft != 0 ? softRow : total;
-            const int row = pair ? h->card(0) + 28 : plainRow;
+            const int row = pair ? h->card(0) + 28 : plainRow(total, soft != 0);
             Move move = moves[row];
             if (custom) {
                 const Deviation& d = devs[row];
