@@ -476,7 +476,6 @@ SIM_INLINE void SimEngine::roundOf() {
     roundStartPos_ = shoePos;
     heldOutThisRound_ = false;
 
-    currentHand = 1;
     std::memcpy(roundStartCount, runningCount, sizeof roundStartCount);
     bool offTable = false;  // a seat's count lies outside the bet tables
 #pragma GCC unroll 3
@@ -557,7 +556,6 @@ SIM_INLINE void SimEngine::roundOf() {
     const uint8_t dealerStart = kStatesTable.twoCards[dealerUpCard][holeCard];
     const bool dealerDraws = !dealerStandsOn_[dealerStart];
     dealer.total = stateTotal(dealerStart);
-    cardCount = 2;
     liveHands_ = Seats;
 
     // The rest of the round deals from a cursor kept in locals.
