@@ -26,17 +26,25 @@ constexpr int kTwipsPerPixel = 15;
 }
 
 FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
-    : QMainWindow(parent), state_(state), shipped_(std::move(shipped)), engine_(state.gs, state.sm, *this) {
+    : QMainWindow(parent),
+      state_(state),
+      shipped_(std::move(shipped)),
+      engine_(state.gs, state.sm, *this) {
     setObjectName(QStringLiteral("frmMain"));
     table_ = new TableDisplay(this);
     table_->installEventFilter(this);
     setCentralWidget(table_);
 
-    connect(table_->cmdHit, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Hit); });
-    connect(table_->cmdStand, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Stand); });
-    connect(table_->cmdDouble, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Double); });
-    connect(table_->cmdSplit, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Split); });
-    connect(table_->cmdSurr, &QPushButton::clicked, this, [this] { engine_.actionButton(Move::Surrender); });
+    connect(table_->cmdHit, &QPushButton::clicked, this,
+            [this] { engine_.actionButton(Move::Hit); });
+    connect(table_->cmdStand, &QPushButton::clicked, this,
+            [this] { engine_.actionButton(Move::Stand); });
+    connect(table_->cmdDouble, &QPushButton::clicked, this,
+            [this] { engine_.actionButton(Move::Double); });
+    connect(table_->cmdSplit, &QPushButton::clicked, this,
+            [this] { engine_.actionButton(Move::Split); });
+    connect(table_->cmdSurr, &QPushButton::clicked, this,
+            [this] { engine_.actionButton(Move::Surrender); });
     connect(table_->cmdRec, &QPushButton::clicked, this, [this] { engine_.recommendButton(); });
     connect(table_->cmdWong, &QPushButton::clicked, this, [this] { engine_.wongIn(); });
 
@@ -66,7 +74,9 @@ QAction* FrmMain::addCommand(QWidget* menu, const char* name, const QString& tex
 
 void FrmMain::setupMenus() {
     // Windows built later answer with a note until then.
-    auto later = [this](const QString& window) { return [this, window] { notYetAvailable(window); }; };
+    auto later = [this](const QString& window) {
+        return [this, window] { notYetAvailable(window); };
+    };
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -77,21 +87,28 @@ void FrmMain::setupMenus() {
     addCommand(game, "mnuStart", QStringLiteral("&Start Game"), [this] { engine_.startGame(); });
     addCommand(game, "mnuPlayers", QStringLiteral("&Players"), later(QStringLiteral("Players")));
     addCommand(game, "mnuRules", QStringLiteral("&Rules"), later(QStringLiteral("House Rules")));
-    addCommand(game, "mnuOptions", QStringLiteral("&Options"), later(QStringLiteral("Play Options")));
-    addCommand(game, "mnuPdrill", QStringLiteral("Pla&ying Drill"), later(QStringLiteral("Playing Drill")));
-    addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill"), later(QStringLiteral("Counting Drill")));
+    addCommand(game, "mnuOptions", QStringLiteral("&Options"),
+               later(QStringLiteral("Play Options")));
+    addCommand(game, "mnuPdrill", QStringLiteral("Pla&ying Drill"),
+               later(QStringLiteral("Playing Drill")));
+    addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill"),
+               later(QStringLiteral("Counting Drill")));
     addCommand(game, "mnuReset", QStringLiteral("R&eset"), [this] { engine_.resetGame(); });
 
     addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy"), later(QStringLiteral("Strategy")));
 
     QMenu* stats = bar->addMenu(QStringLiteral("St&atistics"));
     stats->setObjectName(QStringLiteral("mnuStatistics"));
-    addCommand(stats, "mnuHstats", QStringLiteral("&Hand Stats"), later(QStringLiteral("Hand Stats")));
-    addCommand(stats, "mnuCstats", QStringLiteral("&Count Stats"), later(QStringLiteral("Count Stats")));
-    addCommand(stats, "mnuErrors", QStringLiteral("&Error Stats"), later(QStringLiteral("Error Stats")));
+    addCommand(stats, "mnuHstats", QStringLiteral("&Hand Stats"),
+               later(QStringLiteral("Hand Stats")));
+    addCommand(stats, "mnuCstats", QStringLiteral("&Count Stats"),
+               later(QStringLiteral("Count Stats")));
+    addCommand(stats, "mnuErrors", QStringLiteral("&Error Stats"),
+               later(QStringLiteral("Error Stats")));
 
     addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate"), later(QStringLiteral("Simulator")));
-    addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)"), [this] { showHelp(QStringLiteral("toc"), this); });
+    addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)"),
+               [this] { showHelp(QStringLiteral("toc"), this); });
 }
 
 void FrmMain::notYetAvailable(const QString& window) {
@@ -111,8 +128,8 @@ void FrmMain::applyLayout(int screenHeightTwips) {
 }
 
 void FrmMain::start() {
-    const LoadReport report =
-        loadSettings(state_.gs, state_.sm, QDir(shipped_).filePath(QStringLiteral("default.stg")).toStdString());
+    const LoadReport report = loadSettings(
+        state_.gs, state_.sm, QDir(shipped_).filePath(QStringLiteral("default.stg")).toStdString());
     engine_.resetRunningCounts();
     state_.gs.displayCount = 1;
     updateMainCaption();
@@ -155,13 +172,15 @@ void FrmMain::closeEvent(QCloseEvent* e) {
 
 void FrmMain::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        showHelp(table_->actionsVisible() ? QStringLiteral("palettes") : QStringLiteral("toc"), this);
+        showHelp(table_->actionsVisible() ? QStringLiteral("palettes") : QStringLiteral("toc"),
+                 this);
         return;
     }
     const QString text = e->text();
     // Play keys in either case; Alt and Ctrl combinations belong to the menus.
     const bool plain = (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
-    if (text.size() == 1 && text.at(0).isLetter() && plain && engine_.playKey(text.at(0).toLatin1()))
+    if (text.size() == 1 && text.at(0).isLetter() && plain &&
+        engine_.playKey(text.at(0).toLatin1()))
         return;
     QMainWindow::keyPressEvent(e);
 }
@@ -182,47 +201,99 @@ void FrmMain::closeBetDialog() {
 }
 
 void FrmMain::closeDrills() {}
-void FrmMain::showActions(bool visible) { table_->showActions(visible); }
-void FrmMain::showDiscardPile(bool visible) { table_->showDiscardPile(visible); }
-void FrmMain::showBankroll(int seat, bool visible, float amount) { table_->showBankroll(seat, visible, amount); }
-void FrmMain::showCount(int seat, bool visible, int count) { table_->showCount(seat, visible, count); }
-void FrmMain::clearTableDisplay() { table_->clearRound(); }
+void FrmMain::showActions(bool visible) {
+    table_->showActions(visible);
+}
+void FrmMain::showDiscardPile(bool visible) {
+    table_->showDiscardPile(visible);
+}
+void FrmMain::showBankroll(int seat, bool visible, float amount) {
+    table_->showBankroll(seat, visible, amount);
+}
+void FrmMain::showCount(int seat, bool visible, int count) {
+    table_->showCount(seat, visible, count);
+}
+void FrmMain::clearTableDisplay() {
+    table_->clearRound();
+}
 void FrmMain::showPlayerCard(int seat, int hand, int slot, int picture) {
     table_->showPlayerCard(seat, hand, slot, picture);
 }
-void FrmMain::hidePlayerCard(int seat, int hand, int slot) { table_->hidePlayerCard(seat, hand, slot); }
+void FrmMain::hidePlayerCard(int seat, int hand, int slot) {
+    table_->hidePlayerCard(seat, hand, slot);
+}
 void FrmMain::movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot) {
     table_->movePlayerCard(seat, fromHand, fromSlot, toHand, toSlot);
 }
-void FrmMain::hideHandCards(int seat, int hand) { table_->hideHandCards(seat, hand); }
-void FrmMain::showDealerCard(int slot, int picture) { table_->showDealerCard(slot, picture); }
+void FrmMain::hideHandCards(int seat, int hand) {
+    table_->hideHandCards(seat, hand);
+}
+void FrmMain::showDealerCard(int slot, int picture) {
+    table_->showDealerCard(slot, picture);
+}
 void FrmMain::showHandResult(int seat, int hand, int slot, const std::string& text) {
     table_->showHandResult(seat, hand, slot, QString::fromStdString(text));
 }
-void FrmMain::hideHandResult() { table_->hideHandResult(); }
+void FrmMain::hideHandResult() {
+    table_->hideHandResult();
+}
 void FrmMain::showDealerResult(int dealerCards, const std::string& text) {
     table_->showDealerResult(dealerCards, QString::fromStdString(text));
 }
-void FrmMain::placeChip(int seat, int place, int amount) { table_->placeChip(seat, place, amount); }
-void FrmMain::payWinnings(int seat, int amount) { table_->payWinnings(seat, amount); }
-void FrmMain::returnDealerHand(int seat) { table_->returnDealerHand(seat); }
-void FrmMain::takeChip(int seat, int place) { table_->takeChip(seat, place); }
-void FrmMain::takeHalfChip(int seat, int place, int remaining) { table_->takeHalfChip(seat, place, remaining); }
-void FrmMain::hideChip(int seat, int place) { table_->hideChip(seat, place); }
-void FrmMain::hideWinnings(int seat) { table_->hideWinnings(seat); }
-void FrmMain::pointerToDealer() { table_->pointerToDealer(); }
-void FrmMain::movePointerToSeat(int seat) { table_->movePointerToSeat(seat); }
+void FrmMain::placeChip(int seat, int place, int amount) {
+    table_->placeChip(seat, place, amount);
+}
+void FrmMain::payWinnings(int seat, int amount) {
+    table_->payWinnings(seat, amount);
+}
+void FrmMain::returnDealerHand(int seat) {
+    table_->returnDealerHand(seat);
+}
+void FrmMain::takeChip(int seat, int place) {
+    table_->takeChip(seat, place);
+}
+void FrmMain::takeHalfChip(int seat, int place, int remaining) {
+    table_->takeHalfChip(seat, place, remaining);
+}
+void FrmMain::hideChip(int seat, int place) {
+    table_->hideChip(seat, place);
+}
+void FrmMain::hideWinnings(int seat) {
+    table_->hideWinnings(seat);
+}
+void FrmMain::pointerToDealer() {
+    table_->pointerToDealer();
+}
+void FrmMain::movePointerToSeat(int seat) {
+    table_->movePointerToSeat(seat);
+}
 void FrmMain::movePointerToCard(int seat, int hand, int cardCount) {
     table_->movePointerToCard(seat, hand, cardCount);
 }
-void FrmMain::movePointerHome() { table_->movePointerHome(); }
-void FrmMain::showPointer(bool visible) { table_->showPointer(visible); }
-void FrmMain::showPeekDevice(bool visible, int raisedBy) { table_->showPeekDevice(visible, raisedBy); }
-void FrmMain::setPeekLight(PeekLight colour) { table_->setPeekLight(colour); }
-void FrmMain::setDiscardPileWidth(int pixels) { table_->setDiscardPileWidth(pixels); }
-void FrmMain::showShuffleText(const std::string& text) { table_->showShuffleText(QString::fromStdString(text)); }
-void FrmMain::showActionFrame(int seat, const ActionButtons& buttons) { table_->showActionFrame(seat, buttons); }
-void FrmMain::showWongButton(int seat) { table_->showWongButton(seat); }
+void FrmMain::movePointerHome() {
+    table_->movePointerHome();
+}
+void FrmMain::showPointer(bool visible) {
+    table_->showPointer(visible);
+}
+void FrmMain::showPeekDevice(bool visible, int raisedBy) {
+    table_->showPeekDevice(visible, raisedBy);
+}
+void FrmMain::setPeekLight(PeekLight colour) {
+    table_->setPeekLight(colour);
+}
+void FrmMain::setDiscardPileWidth(int pixels) {
+    table_->setDiscardPileWidth(pixels);
+}
+void FrmMain::showShuffleText(const std::string& text) {
+    table_->showShuffleText(QString::fromStdString(text));
+}
+void FrmMain::showActionFrame(int seat, const ActionButtons& buttons) {
+    table_->showActionFrame(seat, buttons);
+}
+void FrmMain::showWongButton(int seat) {
+    table_->showWongButton(seat);
+}
 
 void FrmMain::showBetDialog(const BetDialogState& state) {
     if (!state.visible) {
@@ -255,9 +326,15 @@ void FrmMain::closeInsuranceDialog() {
     insuranceDialog_ = nullptr;
 }
 
-void FrmMain::showTutor(int seat, const std::string& text) { table_->showTutor(seat, QString::fromStdString(text)); }
-void FrmMain::hideTutor() { table_->hideTutor(); }
-void FrmMain::playSound(int id) { korvo::playSound(id, 0, SoundGate::Always); }
+void FrmMain::showTutor(int seat, const std::string& text) {
+    table_->showTutor(seat, QString::fromStdString(text));
+}
+void FrmMain::hideTutor() {
+    table_->hideTutor();
+}
+void FrmMain::playSound(int id) {
+    korvo::playSound(id, 0, SoundGate::Always);
+}
 
 void FrmMain::waitTenths(float tenths, const WaitCondition& abandon) {
     if (!(tenths > 0)) return;
@@ -265,8 +342,14 @@ void FrmMain::waitTenths(float tenths, const WaitCondition& abandon) {
             abandon ? abandon : WaitCondition([] { return false; }));
 }
 
-void FrmMain::waitUntil(const WaitCondition& done) { korvo::waitUntil(done); }
-void FrmMain::handleEvents() { QCoreApplication::processEvents(); }
-void FrmMain::roundStateChanged() { wakeWaiters(); }
+void FrmMain::waitUntil(const WaitCondition& done) {
+    korvo::waitUntil(done);
+}
+void FrmMain::handleEvents() {
+    QCoreApplication::processEvents();
+}
+void FrmMain::roundStateChanged() {
+    wakeWaiters();
+}
 
 }  // namespace korvo

@@ -111,7 +111,8 @@ protected:
 private:
     void setupMenus();
     // A menu item (or a menu-bar command) that runs `command`.
-    QAction* addCommand(QWidget* menu, const char* name, const QString& text, std::function<void()> command);
+    QAction* addCommand(QWidget* menu, const char* name, const QString& text,
+                        std::function<void()> command);
     void notYetAvailable(const QString& window);
 
     AppState& state_;

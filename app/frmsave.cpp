@@ -11,7 +11,9 @@
 namespace korvo {
 
 FrmSave::FrmSave(AppState& state, const TableState& table, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state), table_(table) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state_(state),
+      table_(table) {
     setObjectName(QStringLiteral("frmSave"));
     setWindowTitle(QStringLiteral("Save Options"));
     setModal(true);
@@ -65,7 +67,8 @@ bool FrmSave::saveTicked() {
     if (chkSettings->isChecked() && !save()) return false;
     if (chkBankroll->isChecked()) {
         for (int p = 1; p <= kSeats; ++p)
-            if (state_.gs.seatType[p] != kSeatNone) state_.gs.bankroll[p] = table_.currentBankroll[p];
+            if (state_.gs.seatType[p] != kSeatNone)
+                state_.gs.bankroll[p] = table_.currentBankroll[p];
         if (!save()) return false;
     }
     return true;

@@ -8,7 +8,6 @@
 #include "presentation/pictures.h"
 #include "presentation/sounds.h"
 
-
 namespace korvo {
 
 FrmSplash::FrmSplash(QWidget* parent)
@@ -19,7 +18,8 @@ FrmSplash::FrmSplash(QWidget* parent)
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
     cmdStart->setDefault(true);
     const QSize hint = cmdStart->sizeHint().expandedTo(QSize(110, 30));
-    cmdStart->setGeometry((width() - hint.width()) / 2, height() - hint.height() - 14, hint.width(), hint.height());
+    cmdStart->setGeometry((width() - hint.width()) / 2, height() - hint.height() - 14, hint.width(),
+                          hint.height());
     connect(cmdStart, &QPushButton::clicked, this, &QDialog::accept);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());

@@ -16,7 +16,9 @@ QString helpPath(const QString& topic) {
     return shippedFolder() + QStringLiteral("/Help/") + topic + QStringLiteral(".html");
 }
 
-void setHelpOpener(HelpOpener opener) { g_opener = std::move(opener); }
+void setHelpOpener(HelpOpener opener) {
+    g_opener = std::move(opener);
+}
 
 bool showHelp(const QString& topic, QWidget* owner) {
     const QString path = helpPath(topic);

@@ -11,8 +11,8 @@ class QWidget;
 namespace korvo {
 
 // The topics that have a page.
-inline const char* const kHelpTopics[] = {"toc",      "palettes", "rules", "options", "players",
-                                          "strategy", "drill",    "pdrill", "stats",  "simulate"};
+inline const char* const kHelpTopics[] = {"toc",      "palettes", "rules",  "options", "players",
+                                          "strategy", "drill",    "pdrill", "stats",   "simulate"};
 
 // shippedFolder() + "/Help/" + topic + ".html".
 QString helpPath(const QString& topic);

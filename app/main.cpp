@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     const QString shipped = korvo::shippedFolder();
     const QString problem = korvo::prepareDataFolder(korvo::dataFolder(), shipped);
     if (!problem.isEmpty()) {
-        korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"), problem);
+        korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"),
+                            problem);
         return 1;
     }
 

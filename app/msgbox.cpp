@@ -11,7 +11,9 @@ QStringList& log() {
     return texts;
 }
 
-void presetAnswer(QMessageBox::StandardButton answer) { preset = answer; }
+void presetAnswer(QMessageBox::StandardButton answer) {
+    preset = answer;
+}
 
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                  const QString& text, QMessageBox::StandardButtons buttons) {

@@ -7,14 +7,19 @@
 
 namespace korvo {
 
-QString shippedFolder() { return QCoreApplication::applicationDirPath(); }
+QString shippedFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
-QString dataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+QString dataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
 
 QString prepareDataFolder(const QString& folder, const QString& shipped) {
     QDir dir(folder);
     if (!dir.exists()) {
-        if (!QDir().mkpath(folder)) return QStringLiteral("The folder %1 cannot be created.").arg(folder);
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("The folder %1 cannot be created.").arg(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     for (const char* name : {"bj.rul", "default.stg", "borderline.dck"}) {
@@ -25,7 +30,8 @@ QString prepareDataFolder(const QString& folder, const QString& shipped) {
                 QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         }
     }
-    if (!QDir::setCurrent(folder)) return QStringLiteral("The folder %1 cannot be opened.").arg(folder);
+    if (!QDir::setCurrent(folder))
+        return QStringLiteral("The folder %1 cannot be opened.").arg(folder);
     return {};
 }
 

@@ -73,7 +73,11 @@ std::string settingsFileText(const GameSettings& gs, const StrategyModel& sm) {
     for (int16_t v : {gs.casinoSounds, gs.actionSounds, gs.peekDevice, gs.recordErrors,
                       gs.bettingTutor, gs.playingTutor, gs.handsDown})
         w.num(v).endLine();
-    w.single(gs.delayShuffle).single(gs.delayDeal).single(gs.delayPlay).single(gs.delayCollect).endLine();
+    w.single(gs.delayShuffle)
+        .single(gs.delayDeal)
+        .single(gs.delayPlay)
+        .single(gs.delayCollect)
+        .endLine();
     w.str(gs.strategyFile).endLine();
     w.str(kCountHeader).endLine();
     seats(sm.countName, str);
@@ -101,7 +105,8 @@ std::optional<FileError> writeSettingsFile(const std::string& path, const GameSe
             return refuse("the betting strategy name of seat " + std::to_string(p) +
                           " holds a double quote, which the file cannot store");
     }
-    if (gs.penetration.find('"') != std::string::npos || gs.strategyFile.find('"') != std::string::npos)
+    if (gs.penetration.find('"') != std::string::npos ||
+        gs.strategyFile.find('"') != std::string::npos)
         return refuse("a text setting holds a double quote, which the file cannot store");
     return writeFileAtomically(path, settingsFileText(gs, sm));
 }
@@ -140,8 +145,8 @@ public:
         const auto v = parseWhole(it.text, lo, hi);
         if (!v) {
             if (parseDecimal(it.text))
-                return fail(std::string(name) + " is " + it.text + ", outside " + std::to_string(lo) +
-                            ".." + std::to_string(hi));
+                return fail(std::string(name) + " is " + it.text + ", outside " +
+                            std::to_string(lo) + ".." + std::to_string(hi));
             return fail(std::string(name) + " \"" + it.text + "\" is not a number");
         }
         out = static_cast<T>(*v);
@@ -153,7 +158,8 @@ public:
     bool single(float& out, const char* name, bool nonNegative = false) {
         const Item& it = items_[pos_++];
         const auto v = parseDecimal(it.text);
-        if (!v || std::fabs(*v) > 1e30) return fail(std::string(name) + " \"" + it.text + "\" is not a number");
+        if (!v || std::fabs(*v) > 1e30)
+            return fail(std::string(name) + " \"" + it.text + "\" is not a number");
         if (nonNegative && *v < 0) return fail(std::string(name) + " " + it.text + " is negative");
         out = static_cast<float>(*v);
         return true;
@@ -196,11 +202,13 @@ bool readAll(LineReader& in, GameSettings& gs, StrategyModel& sm) {
     if (!validPenetration(gs.penetration))
         return in.fail("the penetration \"" + gs.penetration + "\" is not between 50% and 80%");
     if (!in.line(4, 4) || !in.whole(gs.shuffleType, "The shuffle type", 0, 1) ||
-        !in.whole(gs.riffleSize, "The riffle size") || !in.whole(gs.shuffleLoops, "The shuffle loops") ||
+        !in.whole(gs.riffleSize, "The riffle size") ||
+        !in.whole(gs.shuffleLoops, "The shuffle loops") ||
         !in.whole(gs.washEvery, "The wash interval"))
         return false;
     if (!in.line(5, 3) || !in.flag(gs.doubleAnyTwo, "A doubling rule") ||
-        !in.flag(gs.doubleNineToEleven, "A doubling rule") || !in.flag(gs.doubleTenEleven, "A doubling rule"))
+        !in.flag(gs.doubleNineToEleven, "A doubling rule") ||
+        !in.flag(gs.doubleTenEleven, "A doubling rule"))
         return false;
     if (!in.line(6, 2) || !in.flag(gs.splitOnce, "A splitting rule") ||
         !in.flag(gs.splitMultiple, "A splitting rule"))
@@ -215,11 +223,15 @@ bool readAll(LineReader& in, GameSettings& gs, StrategyModel& sm) {
             if (!each(p)) return false;
         return true;
     };
-    if (!seats(11, [&](int p) { return in.whole(gs.seatType[p], "A seat type", 0, 2); })) return false;
-    if (!seats(12, [&](int p) { return in.flag(gs.countBet[p], "A betting method"); })) return false;
-    if (!seats(13, [&](int p) { return in.flag(gs.customPlay[p], "A playing method"); })) return false;
+    if (!seats(11, [&](int p) { return in.whole(gs.seatType[p], "A seat type", 0, 2); }))
+        return false;
+    if (!seats(12, [&](int p) { return in.flag(gs.countBet[p], "A betting method"); }))
+        return false;
+    if (!seats(13, [&](int p) { return in.flag(gs.customPlay[p], "A playing method"); }))
+        return false;
     if (!seats(14, [&](int p) { return in.single(gs.bankroll[p], "A bankroll"); })) return false;
-    if (!seats(15, [&](int p) { return in.whole(gs.betUnit[p], "A bet unit", 1, kMax16); })) return false;
+    if (!seats(15, [&](int p) { return in.whole(gs.betUnit[p], "A bet unit", 1, kMax16); }))
+        return false;
     const std::pair<int16_t*, const char*> options[] = {
         {&gs.casinoSounds, "Casino sounds"}, {&gs.actionSounds, "Action sounds"},
         {&gs.peekDevice, "Peek device"},     {&gs.recordErrors, "Record errors"},
@@ -235,7 +247,9 @@ bool readAll(LineReader& in, GameSettings& gs, StrategyModel& sm) {
     if (!in.line(24, 1) || !in.text(gs.strategyFile)) return false;
     if (!in.header(25)) return false;
     if (!seats(26, [&](int p) { return in.text(sm.countName[p]); })) return false;
-    if (!seats(27, [&](int p) { return in.whole(sm.initialRunningCount[p], "An initial running count"); }))
+    if (!seats(27, [&](int p) {
+            return in.whole(sm.initialRunningCount[p], "An initial running count");
+        }))
         return false;
     for (int c = 2; c <= 11; ++c)
         if (!seats(26 + c, [&](int p) { return in.whole(sm.countValue[c][p], "A count value"); }))
@@ -259,8 +273,8 @@ bool readAll(LineReader& in, GameSettings& gs, StrategyModel& sm) {
 
 }  // namespace
 
-std::optional<FileError> readSettingsFile(const std::string& path, GameSettings& gs, StrategyModel& sm,
-                                          std::string* warning) {
+std::optional<FileError> readSettingsFile(const std::string& path, GameSettings& gs,
+                                          StrategyModel& sm, std::string* warning) {
     FileError err;
     const auto lines = readLines(path, err);
     if (!lines) return err;
@@ -274,8 +288,10 @@ std::optional<FileError> readSettingsFile(const std::string& path, GameSettings&
     }
     if (lines->size() > kSettingsLines) {
         bool onlyBlank = true;
-        for (size_t i = kSettingsLines; i < lines->size(); ++i) onlyBlank = onlyBlank && (*lines)[i].empty();
-        if (!onlyBlank) return FileError{path, kSettingsLines + 1, "unexpected text after the 50 lines"};
+        for (size_t i = kSettingsLines; i < lines->size(); ++i)
+            onlyBlank = onlyBlank && (*lines)[i].empty();
+        if (!onlyBlank)
+            return FileError{path, kSettingsLines + 1, "unexpected text after the 50 lines"};
     }
     if (!isBareStrategyName(g.strategyFile)) {
         if (warning)
@@ -298,9 +314,10 @@ LoadReport loadSettings(GameSettings& gs, StrategyModel& sm, const std::string& 
     std::string warning;
     if (auto err = readSettingsFile(kSettingsFile, gs, sm, &warning)) {
         designDefaults(gs, sm);
-        report.problems.push_back(err->message() +
-                                  ". The program starts with its standard settings; the file is left "
-                                  "as it is until you save the settings.");
+        report.problems.push_back(
+            err->message() +
+            ". The program starts with its standard settings; the file is left "
+            "as it is until you save the settings.");
     } else if (!warning.empty()) {
         report.warnings.push_back(warning);
     }
@@ -308,7 +325,8 @@ LoadReport loadSettings(GameSettings& gs, StrategyModel& sm, const std::string& 
 
     auto result = readStrategyFile(gs.strategyFile, sm);
     if (!result.ok()) {
-        std::string msg = result.error->message() + ". The basic strategy that comes with the program is used";
+        std::string msg =
+            result.error->message() + ". The basic strategy that comes with the program is used";
         auto shipped = readStrategyFile(fallbackStrategy, sm);
         if (!shipped.ok()) {
             msg += ", but it cannot be read either (" + shipped.error->message() + ")";

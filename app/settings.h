@@ -61,9 +61,9 @@ constexpr const char* kSettingsFile = "bj.rul";
 constexpr const char* kSimSettingsFile = "sim.rul";
 constexpr const char* kDefaultStrategyFile = "default.stg";
 
-extern const char* const kRulesHeader;   // line 1
-extern const char* const kCountHeader;   // line 25
-extern const char* const kBetHeader;     // line 38
+extern const char* const kRulesHeader;  // line 1
+extern const char* const kCountHeader;  // line 25
+extern const char* const kBetHeader;    // line 38
 
 // The values the settings dialogs show before any file is read: one deck,
 // 50%, doubling on any two cards, every option on, delays 0, seat 1 a human

@@ -73,7 +73,8 @@ std::string formatSingle(float v) {
     double rounded = d;
     std::from_chars(buf, r.ptr, rounded);
     const int exp10 = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
-    r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, std::max(0, 6 - exp10));
+    r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed,
+                      std::max(0, 6 - exp10));
     return trimZeros(std::string(buf, r.ptr));
 }
 
@@ -87,7 +88,8 @@ std::optional<FileError> writeFileAtomically(const std::string& path, const std:
         return FileError{path, 0, what};
     };
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return FileError{path, 0, std::string("cannot be written (") + std::strerror(errno) + ")"};
+    if (!f)
+        return FileError{path, 0, std::string("cannot be written (") + std::strerror(errno) + ")"};
     const size_t n = std::fwrite(content.data(), 1, content.size(), f);
     const int werr = (n != content.size()) ? errno : 0;
     const bool flushed = std::fflush(f) == 0;
@@ -177,15 +179,20 @@ std::optional<double> parseDecimal(std::string_view s) {
     size_t digits = 0, points = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.') ++points;
-        else if (c == '-' && i == 0) continue;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else if (c == '-' && i == 0)
+            continue;
+        else
+            return std::nullopt;
     }
     if (digits == 0 || points > 1) return std::nullopt;
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
@@ -204,9 +211,12 @@ double leadingNumber(std::string_view s) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool point = false, digit = false;
     for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9') digit = true;
-        else if (s[i] == '.' && !point) point = true;
-        else break;
+        if (s[i] >= '0' && s[i] <= '9')
+            digit = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            break;
     }
     if (!digit) return 0.0;
     std::string_view num = s.substr(start, i - start);

@@ -36,9 +36,12 @@ const QString kMoneyStyle = QStringLiteral("color: white; font-weight: bold;");
 const QString kCountStyle = QStringLiteral("color: #ffe36e; font-weight: bold;");
 const QString kChipStyle = QStringLiteral("color: #1a1a1a; font-weight: bold; font-size: 11px;");
 const QString kResultStyle = QStringLiteral(
-    "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 3px; font-weight: bold;");
+    "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 3px; "
+    "font-weight: bold;");
 
-QString money(float amount) { return QStringLiteral("$") + QString::fromStdString(formatSingle(amount)); }
+QString money(float amount) {
+    return QStringLiteral("$") + QString::fromStdString(formatSingle(amount));
+}
 
 }  // namespace
 
@@ -49,24 +52,27 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     imgDiscard_ = makeLabel(this, QStringLiteral("imgDiscard"), {});
     imgDiscard_->setPixmap(discardPicture());
     imgDiscard_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgDiscard_->setGeometry(places::kDiscardPile.x(), places::kDiscardPile.y(), 2, places::kDiscardPileHeight);
+    imgDiscard_->setGeometry(places::kDiscardPile.x(), places::kDiscardPile.y(), 2,
+                             places::kDiscardPileHeight);
 
     // Cards: the hands' places first, seat 3 (left) to seat 1, so a hand's
     // later cards lie over its earlier ones.
     for (int p = kSeats; p >= 1; --p)
         for (int h = kMaxHands; h >= 1; --h)
             for (int k = 1; k <= kMaxHandCards; ++k) {
-                const QString name = k <= kHandPlaces
-                                         ? QStringLiteral("imgP1%1").arg(defaultPlayerCardImage(k, h, p))
-                                         : QStringLiteral("imgP1x%1_%2_%3").arg(p).arg(h).arg(k);
+                const QString name =
+                    k <= kHandPlaces
+                        ? QStringLiteral("imgP1%1").arg(defaultPlayerCardImage(k, h, p))
+                        : QStringLiteral("imgP1x%1_%2_%3").arg(p).arg(h).arg(k);
                 QLabel* card = makeLabel(this, name, {});
                 card->setGeometry(QRect(places::playerCard(p, h, k), kCardSize));
                 cards_[p][h][k] = card;
             }
     for (int k = 1; k <= kMaxHandCards; ++k) {
-        QLabel* card = makeLabel(this, k <= kHandPlaces ? QStringLiteral("imgD1%1").arg(k)
-                                                        : QStringLiteral("imgD1x%1").arg(k),
-                                 {});
+        QLabel* card = makeLabel(
+            this,
+            k <= kHandPlaces ? QStringLiteral("imgD1%1").arg(k) : QStringLiteral("imgD1x%1").arg(k),
+            {});
         card->setGeometry(QRect(places::dealerCard(k), kCardSize));
         dealerCards_[k] = card;
     }
@@ -78,13 +84,15 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
             imgC_[n]->setGeometry(QRect(chipPlace(p, place), kChipSize));
             lblCamt_[n] = makeLabel(this, QStringLiteral("lblCamt%1").arg(n), kChipStyle);
             lblCamt_[n]->setAlignment(Qt::AlignCenter);
-            lblCamt_[n]->setGeometry(QRect(chipPlace(p, place) + places::kChipLabelOffset, QSize(34, 16)));
+            lblCamt_[n]->setGeometry(
+                QRect(chipPlace(p, place) + places::kChipLabelOffset, QSize(34, 16)));
         }
         imgCwon_[p] = makeLabel(this, QStringLiteral("imgCwon%1").arg(p), {});
         imgCwon_[p]->setGeometry(QRect(places::kWinChip[p], kChipSize));
         lblCwon_[p] = makeLabel(this, QStringLiteral("lblCwon%1").arg(p), kChipStyle);
         lblCwon_[p]->setAlignment(Qt::AlignCenter);
-        lblCwon_[p]->setGeometry(QRect(places::kWinChip[p] + places::kChipLabelOffset, QSize(34, 16)));
+        lblCwon_[p]->setGeometry(
+            QRect(places::kWinChip[p] + places::kChipLabelOffset, QSize(34, 16)));
 
         lblTotal[p] = makeLabel(this, QStringLiteral("lblTotal%1").arg(p), kMoneyStyle);
         lblTotal[p]->setGeometry(QRect(places::kTotalLabel[p], QSize(90, 18)));
@@ -110,9 +118,9 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     fmPlay = new QFrame(this);
     fmPlay->setObjectName(QStringLiteral("fmPlay"));
     fmPlay->setFrameShape(QFrame::StyledPanel);
-    fmPlay->setStyleSheet(QStringLiteral(
-        "QFrame#fmPlay { background: rgba(0, 40, 20, 170); border-radius: 4px; }"
-        "QPushButton { padding: 0 2px; min-height: 15px; max-height: 17px; }"));
+    fmPlay->setStyleSheet(
+        QStringLiteral("QFrame#fmPlay { background: rgba(0, 40, 20, 170); border-radius: 4px; }"
+                       "QPushButton { padding: 0 2px; min-height: 15px; max-height: 17px; }"));
     auto* grid = new QGridLayout(fmPlay);
     grid->setContentsMargins(3, 1, 3, 1);
     grid->setSpacing(2);
@@ -129,7 +137,8 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     cmdSplit = button("cmdSplit", QStringLiteral("S&plit"), 1, 0);
     cmdSurr = button("cmdSurr", QStringLiteral("Su&rr"), 1, 1);
     cmdRec = button("cmdRec", QString(), 1, 2);
-    cmdRec->setIcon(QIcon(QPixmap::fromImage(maskedImage(tutorPicture().toImage(), kTutorMaskColor))));
+    cmdRec->setIcon(
+        QIcon(QPixmap::fromImage(maskedImage(tutorPicture().toImage(), kTutorMaskColor))));
     cmdRec->setToolTip(QStringLiteral("What does the strategy say? (advice)"));
     fmPlay->setFixedSize(172, 40);
     fmPlay->move(places::kPlayFrameLeft[1], 413);
@@ -171,7 +180,8 @@ void TableDisplay::paintEvent(QPaintEvent*) {
 // ---- Cards -------------------------------------------------------------------
 
 QLabel* TableDisplay::cardLabel(int seat, int hand, int slot) const {
-    if (seat < 1 || seat > kSeats || hand < 1 || hand > kMaxHands || slot < 1 || slot > kMaxHandCards)
+    if (seat < 1 || seat > kSeats || hand < 1 || hand > kMaxHands || slot < 1 ||
+        slot > kMaxHandCards)
         return nullptr;
     return cards_[seat][hand][slot];
 }
@@ -221,7 +231,9 @@ void TableDisplay::showHandResult(int seat, int hand, int slot, const QString& t
     lblPhand_->raise();
 }
 
-void TableDisplay::hideHandResult() { lblPhand_->hide(); }
+void TableDisplay::hideHandResult() {
+    lblPhand_->hide();
+}
 
 void TableDisplay::showDealerResult(int dealerCards, const QString& text) {
     lblDhand_->setText(text);
@@ -237,8 +249,12 @@ QPoint TableDisplay::chipPlace(int seat, int place) const {
     return place == kExtraChipPlace ? places::kExtraChip[seat] : places::kBetChip[seat][place];
 }
 
-QLabel* TableDisplay::chip(int seat, int place) const { return imgC_[(seat - 1) * 4 + place]; }
-QLabel* TableDisplay::chipAmount(int seat, int place) const { return lblCamt_[(seat - 1) * 4 + place]; }
+QLabel* TableDisplay::chip(int seat, int place) const {
+    return imgC_[(seat - 1) * 4 + place];
+}
+QLabel* TableDisplay::chipAmount(int seat, int place) const {
+    return lblCamt_[(seat - 1) * 4 + place];
+}
 
 void TableDisplay::showChipPicture(QLabel* chipLabel, QLabel* amountLabel, QPoint at, int amount) {
     chipLabel->setPixmap(chipPicture(chipForAmount(amount)));
@@ -258,34 +274,34 @@ void TableDisplay::placeChip(int seat, int place, int amount) {
 
 void TableDisplay::payWinnings(int seat, int amount) {
     const QPoint target = places::kWinChip[seat] - QPoint(0, 48);
-    animatePicture(this, dealerHandPicture(chipForAmount(amount)), places::kHouse.x(), places::kHouse.y(),
-                   target.x(), target.y(), kChipMoveSteps, kChipMoveMs);
+    animatePicture(this, dealerHandPicture(chipForAmount(amount)), places::kHouse.x(),
+                   places::kHouse.y(), target.x(), target.y(), kChipMoveSteps, kChipMoveMs);
     showChipPicture(imgCwon_[seat], lblCwon_[seat], places::kWinChip[seat], amount);
 }
 
 void TableDisplay::returnDealerHand(int seat) {
     const QPoint from = places::kWinChip[seat] - QPoint(0, 48);
-    animatePicture(this, dealerHandPicture(0), from.x(), from.y(), places::kHouse.x(), places::kHouse.y(),
-                   kChipMoveSteps, kChipMoveMs);
+    animatePicture(this, dealerHandPicture(0), from.x(), from.y(), places::kHouse.x(),
+                   places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
 }
 
 void TableDisplay::takeChip(int seat, int place) {
     if (seat < 1 || seat > kSeats || place < 1 || place > 4) return;
     const QPoint above = chipPlace(seat, place) - QPoint(0, 48);
     const int amount = chip(seat, place)->property("amount").toInt();
-    animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(), above.y(),
-                   kChipMoveSteps, kChipMoveMs);
+    animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(),
+                   above.y(), kChipMoveSteps, kChipMoveMs);
     hideChip(seat, place);
-    animatePicture(this, dealerHandPicture(chipForAmount(amount)), above.x(), above.y(), places::kHouse.x(),
-                   places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
+    animatePicture(this, dealerHandPicture(chipForAmount(amount)), above.x(), above.y(),
+                   places::kHouse.x(), places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
 }
 
 void TableDisplay::takeHalfChip(int seat, int place, int remaining) {
     if (seat < 1 || seat > kSeats || place < 1 || place > 4) return;
     const QPoint above = chipPlace(seat, place) - QPoint(0, 48);
     const int amount = chip(seat, place)->property("amount").toInt();
-    animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(), above.y(),
-                   kChipMoveSteps, kChipMoveMs);
+    animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(),
+                   above.y(), kChipMoveSteps, kChipMoveMs);
     chipAmount(seat, place)->setText(QString::number(remaining));
     animatePicture(this, dealerHandPicture(chipForAmount(amount - remaining)), above.x(), above.y(),
                    places::kHouse.x(), places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
@@ -304,7 +320,9 @@ void TableDisplay::hideWinnings(int seat) {
 
 // ---- Pointer ----------------------------------------------------------------------
 
-void TableDisplay::pointerToDealer() { imgHand_->move(places::kPointerHome); }
+void TableDisplay::pointerToDealer() {
+    imgHand_->move(places::kPointerHome);
+}
 
 // Five steps of a fifth of the way each, 10 ms apart, then the exact place.
 void TableDisplay::movePointerInSteps(QPoint target) {
@@ -363,14 +381,16 @@ void TableDisplay::showPeekDevice(bool visible, int raisedBy) {
 }
 
 void TableDisplay::setPeekLight(PeekLight colour) {
-    const QColor c = colour == PeekLight::Red ? QColor(230, 20, 20)
+    const QColor c = colour == PeekLight::Red     ? QColor(230, 20, 20)
                      : colour == PeekLight::Green ? QColor(20, 220, 40)
                                                   : QColor(Qt::black);
     shpPeek_->setPixmap(peekLightPicture(c));
     shpPeek_->setProperty("light", c.name());
 }
 
-void TableDisplay::showDiscardPile(bool visible) { imgDiscard_->setVisible(visible); }
+void TableDisplay::showDiscardPile(bool visible) {
+    imgDiscard_->setVisible(visible);
+}
 
 void TableDisplay::setDiscardPileWidth(int pixels) {
     imgDiscard_->resize(std::clamp(pixels, 0, kDiscardSize.width()), places::kDiscardPileHeight);
@@ -396,7 +416,9 @@ void TableDisplay::showCount(int seat, bool visible, int count) {
 
 // ---- Action frame, Wong-In ---------------------------------------------------------------
 
-void TableDisplay::setPlayFrameTop(int top) { fmPlay->move(fmPlay->x(), top); }
+void TableDisplay::setPlayFrameTop(int top) {
+    fmPlay->move(fmPlay->x(), top);
+}
 
 void TableDisplay::showActionFrame(int seat, const ActionButtons& buttons) {
     if (seat < 1 || seat > kSeats) return;
@@ -411,8 +433,12 @@ void TableDisplay::showActionFrame(int seat, const ActionButtons& buttons) {
     if (buttons.focusRec) cmdRec->setFocus();
 }
 
-void TableDisplay::showActions(bool visible) { fmPlay->setVisible(visible); }
-bool TableDisplay::actionsVisible() const { return fmPlay->isVisible(); }
+void TableDisplay::showActions(bool visible) {
+    fmPlay->setVisible(visible);
+}
+bool TableDisplay::actionsVisible() const {
+    return fmPlay->isVisible();
+}
 
 void TableDisplay::showWongButton(int seat) {
     if (seat < 1 || seat > kSeats) {

@@ -98,7 +98,8 @@ private:
     void showChipPicture(QLabel* chip, QLabel* amountLabel, QPoint at, int amount);
 
     // [seat][hand][slot]: slots 1..7 are imgP1, later slots overlap them.
-    std::array<std::array<std::array<QLabel*, kMaxHandCards + 1>, kMaxHands + 1>, kSeats + 1> cards_{};
+    std::array<std::array<std::array<QLabel*, kMaxHandCards + 1>, kMaxHands + 1>, kSeats + 1>
+        cards_{};
     std::array<QLabel*, kMaxHandCards + 1> dealerCards_{};
     std::array<QLabel*, 13> imgC_{};     // 1..12
     std::array<QLabel*, 13> lblCamt_{};  // 1..12

@@ -66,14 +66,15 @@ void BM_SimStart(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove(folder / "simoutput.sim");
         simStart(progress, kHands, fast);
-        if (!std::filesystem::exists(folder / "simoutput.sim")) state.SkipWithError("no simoutput.sim written");
+        if (!std::filesystem::exists(folder / "simoutput.sim"))
+            state.SkipWithError("no simoutput.sim written");
     }
     state.counters["hands_per_second"] =
         benchmark::Counter(static_cast<double>(kHands) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
-    state.SetLabel(std::to_string(seats) + (seats == 1 ? " seat, " : " seats, ") + std::to_string(decks) +
-                   (decks == 1 ? " deck, " : " decks, ") + (casino ? "casino" : "random") +
-                   (fast ? ", fast" : ", progress"));
+    state.SetLabel(std::to_string(seats) + (seats == 1 ? " seat, " : " seats, ") +
+                   std::to_string(decks) + (decks == 1 ? " deck, " : " decks, ") +
+                   (casino ? "casino" : "random") + (fast ? ", fast" : ", progress"));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace korvo {
 
 void Engine::pointerToCard() {
     const int p = t.currentSeat;
-    if (t.cardCount > 2 || t.handCount[p] > 1) view.movePointerToCard(p, t.currentHand, t.cardCount);
+    if (t.cardCount > 2 || t.handCount[p] > 1)
+        view.movePointerToCard(p, t.currentHand, t.cardCount);
 }
 
 void Engine::showPlayerCard(int hand, int slot, Card card) {
@@ -16,7 +17,8 @@ void Engine::showPlayerCard(int hand, int slot, Card card) {
     pointerToCard();
     playSound(kSoundDeal, 1);
     // A hands-down game deals the first two cards of a seat face down.
-    if (gs.handsDown != 0 && hand == 1 && (t.cardCount == 1 || t.cardCount == 2) && t.hasSplit[p] == 0) {
+    if (gs.handsDown != 0 && hand == 1 && (t.cardCount == 1 || t.cardCount == 2) &&
+        t.hasSplit[p] == 0) {
         view.showPlayerCard(p, hand, slot, kCardBackPicture);
         t.hiddenCards[t.cardCount][p] = card;
         return;
@@ -167,11 +169,12 @@ ActionButtons Engine::allowedActions() const {
     const bool split = t.hasSplit[p] != 0;
     // Surrender is the first move of an unsplit hand.
     b.surrender = twoCards && h == 1 && gs.surrenderOffered != 0 && !split;
-    b.split = twoCards && t.playerCards[1][h][p] == t.playerCards[2][h][p] && t.handCount[p] < kMaxHands &&
-              !(gs.splitOnce != 0 && t.handCount[p] >= 2);
+    b.split = twoCards && t.playerCards[1][h][p] == t.playerCards[2][h][p] &&
+              t.handCount[p] < kMaxHands && !(gs.splitOnce != 0 && t.handCount[p] >= 2);
     const bool noDoubleAfterSplit = split && gs.doubleAfterSplit == 0;
     const int total = t.handTotal[h][p];
-    const bool byRule = gs.doubleAnyTwo != 0 || (gs.doubleNineToEleven != 0 && total >= 9 && total <= 11) ||
+    const bool byRule = gs.doubleAnyTwo != 0 ||
+                        (gs.doubleNineToEleven != 0 && total >= 9 && total <= 11) ||
                         (gs.doubleTenEleven != 0 && (total == 10 || total == 11));
     b.dbl = twoCards && !noDoubleAfterSplit && byRule;
     b.focusRec = !noDoubleAfterSplit;
@@ -195,10 +198,10 @@ bool Engine::actionButton(Move move) {
     if (t.tableMode != kModeGame || !actionsShown_ || humanActing_) return false;
     const int p = t.currentSeat;
     if (p < 1 || p > kSeats || !isHuman(p) || t.seatDone[p] != 0) return false;
-    const bool enabled = move == Move::Hit        ? buttons_.hit
-                         : move == Move::Stand    ? buttons_.stand
-                         : move == Move::Double   ? buttons_.dbl
-                         : move == Move::Split    ? buttons_.split
+    const bool enabled = move == Move::Hit         ? buttons_.hit
+                         : move == Move::Stand     ? buttons_.stand
+                         : move == Move::Double    ? buttons_.dbl
+                         : move == Move::Split     ? buttons_.split
                          : move == Move::Surrender ? buttons_.surrender
                                                    : false;
     if (!enabled) return false;
@@ -207,12 +210,23 @@ bool Engine::actionButton(Move move) {
     windowOperation([&] {
         if (gs.recordErrors != 0) checkHumanMove(move);
         switch (move) {
-            case Move::Hit: hit(); break;
-            case Move::Stand: stand(); break;
-            case Move::Double: doubleDown(); break;
-            case Move::Split: split(); break;
-            case Move::Surrender: surrender(); break;
-            case Move::None: break;
+            case Move::Hit:
+                hit();
+                break;
+            case Move::Stand:
+                stand();
+                break;
+            case Move::Double:
+                doubleDown();
+                break;
+            case Move::Split:
+                split();
+                break;
+            case Move::Surrender:
+                surrender();
+                break;
+            case Move::None:
+                break;
         }
     });
     return true;
@@ -221,13 +235,21 @@ bool Engine::actionButton(Move move) {
 bool Engine::playKey(char key) {
     if (t.tableMode != kModeGame) return false;
     switch (std::toupper(static_cast<unsigned char>(key))) {
-        case 'C': toggleCountDisplay(); return true;
-        case 'H': return actionButton(Move::Hit);
-        case 'S': return actionButton(Move::Stand);
-        case 'D': return actionButton(Move::Double);
-        case 'P': return actionButton(Move::Split);
-        case 'R': return actionButton(Move::Surrender);
-        default: return false;
+        case 'C':
+            toggleCountDisplay();
+            return true;
+        case 'H':
+            return actionButton(Move::Hit);
+        case 'S':
+            return actionButton(Move::Stand);
+        case 'D':
+            return actionButton(Move::Double);
+        case 'P':
+            return actionButton(Move::Split);
+        case 'R':
+            return actionButton(Move::Surrender);
+        default:
+            return false;
     }
 }
 

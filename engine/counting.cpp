@@ -22,7 +22,9 @@ void Engine::normaliseHand() {
     normaliseTotal(t.handTotal[t.currentHand][t.currentSeat], t.softAces[t.currentSeat]);
 }
 
-void Engine::normaliseDealer() { normaliseTotal(t.dealerTotal, t.dealerSoftAces); }
+void Engine::normaliseDealer() {
+    normaliseTotal(t.dealerTotal, t.dealerSoftAces);
+}
 
 // Adds a card's value to hand currentHand of currentSeat (not yet normalised).
 void Engine::addToHand(int value) {
@@ -57,6 +59,8 @@ void Engine::setCountDisplay(bool on) {
     view.roundStateChanged();
 }
 
-void Engine::toggleCountDisplay() { setCountDisplay(gs.displayCount == 0); }
+void Engine::toggleCountDisplay() {
+    setCountDisplay(gs.displayCount == 0);
+}
 
 }  // namespace korvo

@@ -154,7 +154,8 @@ void Engine::dealerPlay() {
 }
 
 void Engine::settleAll() {
-    view.showDealerResult(t.dealerCardCount, std::to_string(t.dealerTotal) + " " + t.dealerResultText);
+    view.showDealerResult(t.dealerCardCount,
+                          std::to_string(t.dealerTotal) + " " + t.dealerResultText);
     if (t.dealerResultText == "Busted") playSound(kSoundBust, 13);
     const int d = t.dealerTotal;
     for (int p = kSeats; p >= 1; --p) {
@@ -165,9 +166,12 @@ void Engine::settleAll() {
                 if (total == 0) continue;
                 t.currentHand = static_cast<int16_t>(h);
                 const bool doubled = t.doubled[h][p] != 0;
-                if (total < d && d <= 21) setHandResult(doubled ? HandResult::DoubleLoss : HandResult::Lose);
-                else if (d <= 21 && d == total) setHandResult(HandResult::Push);
-                else setHandResult(doubled ? HandResult::DoubleWin : HandResult::Win);
+                if (total < d && d <= 21)
+                    setHandResult(doubled ? HandResult::DoubleLoss : HandResult::Lose);
+                else if (d <= 21 && d == total)
+                    setHandResult(HandResult::Push);
+                else
+                    setHandResult(doubled ? HandResult::DoubleWin : HandResult::Win);
                 settleHand();
             }
         }
@@ -186,15 +190,31 @@ void Engine::setHandResult(HandResult result) {
     const bool doubled = t.doubled[t.currentHand][t.currentSeat] != 0;
     Row r{};
     switch (result) {
-        case HandResult::Blackjack: r = {1.5f, "BlackJack", kSoundBlackjack, 20}; break;
-        case HandResult::Win: r = {1, "Win", kSoundWin, 5}; break;
-        case HandResult::DoubleWin: r = {2, "DD Win", kSoundDoubleWin, 20}; break;
-        case HandResult::Push: r = {0, "Push", kSoundPush, 15}; break;
-        case HandResult::Lose: r = {-1, "Lose", kSoundLose, 5}; break;
-        case HandResult::DoubleLoss: r = {-2, "DD Loss", kSoundDoubleLoss, 15}; break;
-        case HandResult::Bust: r = {doubled ? -2.0f : -1.0f, "Bust", kSoundBust, 10}; break;
+        case HandResult::Blackjack:
+            r = {1.5f, "BlackJack", kSoundBlackjack, 20};
+            break;
+        case HandResult::Win:
+            r = {1, "Win", kSoundWin, 5};
+            break;
+        case HandResult::DoubleWin:
+            r = {2, "DD Win", kSoundDoubleWin, 20};
+            break;
+        case HandResult::Push:
+            r = {0, "Push", kSoundPush, 15};
+            break;
+        case HandResult::Lose:
+            r = {-1, "Lose", kSoundLose, 5};
+            break;
+        case HandResult::DoubleLoss:
+            r = {-2, "DD Loss", kSoundDoubleLoss, 15};
+            break;
+        case HandResult::Bust:
+            r = {doubled ? -2.0f : -1.0f, "Bust", kSoundBust, 10};
+            break;
         // The surrender sound has no pause of its own; 8 tenths lets it be heard.
-        case HandResult::Surrender: r = {-0.5f, "Surrender", kSoundSurrender, 8}; break;
+        case HandResult::Surrender:
+            r = {-0.5f, "Surrender", kSoundSurrender, 8};
+            break;
     }
     t.payoutFactor = r.factor;
     t.handResultText = r.text;
@@ -258,8 +278,12 @@ void Engine::showChip(ChipMove kind, int place, int amount) {
             playSound(kSoundChip, 2);
             view.returnDealerHand(p);
             break;
-        case ChipMove::Lose: view.takeChip(p, place); break;
-        case ChipMove::HalfLose: view.takeHalfChip(p, place, amount); break;
+        case ChipMove::Lose:
+            view.takeChip(p, place);
+            break;
+        case ChipMove::HalfLose:
+            view.takeHalfChip(p, place, amount);
+            break;
     }
 }
 

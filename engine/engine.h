@@ -36,10 +36,20 @@ enum class HandResult { Blackjack, Win, DoubleWin, Push, Lose, DoubleLoss, Bust,
 
 // Sound ids.
 enum Sound : int {
-    kSoundShuffle = 201, kSoundChip = 202, kSoundDeal = 203, kSoundTurn = 204,
-    kSoundBust = 205, kSoundLose = 206, kSoundDoubleLoss = 207, kSoundPush = 208,
-    kSoundWin = 209, kSoundDoubleWin = 210, kSoundBlackjack = 211,
-    kSoundError = 213, kSoundAdvice = 214, kSoundSurrender = 215,
+    kSoundShuffle = 201,
+    kSoundChip = 202,
+    kSoundDeal = 203,
+    kSoundTurn = 204,
+    kSoundBust = 205,
+    kSoundLose = 206,
+    kSoundDoubleLoss = 207,
+    kSoundPush = 208,
+    kSoundWin = 209,
+    kSoundDoubleWin = 210,
+    kSoundBlackjack = 211,
+    kSoundError = 213,
+    kSoundAdvice = 214,
+    kSoundSurrender = 215,
 };
 
 // Hand total and soft aces after a card was added: aces go from 11 to 1,
@@ -258,12 +268,13 @@ private:
     void hideActions();
     bool roundShouldEnd() const;
     void waitFor(const WaitCondition& condition);
-    template <class F> void windowOperation(F&& f);
+    template <class F>
+    void windowOperation(F&& f);
 
     bool gameRunning_ = false;
     bool restartPending_ = false;
-    bool armed_ = false;       // a wait that finds the round ended unwinds it
-    bool humanActing_ = false; // a human action is being carried out
+    bool armed_ = false;        // a wait that finds the round ended unwinds it
+    bool humanActing_ = false;  // a human action is being carried out
     bool actionsShown_ = false;
     bool betDialogLoaded_ = false;
     ActionButtons buttons_;

@@ -14,7 +14,10 @@ class Random {
 public:
     // Seeded from the clock and std::random_device.
     Random();
-    void seed(uint64_t value) { gen_.seed(value); source_ = nullptr; }
+    void seed(uint64_t value) {
+        gen_.seed(value);
+        source_ = nullptr;
+    }
     // Draws come from `source` instead of the generator until the next seed.
     void setSource(std::function<double()> source) { source_ = std::move(source); }
 

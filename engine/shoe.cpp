@@ -15,7 +15,9 @@ namespace korvo {
 
 namespace {
 
-int clampDecks(int decks) { return std::clamp(decks, 1, kMaxDecks); }
+int clampDecks(int decks) {
+    return std::clamp(decks, 1, kMaxDecks);
+}
 
 // The number formed by the first two characters of "75%".
 int penetrationPercent(const std::string& text) {
@@ -79,9 +81,13 @@ void Engine::collectCards(int p, int h) {
     }
 }
 
-void Engine::collectHand() { collectCards(t.currentSeat, t.currentHand); }
+void Engine::collectHand() {
+    collectCards(t.currentSeat, t.currentHand);
+}
 
-void Engine::collectDealerCards() { collectCards(0, 1); }
+void Engine::collectDealerCards() {
+    collectCards(0, 1);
+}
 
 void Engine::widenDiscardPile(int n) {
     const int cards = t.shoeCards > 0 ? t.shoeCards : clampDecks(gs.decks) * 52;

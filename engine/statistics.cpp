@@ -13,16 +13,16 @@ namespace {
 void addTo(int32_t& field, int64_t amount) {
     const int64_t sum = static_cast<int64_t>(field) + amount;
     field = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+                                                     std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
 
 int countRange(int c) {
     if (c <= -10) return 0;
-    if (c <= 0) return (c + 11) / 2;  // -9,-8 -> 1 ... -1,0 -> 5
-    if (c <= 4) return c + 5;         // 1 -> 6 ... 4 -> 9
-    if (c <= 10) return (c + 15) / 2; // 5,6 -> 10; 7,8 -> 11; 9,10 -> 12
+    if (c <= 0) return (c + 11) / 2;   // -9,-8 -> 1 ... -1,0 -> 5
+    if (c <= 4) return c + 5;          // 1 -> 6 ... 4 -> 9
+    if (c <= 10) return (c + 15) / 2;  // 5,6 -> 10; 7,8 -> 11; 9,10 -> 12
     return 13;
 }
 

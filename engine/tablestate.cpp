@@ -7,7 +7,8 @@ void Engine::bindPictureMaps() {
         for (int h = 1; h <= kMaxHands; ++h)
             for (int k = 1; k <= kHandPlaces; ++k)
                 t.playerCardImage[k][h][p] = static_cast<int16_t>(defaultPlayerCardImage(k, h, p));
-    for (int k = 1; k <= kHandPlaces; ++k) t.dealerCardImage[k] = static_cast<int16_t>(defaultDealerCardImage(k));
+    for (int k = 1; k <= kHandPlaces; ++k)
+        t.dealerCardImage[k] = static_cast<int16_t>(defaultDealerCardImage(k));
 }
 
 void Engine::zeroSeatStatistics(int p) {

@@ -19,14 +19,22 @@ constexpr int kMaxHands = 3;
 constexpr int kMaxHandCards = 22;
 constexpr int kHandPlaces = 7;
 constexpr int kMinBet = 1, kMaxBet = 32767;  // whole dollars
-constexpr int kHandStats = 11;    // handStats[0..10]
-constexpr int kCountRanges = 14;  // countStats ranges 0..13
+constexpr int kHandStats = 11;               // handStats[0..10]
+constexpr int kCountRanges = 14;             // countStats ranges 0..13
 
 // handStats counters.
 enum HandStat : int {
-    kWon = 0, kWonSingle = 1, kWonBlackjack = 2, kWonDouble = 3,
-    kLost = 4, kLostSurrender = 5, kLostSingle = 6, kLostDouble = 7,
-    kPushed = 8, kInsuranceWon = 9, kInsuranceLost = 10,
+    kWon = 0,
+    kWonSingle = 1,
+    kWonBlackjack = 2,
+    kWonDouble = 3,
+    kLost = 4,
+    kLostSurrender = 5,
+    kLostSingle = 6,
+    kLostDouble = 7,
+    kPushed = 8,
+    kInsuranceWon = 9,
+    kInsuranceLost = 10,
 };
 
 enum TableMode : int16_t {
@@ -60,7 +68,8 @@ struct TableState {
     int16_t discardSize = 0;  // decks x 52 while a casino-shuffled game runs
     int16_t discardPos = 0;
     // Which card lies in each slot of the table: [k][h][p], p = 0 the dealer.
-    std::array<std::array<std::array<Card, kSeats + 1>, kMaxHands + 1>, kMaxHandCards + 1> tableCards{};
+    std::array<std::array<std::array<Card, kSeats + 1>, kMaxHands + 1>, kMaxHandCards + 1>
+        tableCards{};
     int16_t handsSinceWash = 0;
     // The shoe built by the last newShoe: its number of cards N (0 before the
     // first), whether it is shuffled by the casino method, and the last index
@@ -113,8 +122,9 @@ struct TableState {
     Arr1<int32_t, kSeats> handsPlayed{};
     Arr1<int32_t, kSeats> totalWagered{};
     Arr1<float, kSeats> netWon{};
-    std::array<Arr1<int32_t, kSeats>, kHandStats> handStats{};                          // [0..10][p]
-    std::array<std::array<Arr1<int32_t, kSeats>, kCountRanges>, 4> countStats{};        // [1..3][0..13][p]
+    std::array<Arr1<int32_t, kSeats>, kHandStats> handStats{};  // [0..10][p]
+    std::array<std::array<Arr1<int32_t, kSeats>, kCountRanges>, 4>
+        countStats{};  // [1..3][0..13][p]
     Arr1<int16_t, kSeats> bettingErrors{};
     Arr1<int16_t, kSeats> playingErrors{};
     Arr1<std::string, kSeats> errorLog{};
@@ -127,11 +137,19 @@ struct TableState {
 // The usual picture maps of the main window. Card place k (1..7) of hand h
 // of seat p is imgP1(k + 7(h-1) + 21(p-1)); places past the seventh overlap
 // the hand. The counting drill binds other places for a while.
-constexpr int defaultPlayerCardImage(int k, int h, int p) { return k + 7 * (h - 1) + 21 * (p - 1); }
-constexpr int defaultDealerCardImage(int k) { return k; }
+constexpr int defaultPlayerCardImage(int k, int h, int p) {
+    return k + 7 * (h - 1) + 21 * (p - 1);
+}
+constexpr int defaultDealerCardImage(int k) {
+    return k;
+}
 // Chip pictures imgC 1..12: the bet of hand h of seat p, and the seat's
 // double-down or insurance chip.
-constexpr int betChipImage(int h, int p) { return (p - 1) * 4 + h; }
-constexpr int extraChipImage(int p) { return (p - 1) * 4 + 4; }
+constexpr int betChipImage(int h, int p) {
+    return (p - 1) * 4 + h;
+}
+constexpr int extraChipImage(int p) {
+    return (p - 1) * 4 + 4;
+}
 
 }  // namespace korvo

@@ -20,7 +20,9 @@ constexpr int kExtraChipPlace = 4;
 
 // The chip picture for an amount: 3 (black) for a multiple of 100, 2 (green)
 // for a multiple of 25, 1 (red) otherwise.
-constexpr int chipForAmount(int amount) { return amount % 100 == 0 ? 3 : amount % 25 == 0 ? 2 : 1; }
+constexpr int chipForAmount(int amount) {
+    return amount % 100 == 0 ? 3 : amount % 25 == 0 ? 2 : 1;
+}
 
 // Which action buttons of the frame fmPlay are enabled; cmdHit and cmdStand
 // always are while the frame shows. focusRec: the keyboard focus goes to the
@@ -70,9 +72,13 @@ public:
 
     // --- Cards -----------------------------------------------------------
     // Shows `picture` in slot `slot` of hand `hand` of `seat`.
-    virtual void showPlayerCard(int seat, int hand, int slot, int picture) { (void)seat, (void)hand, (void)slot, (void)picture; }
+    virtual void showPlayerCard(int seat, int hand, int slot, int picture) {
+        (void)seat, (void)hand, (void)slot, (void)picture;
+    }
     // Hides one card picture of a hand.
-    virtual void hidePlayerCard(int seat, int hand, int slot) { (void)seat, (void)hand, (void)slot; }
+    virtual void hidePlayerCard(int seat, int hand, int slot) {
+        (void)seat, (void)hand, (void)slot;
+    }
     // A split: the picture in one slot moves to another hand's slot.
     virtual void movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot) {
         (void)seat, (void)fromHand, (void)fromSlot, (void)toHand, (void)toSlot;
@@ -91,13 +97,17 @@ public:
     virtual void hideHandResult() {}
     // lblDhand, its left edge at 308 + 16 x dealerCards pixels; `text` is
     // "21 BlackJack", "23 Busted", "18 ".
-    virtual void showDealerResult(int dealerCards, const std::string& text) { (void)dealerCards, (void)text; }
+    virtual void showDealerResult(int dealerCards, const std::string& text) {
+        (void)dealerCards, (void)text;
+    }
 
     // --- Chips -------------------------------------------------------------
     // The chip picture for `amount` (chipForAmount) with the amount in its
     // label, in chip place `place` of the seat. The engine plays the chip
     // sound afterwards.
-    virtual void placeChip(int seat, int place, int amount) { (void)seat, (void)place, (void)amount; }
+    virtual void placeChip(int seat, int place, int amount) {
+        (void)seat, (void)place, (void)amount;
+    }
     // A win: the dealer's hand holding the chip for `amount` (picHC by
     // chipForAmount) moves from the house (320, -90) to 48 pixels above the
     // seat's winnings chip imgCwon, which then shows with the amount.
@@ -109,7 +119,9 @@ public:
     virtual void takeChip(int seat, int place) { (void)seat, (void)place; }
     // A surrender: as takeChip, but the chip stays and its label shows
     // `remaining`.
-    virtual void takeHalfChip(int seat, int place, int remaining) { (void)seat, (void)place, (void)remaining; }
+    virtual void takeHalfChip(int seat, int place, int remaining) {
+        (void)seat, (void)place, (void)remaining;
+    }
     // Hides a chip and its label without a move.
     virtual void hideChip(int seat, int place) { (void)seat, (void)place; }
     // Hides the seat's winnings chip imgCwon and its label.
@@ -123,7 +135,9 @@ public:
     // shows it there. The engine pauses delayPlay afterwards.
     virtual void movePointerToSeat(int seat) { (void)seat; }
     // The pointer jumps to the card `cardCount` of the hand.
-    virtual void movePointerToCard(int seat, int hand, int cardCount) { (void)seat, (void)hand, (void)cardCount; }
+    virtual void movePointerToCard(int seat, int hand, int cardCount) {
+        (void)seat, (void)hand, (void)cardCount;
+    }
     // The pointer slides back to the dealer's place and is hidden.
     virtual void movePointerHome() {}
     virtual void showPointer(bool visible) { (void)visible; }
@@ -143,7 +157,9 @@ public:
     // --- Action frame, Wong-In ------------------------------------------
     // Places fmPlay beside the seat (left edge 458, 354 or 53 pixels), sets
     // which buttons are enabled and shows it. showActions(false) hides it.
-    virtual void showActionFrame(int seat, const ActionButtons& buttons) { (void)seat, (void)buttons; }
+    virtual void showActionFrame(int seat, const ActionButtons& buttons) {
+        (void)seat, (void)buttons;
+    }
     // The "Wong-In" button cmdWong beside the seat (seat 1: 486, 351; seat
     // 2: 285, 390; seat 3: 84, 351), or hidden for seat 0.
     virtual void showWongButton(int seat) { (void)seat; }
@@ -176,7 +192,9 @@ public:
     // Pauses `tenths` tenths of a second while the window keeps handling its
     // events; returns early as soon as `abandon()` is true. 0 or less
     // returns at once.
-    virtual void waitTenths(float tenths, const WaitCondition& abandon) { (void)tenths, (void)abandon; }
+    virtual void waitTenths(float tenths, const WaitCondition& abandon) {
+        (void)tenths, (void)abandon;
+    }
     // Waits, handling window events, until `done()` is true; `done` already
     // includes the round's own end (abort, reset, re-seating). Returning
     // while `done()` is false means the window cannot wait any longer (the

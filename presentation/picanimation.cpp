@@ -32,12 +32,14 @@ private:
     QImage image_;
 };
 
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int roundHalfEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 }  // namespace
 
-QList<QPoint> animatePicture(QWidget* window, const QPixmap& picture, int x1, int y1, int x2, int y2,
-                             int steps, int ms) {
+QList<QPoint> animatePicture(QWidget* window, const QPixmap& picture, int x1, int y1, int x2,
+                             int y2, int steps, int ms) {
     QList<QPoint> drawn;
     if (!window || picture.isNull() || steps < 1) return drawn;
     QImage image = maskedImage(picture.toImage(), kHandMaskColor);

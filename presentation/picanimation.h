@@ -19,7 +19,7 @@ namespace korvo {
 // events. Positions are in the window's own pixels and may lie partly
 // outside it. Returns the places drawn (nothing for steps below 1, a null
 // picture or no window).
-QList<QPoint> animatePicture(QWidget* window, const QPixmap& picture, int x1, int y1, int x2, int y2,
-                             int steps, int ms);
+QList<QPoint> animatePicture(QWidget* window, const QPixmap& picture, int x1, int y1, int x2,
+                             int y2, int steps, int ms);
 
 }  // namespace korvo

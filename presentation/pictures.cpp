@@ -105,49 +105,49 @@ enum Suit { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
 QPainterPath suitPath(int suit) {
     QPainterPath p;
     switch (suit) {
-    case Hearts:
-        p.moveTo(0, 0.5);
-        p.cubicTo(-0.13, 0.33, -0.5, 0.13, -0.5, -0.17);
-        p.cubicTo(-0.5, -0.38, -0.36, -0.5, -0.24, -0.5);
-        p.cubicTo(-0.12, -0.5, -0.03, -0.42, 0, -0.31);
-        p.cubicTo(0.03, -0.42, 0.12, -0.5, 0.24, -0.5);
-        p.cubicTo(0.36, -0.5, 0.5, -0.38, 0.5, -0.17);
-        p.cubicTo(0.5, 0.13, 0.13, 0.33, 0, 0.5);
-        break;
-    case Diamonds:
-        p.moveTo(0, -0.5);
-        p.quadTo(0.16, -0.2, 0.4, 0);
-        p.quadTo(0.16, 0.2, 0, 0.5);
-        p.quadTo(-0.16, 0.2, -0.4, 0);
-        p.quadTo(-0.16, -0.2, 0, -0.5);
-        break;
-    case Spades:
-        p.moveTo(0, -0.5);
-        p.cubicTo(0.1, -0.32, 0.5, -0.14, 0.5, 0.1);
-        p.cubicTo(0.5, 0.3, 0.36, 0.38, 0.24, 0.38);
-        p.cubicTo(0.14, 0.38, 0.06, 0.33, 0.03, 0.26);
-        p.quadTo(0.05, 0.42, 0.17, 0.5);
-        p.lineTo(-0.17, 0.5);
-        p.quadTo(-0.05, 0.42, -0.03, 0.26);
-        p.cubicTo(-0.06, 0.33, -0.14, 0.38, -0.24, 0.38);
-        p.cubicTo(-0.36, 0.38, -0.5, 0.3, -0.5, 0.1);
-        p.cubicTo(-0.5, -0.14, -0.1, -0.32, 0, -0.5);
-        break;
-    default: {  // clubs
-        p.setFillRule(Qt::WindingFill);
-        p.addEllipse(QPointF(0, -0.27), 0.225, 0.225);
-        p.addEllipse(QPointF(-0.265, 0.08), 0.225, 0.225);
-        p.addEllipse(QPointF(0.265, 0.08), 0.225, 0.225);
-        p.addEllipse(QPointF(0, 0.02), 0.12, 0.12);
-        QPainterPath stem;
-        stem.moveTo(-0.045, 0.0);
-        stem.quadTo(-0.04, 0.38, -0.18, 0.5);
-        stem.lineTo(0.18, 0.5);
-        stem.quadTo(0.04, 0.38, 0.045, 0.0);
-        stem.closeSubpath();
-        p.addPath(stem);
-        break;
-    }
+        case Hearts:
+            p.moveTo(0, 0.5);
+            p.cubicTo(-0.13, 0.33, -0.5, 0.13, -0.5, -0.17);
+            p.cubicTo(-0.5, -0.38, -0.36, -0.5, -0.24, -0.5);
+            p.cubicTo(-0.12, -0.5, -0.03, -0.42, 0, -0.31);
+            p.cubicTo(0.03, -0.42, 0.12, -0.5, 0.24, -0.5);
+            p.cubicTo(0.36, -0.5, 0.5, -0.38, 0.5, -0.17);
+            p.cubicTo(0.5, 0.13, 0.13, 0.33, 0, 0.5);
+            break;
+        case Diamonds:
+            p.moveTo(0, -0.5);
+            p.quadTo(0.16, -0.2, 0.4, 0);
+            p.quadTo(0.16, 0.2, 0, 0.5);
+            p.quadTo(-0.16, 0.2, -0.4, 0);
+            p.quadTo(-0.16, -0.2, 0, -0.5);
+            break;
+        case Spades:
+            p.moveTo(0, -0.5);
+            p.cubicTo(0.1, -0.32, 0.5, -0.14, 0.5, 0.1);
+            p.cubicTo(0.5, 0.3, 0.36, 0.38, 0.24, 0.38);
+            p.cubicTo(0.14, 0.38, 0.06, 0.33, 0.03, 0.26);
+            p.quadTo(0.05, 0.42, 0.17, 0.5);
+            p.lineTo(-0.17, 0.5);
+            p.quadTo(-0.05, 0.42, -0.03, 0.26);
+            p.cubicTo(-0.06, 0.33, -0.14, 0.38, -0.24, 0.38);
+            p.cubicTo(-0.36, 0.38, -0.5, 0.3, -0.5, 0.1);
+            p.cubicTo(-0.5, -0.14, -0.1, -0.32, 0, -0.5);
+            break;
+        default: {  // clubs
+            p.setFillRule(Qt::WindingFill);
+            p.addEllipse(QPointF(0, -0.27), 0.225, 0.225);
+            p.addEllipse(QPointF(-0.265, 0.08), 0.225, 0.225);
+            p.addEllipse(QPointF(0.265, 0.08), 0.225, 0.225);
+            p.addEllipse(QPointF(0, 0.02), 0.12, 0.12);
+            QPainterPath stem;
+            stem.moveTo(-0.045, 0.0);
+            stem.quadTo(-0.04, 0.38, -0.18, 0.5);
+            stem.lineTo(0.18, 0.5);
+            stem.quadTo(0.04, 0.38, 0.045, 0.0);
+            stem.closeSubpath();
+            p.addPath(stem);
+            break;
+        }
     }
     return p;
 }
@@ -185,7 +185,8 @@ void cardBlank(QPainter& p) {
 }
 
 QString rankText(int rank) {
-    static const char* const texts[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const char* const texts[] = {"A", "2", "3",  "4", "5", "6", "7",
+                                        "8", "9", "10", "J", "Q", "K"};
     return QString::fromLatin1(texts[rank - 1]);
 }
 
@@ -238,20 +239,42 @@ void cardPips(QPainter& p, int suit, int rank) {
         }
     };
     switch (rank) {
-    case 2: pips = {{centre, 0}, {centre, 1}}; break;
-    case 3: pips = {{centre, 0}, {centre, 0.5}, {centre, 1}}; break;
-    case 4: sides({0, 1}); break;
-    case 5: sides({0, 1}); pips.push_back({centre, 0.5}); break;
-    case 6: sides({0, 0.5, 1}); break;
-    case 7: sides({0, 0.5, 1}); pips.push_back({centre, 0.25}); break;
-    case 8: sides({0, 0.5, 1}); pips.push_back({centre, 0.25}); pips.push_back({centre, 0.75}); break;
-    case 9: sides({0, 1.0 / 3, 2.0 / 3, 1}); pips.push_back({centre, 0.5}); break;
-    case 10:
-        sides({0, 1.0 / 3, 2.0 / 3, 1});
-        pips.push_back({centre, 1.0 / 6});
-        pips.push_back({centre, 5.0 / 6});
-        break;
-    default: break;
+        case 2:
+            pips = {{centre, 0}, {centre, 1}};
+            break;
+        case 3:
+            pips = {{centre, 0}, {centre, 0.5}, {centre, 1}};
+            break;
+        case 4:
+            sides({0, 1});
+            break;
+        case 5:
+            sides({0, 1});
+            pips.push_back({centre, 0.5});
+            break;
+        case 6:
+            sides({0, 0.5, 1});
+            break;
+        case 7:
+            sides({0, 0.5, 1});
+            pips.push_back({centre, 0.25});
+            break;
+        case 8:
+            sides({0, 0.5, 1});
+            pips.push_back({centre, 0.25});
+            pips.push_back({centre, 0.75});
+            break;
+        case 9:
+            sides({0, 1.0 / 3, 2.0 / 3, 1});
+            pips.push_back({centre, 0.5});
+            break;
+        case 10:
+            sides({0, 1.0 / 3, 2.0 / 3, 1});
+            pips.push_back({centre, 1.0 / 6});
+            pips.push_back({centre, 5.0 / 6});
+            break;
+        default:
+            break;
     }
     const qreal size = rank >= 9 ? 14 : 15;
     for (const Pip& pip : pips)
@@ -284,12 +307,22 @@ struct Robe {
 Robe robeFor(int suit, int rank) {
     Robe r;
     switch (suit) {
-    case Hearts: r = {QColor(0xC8, 0x2A, 0x2E), QColor(0x26, 0x4E, 0xA8), {}}; break;
-    case Diamonds: r = {QColor(0xB8, 0x3A, 0x24), QColor(0x1E, 0x7A, 0x5A), {}}; break;
-    case Clubs: r = {QColor(0x24, 0x4C, 0xA0), QColor(0xC2, 0x2A, 0x2E), {}}; break;
-    default: r = {QColor(0x2C, 0x2C, 0x5E), QColor(0xC2, 0x2A, 0x2E), {}}; break;
+        case Hearts:
+            r = {QColor(0xC8, 0x2A, 0x2E), QColor(0x26, 0x4E, 0xA8), {}};
+            break;
+        case Diamonds:
+            r = {QColor(0xB8, 0x3A, 0x24), QColor(0x1E, 0x7A, 0x5A), {}};
+            break;
+        case Clubs:
+            r = {QColor(0x24, 0x4C, 0xA0), QColor(0xC2, 0x2A, 0x2E), {}};
+            break;
+        default:
+            r = {QColor(0x2C, 0x2C, 0x5E), QColor(0xC2, 0x2A, 0x2E), {}};
+            break;
     }
-    r.hair = rank == 13 ? QColor(0xE8, 0xE4, 0xDC) : rank == 12 ? QColor(0xD9, 0xA4, 0x3A) : QColor(0x7A, 0x4A, 0x22);
+    r.hair = rank == 13   ? QColor(0xE8, 0xE4, 0xDC)
+             : rank == 12 ? QColor(0xD9, 0xA4, 0x3A)
+                          : QColor(0x7A, 0x4A, 0x22);
     if (rank == 11 && (suit == Clubs || suit == Spades)) r.hair = QColor(0xC0, 0x7A, 0x2A);
     return r;
 }
@@ -340,7 +373,8 @@ void courtHalf(QPainter& p, int suit, int rank) {
     if (rank == 13) {
         p.setPen(Qt::NoPen);
         p.setBrush(kInk);
-        for (qreal x = 24; x <= 50; x += 4.5) p.drawEllipse(QPointF(x, 42.2 + std::abs(x - 37) * 0.03), 0.55, 0.9);
+        for (qreal x = 24; x <= 50; x += 4.5)
+            p.drawEllipse(QPointF(x, 42.2 + std::abs(x - 37) * 0.03), 0.55, 0.9);
     } else {
         p.setPen(QPen(kGoldDark, 0.5));
         for (qreal x = 25; x <= 49; x += 3) p.drawLine(QPointF(x, 41.2), QPointF(x, 44.2));
@@ -472,7 +506,8 @@ void courtHalf(QPainter& p, int suit, int rank) {
         leaf.quadTo(57, 39, 59, 41);
         leaf.quadTo(57, 45, 53, 44);
         p.drawPath(leaf);
-        const QColor petal = suit == Hearts || suit == Diamonds ? QColor(0xF2, 0xC4, 0x2A) : QColor(0xD8, 0x30, 0x50);
+        const QColor petal = suit == Hearts || suit == Diamonds ? QColor(0xF2, 0xC4, 0x2A)
+                                                                : QColor(0xD8, 0x30, 0x50);
         p.setBrush(petal);
         for (int k = 0; k < 5; ++k) {
             const qreal a = k * 2 * M_PI / 5 - M_PI / 2;
@@ -630,9 +665,12 @@ struct ChipColours {
 };
 ChipColours chipColours(int chip) {
     switch (chip) {
-    case 2: return {QColor(0x1E, 0x8C, 0x4E), QColor(0xF4, 0xF1, 0xE6)};
-    case 3: return {QColor(0x22, 0x22, 0x26), QColor(0xE8, 0xC0, 0x48)};
-    default: return {QColor(0xC8, 0x22, 0x2A), QColor(0xF4, 0xF1, 0xE6)};
+        case 2:
+            return {QColor(0x1E, 0x8C, 0x4E), QColor(0xF4, 0xF1, 0xE6)};
+        case 3:
+            return {QColor(0x22, 0x22, 0x26), QColor(0xE8, 0xC0, 0x48)};
+        default:
+            return {QColor(0xC8, 0x22, 0x2A), QColor(0xF4, 0xF1, 0xE6)};
     }
 }
 
@@ -653,7 +691,7 @@ void drawChip(QPainter& p, int chip, QPointF c, qreal r) {
     // Edge spots.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(col.spot, 4.2 * s, Qt::SolidLine, Qt::FlatCap));
-    const QRectF edge(c.x() - (r - 4) , c.y() - (r - 4), 2 * (r - 4), 2 * (r - 4));
+    const QRectF edge(c.x() - (r - 4), c.y() - (r - 4), 2 * (r - 4), 2 * (r - 4));
     for (int k = 0; k < 6; ++k) p.drawArc(edge, (k * 60 + 15) * 16, 26 * 16);
     // Inlay: a lighter disc with a dashed ring; the table writes the amount
     // of the stack on it.
@@ -739,7 +777,8 @@ QImage dealerHandImage(int chip, qreal density) {
             const qreal x = 12.6 + k * 4.7;
             p.drawRoundedRect(QRectF(x, 54, 4.7, lengths[k]), 2.35, 2.35);
             p.setPen(QPen(kSkinLine, 0.4));
-            p.drawLine(QPointF(x + 1.2, 54 + lengths[k] * 0.5), QPointF(x + 3.5, 54 + lengths[k] * 0.5));
+            p.drawLine(QPointF(x + 1.2, 54 + lengths[k] * 0.5),
+                       QPointF(x + 3.5, 54 + lengths[k] * 0.5));
             p.setPen(line);
         }
         QPainterPath thumb;
@@ -996,8 +1035,9 @@ QImage feltImage(QSize size, qreal density, QPointF centre, qreal radius, qreal 
 }
 
 QImage tableImage(qreal density) {
-    QImage img = feltImage(kTableSize, density, QPointF(316, 230), 420, 0.6, QColor(0x23, 0x86, 0x45),
-                           QColor(0x1A, 0x6E, 0x37), QColor(0x0E, 0x4A, 0x24), 0x5EED1234u);
+    QImage img =
+        feltImage(kTableSize, density, QPointF(316, 230), 420, 0.6, QColor(0x23, 0x86, 0x45),
+                  QColor(0x1A, 0x6E, 0x37), QColor(0x0E, 0x4A, 0x24), 0x5EED1234u);
     QPainter p(&img);
     smooth(p);
     const QColor print(0xEE, 0xD9, 0x8C);
@@ -1012,8 +1052,7 @@ QImage tableImage(qreal density) {
     // The insurance band and the two lines of print.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(printSoft, 1.4));
-    for (qreal r : {447.0, 473.0})
-        p.drawEllipse(QPointF(kTableCx, kArcCy), r, r);
+    for (qreal r : {447.0, 473.0}) p.drawEllipse(QPointF(kTableCx, kArcCy), r, r);
     p.setPen(Qt::NoPen);
     p.setBrush(print);
     arcText(p, QStringLiteral("BLACKJACK PAYS 3 TO 2"), font(kSerif, 15, QFont::Bold), 428, 1.6);
@@ -1078,7 +1117,8 @@ QImage tableImage(qreal density) {
         p.drawRoundedRect(tube, 3, 3);
         // The chips' edges as thin stripes.
         p.setPen(QPen(QColor(0, 0, 0, 90), 0.6));
-        for (qreal y = 3; y < 29; y += 3) p.drawLine(QPointF(tube.left() + 1, y), QPointF(tube.right() - 1, y));
+        for (qreal y = 3; y < 29; y += 3)
+            p.drawLine(QPointF(tube.left() + 1, y), QPointF(tube.right() - 1, y));
         p.setPen(QPen(col.spot, 1.2));
         for (qreal y = 1.5; y < 29; y += 6)
             p.drawLine(QPointF(tube.center().x() - 2, y), QPointF(tube.center().x() + 2, y));
@@ -1227,8 +1267,9 @@ QImage flagImage(bool chequered, qreal density) {
 }
 
 QImage splashImage(qreal density) {
-    QImage img = feltImage(kSplashTitleSize, density, QPointF(138, 120), 200, 0.7, QColor(0x24, 0x88, 0x46),
-                           QColor(0x15, 0x5E, 0x2E), QColor(0x0A, 0x36, 0x1A), 0x7A11u);
+    QImage img =
+        feltImage(kSplashTitleSize, density, QPointF(138, 120), 200, 0.7, QColor(0x24, 0x88, 0x46),
+                  QColor(0x15, 0x5E, 0x2E), QColor(0x0A, 0x36, 0x1A), 0x7A11u);
     QPainter p(&img);
     smooth(p);
     // A gold frame.
@@ -1247,7 +1288,8 @@ QImage splashImage(qreal density) {
     p.drawPath(textPath(QStringLiteral("Larkvale"), italic, 139.5, 43.5));
     p.setBrush(QColor(0xF6, 0xEC, 0xC8));
     p.drawPath(textPath(QStringLiteral("Larkvale"), italic, 138, 42));
-    QPainterPath title = textPath(QStringLiteral("BLACKJACK"), font(kSerif, 34, QFont::Black), 138, 80);
+    QPainterPath title =
+        textPath(QStringLiteral("BLACKJACK"), font(kSerif, 34, QFont::Black), 138, 80);
     QLinearGradient gold(0, 52, 0, 82);
     gold.setColorAt(0, QColor(0xFF, 0xE8, 0x90));
     gold.setColorAt(0.5, kGold);
@@ -1318,30 +1360,45 @@ qreal pictureDensity() {
 QPixmap picture(int id, qreal density) {
     if (id < kFirstCardPicture || id > kLastCardPicture) return {};
     return cached(QStringLiteral("card%1").arg(id), density, [id](qreal d) {
-        return id == kFirstCardPicture ? cardBackImage(d) : cardFaceImage(id - kFirstCardPicture, d);
+        return id == kFirstCardPicture ? cardBackImage(d)
+                                       : cardFaceImage(id - kFirstCardPicture, d);
     });
 }
 
 QPixmap chipPicture(int chip, qreal density) {
     chip = qBound(1, chip, 3);
-    return cached(QStringLiteral("chip%1").arg(chip), density, [chip](qreal d) { return chipImage(chip, d); });
+    return cached(QStringLiteral("chip%1").arg(chip), density,
+                  [chip](qreal d) { return chipImage(chip, d); });
 }
 
 QPixmap dealerHandPicture(int chip, qreal density) {
     chip = qBound(0, chip, 3);
-    return cached(QStringLiteral("hand%1").arg(chip), density, [chip](qreal d) { return dealerHandImage(chip, d); });
+    return cached(QStringLiteral("hand%1").arg(chip), density,
+                  [chip](qreal d) { return dealerHandImage(chip, d); });
 }
 
-QPixmap tablePicture(qreal density) { return cached(QStringLiteral("table"), density, tableImage); }
-QPixmap pointerPicture(qreal density) { return cached(QStringLiteral("pointer"), density, pointerImage); }
-QPixmap tutorPicture(qreal density) { return cached(QStringLiteral("tutor"), density, tutorImage); }
-QPixmap peekPicture(qreal density) { return cached(QStringLiteral("peek"), density, peekImage); }
+QPixmap tablePicture(qreal density) {
+    return cached(QStringLiteral("table"), density, tableImage);
+}
+QPixmap pointerPicture(qreal density) {
+    return cached(QStringLiteral("pointer"), density, pointerImage);
+}
+QPixmap tutorPicture(qreal density) {
+    return cached(QStringLiteral("tutor"), density, tutorImage);
+}
+QPixmap peekPicture(qreal density) {
+    return cached(QStringLiteral("peek"), density, peekImage);
+}
 QPixmap peekLightPicture(const QColor& colour, qreal density) {
     return cached(QStringLiteral("peeklight") + colour.name(QColor::HexArgb), density,
                   [colour](qreal d) { return peekLightImage(colour, d); });
 }
-QPixmap discardPicture(qreal density) { return cached(QStringLiteral("discard"), density, discardImage); }
-QPixmap splashTitlePicture(qreal density) { return cached(QStringLiteral("splash"), density, splashImage); }
+QPixmap discardPicture(qreal density) {
+    return cached(QStringLiteral("discard"), density, discardImage);
+}
+QPixmap splashTitlePicture(qreal density) {
+    return cached(QStringLiteral("splash"), density, splashImage);
+}
 QPixmap whiteFlagPicture(qreal density) {
     return cached(QStringLiteral("wflag"), density, [](qreal d) { return flagImage(false, d); });
 }
@@ -1370,7 +1427,8 @@ int renderPictures(const QString& folder, qreal density) {
     for (int id = kFirstCardPicture; id <= kLastCardPicture; ++id)
         save(picture(id, density), QStringLiteral("card_%1").arg(id));
     for (int c = 1; c <= 3; ++c) save(chipPicture(c, density), QStringLiteral("chip_%1").arg(c));
-    for (int c = 0; c <= 3; ++c) save(dealerHandPicture(c, density), QStringLiteral("hand_%1").arg(c));
+    for (int c = 0; c <= 3; ++c)
+        save(dealerHandPicture(c, density), QStringLiteral("hand_%1").arg(c));
     save(tablePicture(density), QStringLiteral("table"));
     save(pointerPicture(density), QStringLiteral("pointer"));
     save(tutorPicture(density), QStringLiteral("tutor"));
@@ -1392,7 +1450,8 @@ int renderPictures(const QString& folder, qreal density) {
         for (int suit = 0; suit < 4; ++suit)
             for (int k = 0; k <= 13; ++k) {
                 const int id = k == 13 ? kFirstCardPicture : kFirstCardPicture + 13 * suit + k + 1;
-                p.drawPixmap(QPointF(gap + k * (74 + gap), gap + suit * (110 + gap)), picture(id, density));
+                p.drawPixmap(QPointF(gap + k * (74 + gap), gap + suit * (110 + gap)),
+                             picture(id, density));
             }
     }
     if (sheet.save(dir.filePath(QStringLiteral("cards.png")))) ++written;

@@ -36,7 +36,8 @@ constexpr QSize kSplashTitleSize{276, 276};
 constexpr QSize kFlagSize{40, 48};
 
 // Where lblTutor lies inside the tutor picture (inside its speech balloon).
-constexpr int kTutorLabelLeft = 64, kTutorLabelTop = 6, kTutorLabelWidth = 77, kTutorLabelHeight = 27;
+constexpr int kTutorLabelLeft = 64, kTutorLabelTop = 6, kTutorLabelWidth = 77,
+              kTutorLabelHeight = 27;
 
 // Picture ids of the cards: 100 the back, 101..152 the faces (100 + card id;
 // ids 1..13 clubs ace..king, then diamonds, hearts, spades).
@@ -58,17 +59,17 @@ QPixmap chipPicture(int chip, qreal density = 0);
 // kHandMaskColor. The chip in the hand fills the lowest 42 x 42 pixels.
 QPixmap dealerHandPicture(int chip, qreal density = 0);
 
-QPixmap tablePicture(qreal density = 0);         // 633 x 454
-QPixmap pointerPicture(qreal density = 0);       // 37 x 75 on kHandMaskColor
-QPixmap tutorPicture(qreal density = 0);         // 150 x 150 on kTutorMaskColor
-QPixmap peekPicture(qreal density = 0);          // 41 x 41
+QPixmap tablePicture(qreal density = 0);    // 633 x 454
+QPixmap pointerPicture(qreal density = 0);  // 37 x 75 on kHandMaskColor
+QPixmap tutorPicture(qreal density = 0);    // 150 x 150 on kTutorMaskColor
+QPixmap peekPicture(qreal density = 0);     // 41 x 41
 // The peek device's light, 14 x 14, round and transparent outside: off is
 // black; pass Qt::red or Qt::green for its flashes.
 QPixmap peekLightPicture(const QColor& colour, qreal density = 0);
-QPixmap discardPicture(qreal density = 0);       // 100 x 90, the cards in the tray
-QPixmap splashTitlePicture(qreal density = 0);   // 276 x 276
-QPixmap whiteFlagPicture(qreal density = 0);     // 40 x 48, transparent round it
-QPixmap chequeredFlagPicture(qreal density = 0); // 40 x 48, transparent round it
+QPixmap discardPicture(qreal density = 0);        // 100 x 90, the cards in the tray
+QPixmap splashTitlePicture(qreal density = 0);    // 276 x 276
+QPixmap whiteFlagPicture(qreal density = 0);      // 40 x 48, transparent round it
+QPixmap chequeredFlagPicture(qreal density = 0);  // 40 x 48, transparent round it
 
 // A copy of `image` in which every pixel of exactly `mask` is transparent.
 QImage maskedImage(const QImage& image, const QColor& mask);

@@ -1,8 +1,8 @@
 #include "presentation/sounds.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFile>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSaveFile>
@@ -69,15 +69,21 @@ SoundBank* bank() {
 
 }  // namespace
 
-void setSoundSettings(const GameSettings* settings) { g_settings = settings; }
+void setSoundSettings(const GameSettings* settings) {
+    g_settings = settings;
+}
 
 bool soundSwitchedOn(int id, const GameSettings& settings) {
     return id < 205 ? settings.casinoSounds != 0 : settings.actionSounds != 0;
 }
 
-bool soundDeviceAvailable() { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool soundDeviceAvailable() {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
 
-void preloadSounds() { bank(); }
+void preloadSounds() {
+    bank();
+}
 
 void stopSound() {
     if (g_bank) g_bank->stop();
@@ -99,7 +105,9 @@ bool playSound(int id, double pauseTenths, SoundGate gate) {
     return waitTenths(pauseTenths);
 }
 
-int currentSound() { return g_current; }
+int currentSound() {
+    return g_current;
+}
 
 QList<int>& soundLog() {
     static QList<int> log;

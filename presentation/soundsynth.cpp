@@ -64,7 +64,9 @@ struct OnePoleLow {
     double run(double x) { return y += a * (x - y); }
 };
 
-double midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midi(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Linear attack, then the envelope `body`, and a linear release ending at `dur`.
 double gate(double t, double dur, double attack, double release) {
@@ -143,7 +145,8 @@ void bass(Track& tr, double t0, double f, double amp, double dur) {
     const double len = std::min(dur + 0.1, tr.seconds() - t0);
     for (size_t i = tr.at(t0), n = 0; n < len * kRate; ++i, ++n) {
         const double t = n / kRate;
-        double v = std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t) * std::exp(-t / 0.15);
+        double v =
+            std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t) * std::exp(-t / 0.15);
         double g = std::exp(-t / 0.9) * std::min(1.0, t / 0.008);
         if (t > dur) g *= std::max(0.0, 1 - (t - dur) / 0.1);
         tr.add(i, amp * v * g);
@@ -203,7 +206,8 @@ void glide(Track& tr, double t0, double dur, double f0, double f1, double amp, b
     const double len = std::min(dur, tr.seconds() - t0);
     for (size_t i = tr.at(t0), n = 0; n < len * kRate; ++i, ++n) {
         const double t = n / kRate;
-        const double f = f0 * std::pow(f1 / f0, t / dur) * (1 + vibrato * std::sin(2 * kPi * 6 * t));
+        const double f =
+            f0 * std::pow(f1 / f0, t / dur) * (1 + vibrato * std::sin(2 * kPi * 6 * t));
         phase += 2 * kPi * f / kRate;
         double v;
         if (saw) {
@@ -348,30 +352,34 @@ Track exitTune() {  // 212: a little lounge tune, four bars, fading out
         int note;
     };
     const Note melody[] = {
-        {0, 1, 76},  {1, 0.5, 79},  {1.5, 0.5, 81},  {2, 1, 79},   {3, 1, 76},          // bar 1
-        {4, 1, 72},  {5, 0.5, 76},  {5.5, 0.5, 74},  {6, 1, 72},   {7, 1, 69},          // bar 2
-        {8, 1, 74},  {9, 0.5, 77},  {9.5, 0.5, 76},  {10, 1, 74},  {11, 1, 71},         // bar 3
-        {12, 0.5, 76}, {12.5, 0.5, 74}, {13, 3, 72},                                    // bar 4
+        {0, 1, 76},    {1, 0.5, 79},    {1.5, 0.5, 81}, {2, 1, 79},  {3, 1, 76},   // bar 1
+        {4, 1, 72},    {5, 0.5, 76},    {5.5, 0.5, 74}, {6, 1, 72},  {7, 1, 69},   // bar 2
+        {8, 1, 74},    {9, 0.5, 77},    {9.5, 0.5, 76}, {10, 1, 74}, {11, 1, 71},  // bar 3
+        {12, 0.5, 76}, {12.5, 0.5, 74}, {13, 3, 72},                               // bar 4
     };
-    for (const Note& n : melody) epiano(tr, n.beat * beat, midi(n.note), 0.2, n.len * beat * 0.9, 1.0);
+    for (const Note& n : melody)
+        epiano(tr, n.beat * beat, midi(n.note), 0.2, n.len * beat * 0.9, 1.0);
     struct Chord {
         double beat, len;
         int notes[4];
     };
     const Chord chords[] = {
-        {0, 4, {60, 64, 67, 71}}, {4, 4, {57, 60, 64, 67}}, {8, 2, {62, 65, 69, 72}},
+        {0, 4, {60, 64, 67, 71}},  {4, 4, {57, 60, 64, 67}},  {8, 2, {62, 65, 69, 72}},
         {10, 2, {55, 59, 62, 65}}, {12, 4, {60, 64, 67, 72}},
     };
     for (const Chord& c : chords)
-        for (int note : c.notes) epiano(tr, c.beat * beat, midi(note), 0.05, c.len * beat * 0.95, 2.0);
+        for (int note : c.notes)
+            epiano(tr, c.beat * beat, midi(note), 0.05, c.len * beat * 0.95, 2.0);
     const int walk[] = {48, 52, 55, 57, 45, 48, 52, 55, 50, 53, 43, 47};
     for (int k = 0; k < 12; ++k) bass(tr, k * beat, midi(walk[k]), 0.22, beat * 0.85);
     bass(tr, 12 * beat, midi(48), 0.22, 4 * beat);
-    for (int k = 0; k < 26; ++k) swish(tr, nz, k * beat / 2, 0.07, 6000, 8000, k % 2 ? 0.03 : 0.05, 2);
+    for (int k = 0; k < 26; ++k)
+        swish(tr, nz, k * beat / 2, 0.07, 6000, 8000, k % 2 ? 0.03 : 0.05, 2);
     // Fade the last second and a half.
     const size_t from = tr.at(8.9);
     for (size_t i = from; i < tr.s.size(); ++i)
-        tr.s[i] *= static_cast<float>(1.0 - static_cast<double>(i - from) / static_cast<double>(tr.s.size() - from));
+        tr.s[i] *= static_cast<float>(1.0 - static_cast<double>(i - from) /
+                                                static_cast<double>(tr.s.size() - from));
     return tr;
 }
 
@@ -398,23 +406,40 @@ Track surrender() {  // 215: a falling whistle
 
 Track make(int id) {
     switch (id) {
-    case 200: return splash();
-    case 201: return riffle();
-    case 202: return chips();
-    case 203: return cardToSeat();
-    case 204: return cardToDealer();
-    case 205: return bust();
-    case 206: return lose();
-    case 207: return loseDoubled();
-    case 208: return push();
-    case 209: return win();
-    case 210: return winDoubled();
-    case 211: return blackjack();
-    case 212: return exitTune();
-    case 213: return tutorChime();
-    case 214: return adviceChime();
-    case 215: return surrender();
-    default: return Track(0);
+        case 200:
+            return splash();
+        case 201:
+            return riffle();
+        case 202:
+            return chips();
+        case 203:
+            return cardToSeat();
+        case 204:
+            return cardToDealer();
+        case 205:
+            return bust();
+        case 206:
+            return lose();
+        case 207:
+            return loseDoubled();
+        case 208:
+            return push();
+        case 209:
+            return win();
+        case 210:
+            return winDoubled();
+        case 211:
+            return blackjack();
+        case 212:
+            return exitTune();
+        case 213:
+            return tutorChime();
+        case 214:
+            return adviceChime();
+        case 215:
+            return surrender();
+        default:
+            return Track(0);
     }
 }
 
@@ -430,7 +455,7 @@ void put32(QByteArray& b, uint32_t v) {
 }  // namespace
 
 double soundSeconds(int id) {
-    static const double lengths[] = {2.7, 0.8, 0.2, 0.2, 0.2, 1.0, 0.5, 1.7,
+    static const double lengths[] = {2.7, 0.8, 0.2, 0.2, 0.2,  1.0, 0.5, 1.7,
                                      1.7, 0.7, 1.9, 2.0, 10.4, 2.4, 2.5, 0.8};
     return id >= kFirstSound && id <= kLastSound ? lengths[id - kFirstSound] : 0.0;
 }

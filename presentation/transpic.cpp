@@ -68,8 +68,10 @@ void Transpic::rebuild() {
         const qreal sy = static_cast<qreal>(shown_.height()) / std::max(1, logical.height());
         for (int y = 0; y < logical.height(); ++y)
             for (int x = 0; x < logical.width(); ++x) {
-                const int x0 = static_cast<int>(x * sx), x1 = std::max(x0 + 1, static_cast<int>((x + 1) * sx));
-                const int y0 = static_cast<int>(y * sy), y1 = std::max(y0 + 1, static_cast<int>((y + 1) * sy));
+                const int x0 = static_cast<int>(x * sx),
+                          x1 = std::max(x0 + 1, static_cast<int>((x + 1) * sx));
+                const int y0 = static_cast<int>(y * sy),
+                          y1 = std::max(y0 + 1, static_cast<int>((y + 1) * sy));
                 bool any = false;
                 for (int yy = y0; yy < y1 && yy < shown_.height() && !any; ++yy)
                     for (int xx = x0; xx < x1 && xx < shown_.width() && !any; ++xx)
@@ -111,7 +113,8 @@ void Transpic::hideEvent(QHideEvent* event) {
 }
 
 void Transpic::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Q_EMIT Click();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT Click();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -145,8 +148,7 @@ void Transpic::ffmove(int destx, int desty) {
     const QRect old = geometry();
     move(destx, desty);
     show();
-    if (QWidget* container = parentWidget())
-        container->repaint(QRegion(old).united(geometry()));
+    if (QWidget* container = parentWidget()) container->repaint(QRegion(old).united(geometry()));
 }
 
 void Transpic::Dissolve(int dType, int dSize, double dRate) {
@@ -206,7 +208,9 @@ void Transpic::Wipe(int direction, double wRate) {
     const int w = width(), h = height();
     const int hw = static_cast<int>(std::nearbyint(w / 2.0));
     const int hh = static_cast<int>(std::nearbyint(h / 2.0));
-    const qint64 pause = std::isfinite(wRate) ? static_cast<qint64>(std::nearbyint(std::clamp(wRate, 0.0, 60000.0))) : 0;
+    const qint64 pause = std::isfinite(wRate)
+                             ? static_cast<qint64>(std::nearbyint(std::clamp(wRate, 0.0, 60000.0)))
+                             : 0;
     auto step = [&](const QRect& logical) {
         const QRect r = deviceRect(logical);
         if (!r.isEmpty()) {
@@ -218,17 +222,25 @@ void Transpic::Wipe(int direction, double wRate) {
         effectSleep(pause);
     };
     switch (direction) {
-    case 1: for (int j = 0; j <= w; ++j) step(QRect(0, 0, j, h)); break;
-    case 2: for (int j = w; j >= 0; --j) step(QRect(j, 0, w - j, h)); break;
-    case 3: for (int j = 0; j <= h; ++j) step(QRect(0, 0, w, j)); break;
-    case 4: for (int j = h; j >= 0; --j) step(QRect(0, j, w, h - j)); break;
-    case 5:
-        for (int j = 0; j <= std::max(hw, hh); ++j) step(QRect(hw - j, hh - j, 2 * j, 2 * j));
-        break;
-    default:
-        // Only the picture shows; nothing is wiped.
-        frame_.reset();
-        break;
+        case 1:
+            for (int j = 0; j <= w; ++j) step(QRect(0, 0, j, h));
+            break;
+        case 2:
+            for (int j = w; j >= 0; --j) step(QRect(j, 0, w - j, h));
+            break;
+        case 3:
+            for (int j = 0; j <= h; ++j) step(QRect(0, 0, w, j));
+            break;
+        case 4:
+            for (int j = h; j >= 0; --j) step(QRect(0, j, w, h - j));
+            break;
+        case 5:
+            for (int j = 0; j <= std::max(hw, hh); ++j) step(QRect(hw - j, hh - j, 2 * j, 2 * j));
+            break;
+        default:
+            // Only the picture shows; nothing is wiped.
+            frame_.reset();
+            break;
     }
     repaintNow();
 }

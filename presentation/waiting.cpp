@@ -80,18 +80,26 @@ qint64 tenthsToMs(double tenths) {
 
 }  // namespace
 
-void setWaitClock(WaitClock* clock) { g_clock = clock; }
+void setWaitClock(WaitClock* clock) {
+    g_clock = clock;
+}
 
-WaitClock& waitClock() { return g_clock ? *g_clock : realClock(); }
+WaitClock& waitClock() {
+    return g_clock ? *g_clock : realClock();
+}
 
-void setWaitAbort(std::function<bool()> abort) { g_abort = std::move(abort); }
+void setWaitAbort(std::function<bool()> abort) {
+    g_abort = std::move(abort);
+}
 
 bool waitAborted() {
     if (!g_clock && realClock().quitting()) return true;
     return g_abort && g_abort();
 }
 
-void wakeWaiters() { waitClock().wake(); }
+void wakeWaiters() {
+    waitClock().wake();
+}
 
 bool waitFor(qint64 ms, const std::function<bool()>& condition) {
     WaitClock& clock = waitClock();
@@ -114,7 +122,9 @@ bool waitTenths(double tenths) {
     return waitFor(tenthsToMs(tenths), {});
 }
 
-bool waitUntil(const std::function<bool()>& condition) { return waitFor(-1, condition); }
+bool waitUntil(const std::function<bool()>& condition) {
+    return waitFor(-1, condition);
+}
 
 void effectSleep(qint64 ms) {
     if (ms > 0) waitClock().sleep(ms);

@@ -13,12 +13,18 @@ namespace korvosim {
 Move moveCode(std::string_view cell) {
     if (cell.size() != 1) return MoveNone;
     switch (cell[0]) {
-    case 'H': return MoveHit;
-    case 'S': return MoveStand;
-    case 'D': return MoveDouble;
-    case 'P': return MoveSplit;
-    case 'R': return MoveSurrender;
-    default: return MoveNone;
+        case 'H':
+            return MoveHit;
+        case 'S':
+            return MoveStand;
+        case 'D':
+            return MoveDouble;
+        case 'P':
+            return MoveSplit;
+        case 'R':
+            return MoveSurrender;
+        default:
+            return MoveNone;
     }
 }
 
@@ -43,11 +49,11 @@ Deviation parseDeviation(std::string_view text) {
 
 int countRange(int32_t rc) {
     static constexpr int8_t kRange[22] = {
-        0,                    // -10 or less
-        1, 1, 2, 2, 3, 3, 4, 4, 5, 5,  // -9 .. 0
-        6, 7, 8, 9,           // 1 .. 4
-        10, 10, 11, 11, 12, 12,  // 5 .. 10
-        13,                   // 11 or more
+        0,                                   // -10 or less
+        1,  1,  2,  2,  3,  3,  4, 4, 5, 5,  // -9 .. 0
+        6,  7,  8,  9,                       // 1 .. 4
+        10, 10, 11, 11, 12, 12,              // 5 .. 10
+        13,                                  // 11 or more
     };
     return kRange[std::clamp(rc, -10, 11) + 10];
 }
@@ -55,7 +61,8 @@ int countRange(int32_t rc) {
 int32_t SimRandom::between(int32_t lo, int32_t hi) {
     const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
     // Reject the top sliver that would make some results likelier.
-    const uint64_t limit = std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % range;
+    const uint64_t limit =
+        std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % range;
     uint64_t x;
     do x = next();
     while (x >= limit);
@@ -133,10 +140,14 @@ constexpr int kStates = 64;
 constexpr uint8_t handState(int32_t total, int32_t softAces) {
     return total > 21 ? kBust : static_cast<uint8_t>(total | (softAces != 0 ? kSoftFlag : 0));
 }
-constexpr int32_t stateTotal(uint8_t state) { return state & (kSoftFlag - 1); }
+constexpr int32_t stateTotal(uint8_t state) {
+    return state & (kSoftFlag - 1);
+}
 
 // The table row of a hand that is not played as a pair.
-constexpr int plainRow(int32_t total, bool soft) { return !soft ? total : total == 21 ? 21 : total + 9; }
+constexpr int plainRow(int32_t total, bool soft) {
+    return !soft ? total : total == 21 ? 21 : total + 9;
+}
 
 struct HandStates {
     uint8_t next[kStates][16];  // [state][card drawn]
@@ -150,7 +161,8 @@ struct HandStates {
                 next[s][c] = s == kBust ? kBust : handState(total, soft);
             }
         for (int a = 0; a < 12; ++a)
-            for (int b = 0; b < 12; ++b) twoCards[a][b] = handState(kTwoCards.total[a][b], kTwoCards.softAces[a][b]);
+            for (int b = 0; b < 12; ++b)
+                twoCards[a][b] = handState(kTwoCards.total[a][b], kTwoCards.softAces[a][b]);
     }
 };
 constexpr HandStates kStatesTable;
@@ -158,7 +170,9 @@ constexpr HandStates kStatesTable;
 // Half of a whole number, rounded to the nearest whole number and a half to
 // the even one (the same as std::nearbyint(x / 2.0), without leaving the
 // integers).
-inline int64_t halfRoundedEven(int64_t x) { return (x + ((x >> 1) & 1)) >> 1; }
+inline int64_t halfRoundedEven(int64_t x) {
+    return (x + ((x >> 1) & 1)) >> 1;
+}
 
 }  // namespace
 
@@ -211,7 +225,8 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
         }
     }
     for (int r = 0; r <= kLastRow; ++r)
-        canDoubleRow_[r] = !(s.doubleNineToEleven != 0 && r > 11) && !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
+        canDoubleRow_[r] = !(s.doubleNineToEleven != 0 && r > 11) &&
+                           !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
     for (int c = 2; c <= 11; ++c)
         for (int r = kFirstRow; r <= kLastRow; ++r) {
             play_[c][r] = moveCode(s.playTable[c][r]);
@@ -222,7 +237,9 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
         // An unsplit hand's first move; a move the rules refuse is a hit.
         for (int a = 2; a <= 11; ++a)
             for (int b = 2; b <= 11; ++b) {
-                const int row = a == b ? a + 28 : plainRow(kTwoCards.total[a][b], kTwoCards.softAces[a][b] != 0);
+                const int row =
+                    a == b ? a + 28
+                           : plainRow(kTwoCards.total[a][b], kTwoCards.softAces[a][b] != 0);
                 Move m = moves[row];
                 if (m == MoveNone) m = MoveStand;  // not a move code: the seat stands
                 if ((m == MoveDouble && !canDoubleRow_[row]) || (m == MoveSplit && row < 30) ||
@@ -235,7 +252,8 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
         bool stands[kStates];
         for (int st = 0; st < kStates; ++st) {
             const int32_t total = stateTotal(static_cast<uint8_t>(st));
-            const Move m = total < 2 || total > 21 ? MoveStand : moves[plainRow(total, (st & kSoftFlag) != 0)];
+            const Move m =
+                total < 2 || total > 21 ? MoveStand : moves[plainRow(total, (st & kSoftFlag) != 0)];
             stands[st] = st == kBust || m == MoveStand || m == MoveNone;
         }
         for (int st = 0; st < kStates; ++st) {
@@ -246,11 +264,13 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     }
     for (int st = 0; st < kStates; ++st) {
         const int32_t total = stateTotal(static_cast<uint8_t>(st));
-        dealerStandsOn_[st] = st == kBust || total > 17 || (total == 17 && !((st & kSoftFlag) != 0 && hitSoft17_));
+        dealerStandsOn_[st] =
+            st == kBust || total > 17 || (total == 17 && !((st & kSoftFlag) != 0 && hitSoft17_));
     }
     for (int st = 0; st < kStates; ++st) {
         uint16_t bits = 0;
-        for (int c = 2; c <= 11; ++c) bits |= dealerStandsOn_[kStatesTable.next[st][c]] ? 1u << c : 0u;
+        for (int c = 2; c <= 11; ++c)
+            bits |= dealerStandsOn_[kStatesTable.next[st][c]] ? 1u << c : 0u;
         dealerStandsAfter_[st] = bits;
     }
 
@@ -260,7 +280,8 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
         const int lo = 18 * decks_, hi = 26 * decks_;
         riffleTables_.assign(static_cast<size_t>(hi - lo + 1) * N, 0);
         for (int c = lo; c <= hi; ++c)
-            riffleOrder(N, c, riffleSize_, shuffleLoops_, &riffleTables_[static_cast<size_t>(c - lo) * N]);
+            riffleOrder(N, c, riffleSize_, shuffleLoops_,
+                        &riffleTables_[static_cast<size_t>(c - lo) * N]);
     }
 
     rng_.seed(seed);
@@ -269,7 +290,8 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     for (int p = 1; p <= kSeats; ++p) seat[p] = SimSeat{};
     for (int i = 0; i < numInPlay_; ++i) {
         const int p = seatsInPlay_[i];
-        inPlay_[i] = {&seat[p], roundStartTable_[p], customPlay_[p] != 0 ? alwaysMoveByMove_ : opening_, p};
+        inPlay_[i] = {&seat[p], roundStartTable_[p],
+                      customPlay_[p] != 0 ? alwaysMoveByMove_ : opening_, p};
     }
     finishStats();
     dealer = SimHand{};
@@ -284,9 +306,15 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
 
 void SimEngine::play(int64_t hands, ProgressFn progress, bool fast) {
     switch (numInPlay_) {
-    case 1: playRounds<1>(hands, progress, fast); break;
-    case 2: playRounds<2>(hands, progress, fast); break;
-    default: playRounds<3>(hands, progress, fast); break;
+        case 1:
+            playRounds<1>(hands, progress, fast);
+            break;
+        case 2:
+            playRounds<2>(hands, progress, fast);
+            break;
+        default:
+            playRounds<3>(hands, progress, fast);
+            break;
     }
     finishStats();
 }
@@ -318,9 +346,13 @@ SIM_INLINE SimEngine::CountLanes SimEngine::loadCount() const {
     return rc;
 }
 
-SIM_INLINE void SimEngine::storeCount(CountLanes rc) { std::memcpy(runningCount, &rc, sizeof rc); }
+SIM_INLINE void SimEngine::storeCount(CountLanes rc) {
+    std::memcpy(runningCount, &rc, sizeof rc);
+}
 
-SIM_INLINE void SimEngine::countCard(int card) { storeCount(loadCount() + countLanes_[card]); }
+SIM_INLINE void SimEngine::countCard(int card) {
+    storeCount(loadCount() + countLanes_[card]);
+}
 
 SIM_INLINE int SimEngine::dealCard() {
     const int card = shoe[shoePos];
@@ -434,7 +466,8 @@ SIM_INLINE void SimEngine::collectInto(const SimHand& h, int32_t& pos) {
     static_assert(sizeof(SimHand) >= offsetof(SimHand, slots) + kHandSlots + 8);
     const int held = h.held;
     if (held <= 8) {
-        const auto* from = reinterpret_cast<const unsigned char*>(&h) + offsetof(SimHand, slots) + kHandSlots - held;
+        const auto* from = reinterpret_cast<const unsigned char*>(&h) + offsetof(SimHand, slots) +
+                           kHandSlots - held;
         std::memcpy(discardTray + pos, from, 8);
         pos += held;
     } else {
@@ -442,7 +475,9 @@ SIM_INLINE void SimEngine::collectInto(const SimHand& h, int32_t& pos) {
     }
 }
 
-void SimEngine::simCollectDealer() { simCollectHand(dealer); }
+void SimEngine::simCollectDealer() {
+    simCollectHand(dealer);
+}
 
 // ---------------------------------------------------------------------------
 // The round
@@ -462,9 +497,15 @@ int32_t SimEngine::betUnitsFor(int p, int32_t rc) const {
 
 void SimEngine::simRound() {
     switch (numInPlay_) {
-    case 1: roundOf<1>(); break;
-    case 2: roundOf<2>(); break;
-    default: roundOf<3>(); break;
+        case 1:
+            roundOf<1>();
+            break;
+        case 2:
+            roundOf<2>();
+            break;
+        default:
+            roundOf<3>();
+            break;
     }
 }
 
@@ -597,7 +638,9 @@ SIM_INLINE void SimEngine::roundOf() {
     if (offTable) settleOffTable();
 }
 
-SIM_INLINE SimEngine::Cursor SimEngine::loadCursor() const { return Cursor{shoePos, loadCount()}; }
+SIM_INLINE SimEngine::Cursor SimEngine::loadCursor() const {
+    return Cursor{shoePos, loadCount()};
+}
 
 SIM_INLINE void SimEngine::saveCursor(const Cursor& cur) {
     shoePos = cur.pos;
@@ -620,7 +663,8 @@ SIM_INLINE int SimEngine::draw(Cursor& cur) {
 // made for the up card: its first move (MoveSplit for a seat with
 // deviations), then whether it stands at each later total; splits and
 // seats with deviations take simPlaySeat().
-SIM_INLINE void SimEngine::playSeat(const InPlay& in, Move first, uint8_t state, int up, Cursor& cur) {
+SIM_INLINE void SimEngine::playSeat(const InPlay& in, Move first, uint8_t state, int up,
+                                    Cursor& cur) {
     SimSeat& st = *in.seat;
     SimHand& h = st.hand[1];
     if (first == MoveHit) {
@@ -708,7 +752,8 @@ void SimEngine::simPlaySeat() {
             if (custom) {
                 const Deviation& d = devs[row];
                 const int32_t rc = runningCount[p];
-                if ((d.cmp == Deviation::AtLeast && rc >= d.limit) || (d.cmp == Deviation::AtMost && rc <= d.limit))
+                if ((d.cmp == Deviation::AtLeast && rc >= d.limit) ||
+                    (d.cmp == Deviation::AtMost && rc <= d.limit))
                     move = d.move;
             }
             // Every move that does not end here takes a card: a hit, or the
@@ -725,7 +770,8 @@ void SimEngine::simPlaySeat() {
                     // Doubling needs two cards, a row the doubling rule
                     // allows and, after a split, doubling after splits;
                     // otherwise it is a hit.
-                    dbl = !((st.handCount > 1 && !doubleAfterSplit_) || cc != 2 || !canDoubleRow_[row]);
+                    dbl = !((st.handCount > 1 && !doubleAfterSplit_) || cc != 2 ||
+                            !canDoubleRow_[row]);
                 } else if (move == MoveSplit) {
                     // Only a pair row splits; a "P" anywhere else is a hit.
                     if (row >= 30) {
@@ -837,13 +883,13 @@ struct PayoutRule {
     int8_t wagerBets, winHalves;
 };
 constexpr PayoutRule kPayout[] = {
-    {StatLost, StatLostSingle, 1, -2},         // Lost
-    {StatWon, StatWonSingle, 1, 2},            // Won
-    {StatPush, StatPush, 0, 0},                // Push (counted once)
-    {StatWon, StatWonBlackjack, 1, 3},         // Blackjack
-    {StatWon, StatWonDoubled, 2, 4},           // DoubleWon
-    {StatLost, StatLostDoubled, 2, -4},        // DoubleLost
-    {StatLost, StatSurrendered, 1, -1},        // Surrender
+    {StatLost, StatLostSingle, 1, -2},   // Lost
+    {StatWon, StatWonSingle, 1, 2},      // Won
+    {StatPush, StatPush, 0, 0},          // Push (counted once)
+    {StatWon, StatWonBlackjack, 1, 3},   // Blackjack
+    {StatWon, StatWonDoubled, 2, 4},     // DoubleWon
+    {StatLost, StatLostDoubled, 2, -4},  // DoubleLost
+    {StatLost, StatSurrendered, 1, -1},  // Surrender
 };
 
 }  // namespace
@@ -877,7 +923,8 @@ void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range) {
 void SimEngine::settleOffTable() {
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
-        if (st.tallyRow == st.slotTally[kBetTableSize]) foldTally(st, st.tallyRow, st.bet, st.range);
+        if (st.tallyRow == st.slotTally[kBetTableSize])
+            foldTally(st, st.tallyRow, st.bet, st.range);
     }
 }
 

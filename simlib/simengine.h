@@ -14,7 +14,7 @@
 namespace korvosim {
 
 inline constexpr int kMaxCards = 52 * kMaxDecks;  // 416
-inline constexpr int kHandSlots = 22;              // 21 aces and one more card
+inline constexpr int kHandSlots = 22;             // 21 aces and one more card
 inline constexpr int kCountRanges = 14;
 // Running counts from kBetTableLow to kBetTableLow + kBetTableSize - 1 have
 // their bets and count ranges looked up in tables made once per run.
@@ -42,9 +42,18 @@ Deviation parseDeviation(std::string_view text);
 
 // Hand counters, in the order the results file lists them.
 enum HandStat {
-    StatWon, StatWonSingle, StatWonBlackjack, StatWonDoubled,
-    StatLost, StatSurrendered, StatLostSingle, StatLostDoubled,
-    StatPush, StatInsuranceWon, StatInsuranceLost, kHandStats
+    StatWon,
+    StatWonSingle,
+    StatWonBlackjack,
+    StatWonDoubled,
+    StatLost,
+    StatSurrendered,
+    StatLostSingle,
+    StatLostDoubled,
+    StatPush,
+    StatInsuranceWon,
+    StatInsuranceLost,
+    kHandStats
 };
 
 // How a hand is settled (the factor of the bet it wins).
@@ -83,7 +92,9 @@ public:
     }
     // The whole part of u x r for a uniform real u in [0, 1) of 53 random
     // bits, computed exactly in integers (r below 2^11).
-    int32_t scaled(int32_t r) { return static_cast<int32_t>(((next() >> 11) * static_cast<uint64_t>(r)) >> 53); }
+    int32_t scaled(int32_t r) {
+        return static_cast<int32_t>(((next() >> 11) * static_cast<uint64_t>(r)) >> 53);
+    }
     // Uniform whole number in [lo, hi], without bias.
     int32_t between(int32_t lo, int32_t hi);
 
@@ -103,8 +114,8 @@ struct SimHand {
     Card slots[kHandSlots];
     Card card(int k) const { return slots[kHandSlots - 1 - k]; }
     Card& card(int k) { return slots[kHandSlots - 1 - k]; }
-    int32_t held = 0;           // cards in the hand
-    int32_t total = 0;          // 0 once the hand is settled
+    int32_t held = 0;   // cards in the hand
+    int32_t total = 0;  // 0 once the hand is settled
     int32_t doubled = 0;
 };
 
@@ -114,9 +125,9 @@ struct SimSeat {
     int32_t handCount = 0;
     int32_t seatDone = 1;  // the move-by-move turn is over
     int32_t softAces = 0;
-    int32_t range = 0;  // count range of roundStartCount
+    int32_t range = 0;             // count range of roundStartCount
     uint64_t* tallyRow = nullptr;  // slotTally row of this round's start count
-    SimHand hand[4];    // hands 1..3
+    SimHand hand[4];               // hands 1..3
     // the run's results, worked out by finishStats() from the tallies
     int64_t handsPlayed = 0;
     int64_t handStats[kHandStats] = {};
@@ -170,7 +181,7 @@ public:
     // --- The run's state ---
     std::array<int32_t, kSeats + 1> seatType{};  // 0: the seat is empty
     std::array<double, kSeats + 1> bankroll{};   // starting bankrolls
-    int32_t N = 0;          // cards in a full shoe
+    int32_t N = 0;                               // cards in a full shoe
     int32_t lastSeat = 0;
     int32_t cutCard = 0;
 
@@ -257,7 +268,8 @@ private:
     bool casino_ = false;
     bool hitSoft17_ = false, doubleAfterSplit_ = false, insurance_ = false, surrender_ = false;
     int32_t decks_ = 0, riffleSize_ = 1, shuffleLoops_ = 0, washEvery_ = 0;
-    std::array<int32_t, kSeats + 1> countBet_{}, betUnit_{}, customPlay_{}, insureByCount_{}, insureAtCount_{};
+    std::array<int32_t, kSeats + 1> countBet_{}, betUnit_{}, customPlay_{}, insureByCount_{},
+        insureAtCount_{};
     int32_t seatsInPlay_[kSeats] = {};
     int32_t numInPlay_ = 0;
     CountLanes countLanes_[12] = {};

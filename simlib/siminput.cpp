@@ -43,7 +43,9 @@ public:
                 if (ch != '\n' && ch != '\t') out.push_back(ch);
             }
         }
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) ++pos_;
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n'))
+            ++pos_;
         if (pos_ >= text_.size()) {
             sep = Sep::FileEnd;
         } else if (text_[pos_] == ',') {
@@ -95,14 +97,19 @@ bool wholeNumber(const std::string& item, int32_t& out) {
     double v;
     if (!leadingNumber(item, v)) return false;
     v = roundHalfEven(v);
-    if (!(v >= std::numeric_limits<Width>::min() && v <= std::numeric_limits<Width>::max())) return false;
+    if (!(v >= std::numeric_limits<Width>::min() && v <= std::numeric_limits<Width>::max()))
+        return false;
     out = static_cast<int32_t>(v);
     return true;
 }
 
 // Items of the settings file typed Integer are 16-bit, Long 32-bit.
-bool integer(const std::string& item, int32_t& out) { return wholeNumber<int16_t>(item, out); }
-bool longInt(const std::string& item, int32_t& out) { return wholeNumber<int32_t>(item, out); }
+bool integer(const std::string& item, int32_t& out) {
+    return wholeNumber<int16_t>(item, out);
+}
+bool longInt(const std::string& item, int32_t& out) {
+    return wholeNumber<int32_t>(item, out);
+}
 
 bool single(const std::string& item, double& out) {
     if (!leadingNumber(item, out)) return false;
@@ -145,8 +152,9 @@ bool leadingNumber(std::string_view text, double& value, bool exponent) {
     // from_chars takes no leading '+'; the sign is applied here.
     std::string_view number = text.substr(numberStart, i - numberStart);
     double v = 0;
-    const auto res = std::from_chars(number.data(), number.data() + number.size(), v,
-                                     exponent ? std::chars_format::general : std::chars_format::fixed);
+    const auto res =
+        std::from_chars(number.data(), number.data() + number.size(), v,
+                        exponent ? std::chars_format::general : std::chars_format::fixed);
     if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return false;
     value = negative ? -v : v;
     return true;
@@ -171,11 +179,13 @@ bool readSimInputs(const std::filesystem::path& file, SimSettings& s) {
     if (!in.line(it, 4) || !longInt(it[0], s.shuffleType) || !longInt(it[1], s.riffleSize) ||
         !longInt(it[2], s.shuffleLoops) || !longInt(it[3], s.washEvery))
         return false;
-    if (!in.line(it, 3) || !integer(it[0], s.doubleAnyTwo) || !integer(it[1], s.doubleNineToEleven) ||
-        !integer(it[2], s.doubleTenEleven))
+    if (!in.line(it, 3) || !integer(it[0], s.doubleAnyTwo) ||
+        !integer(it[1], s.doubleNineToEleven) || !integer(it[2], s.doubleTenEleven))
         return false;
-    if (!in.line(it, 2) || !integer(it[0], s.splitOnce) || !integer(it[1], s.splitMultiple)) return false;
-    for (int32_t* field : {&s.doubleAfterSplit, &s.dealerHitsSoft17, &s.insuranceOffered, &s.surrenderOffered})
+    if (!in.line(it, 2) || !integer(it[0], s.splitOnce) || !integer(it[1], s.splitMultiple))
+        return false;
+    for (int32_t* field :
+         {&s.doubleAfterSplit, &s.dealerHitsSoft17, &s.insuranceOffered, &s.surrenderOffered})
         if (!in.line(it, 1) || !integer(it[0], *field)) return false;
     for (auto* seats : {&s.seatType, &s.countBet, &s.customPlay}) {
         if (!in.line(it, 3)) return false;
@@ -206,12 +216,14 @@ bool readSimInputs(const std::filesystem::path& file, SimSettings& s) {
 
     if (!in.line(it, 6)) return false;
     for (int p = 1; p <= kSeats; ++p)
-        if (!integer(it[2 * p - 2], s.insureByCount[p]) || !integer(it[2 * p - 1], s.insureAtCount[p]))
+        if (!integer(it[2 * p - 2], s.insureByCount[p]) ||
+            !integer(it[2 * p - 1], s.insureAtCount[p]))
             return false;
     for (int i = 1; i <= 10; ++i) {
         if (!in.line(it, 6)) return false;
         for (int p = 1; p <= kSeats; ++p)
-            if (!integer(it[2 * p - 2], s.betCountLimit[i][p]) || !integer(it[2 * p - 1], s.betUnits[i][p]))
+            if (!integer(it[2 * p - 2], s.betCountLimit[i][p]) ||
+                !integer(it[2 * p - 1], s.betUnits[i][p]))
                 return false;
     }
 
@@ -223,7 +235,7 @@ bool readSimTables(const std::filesystem::path& file, SimSettings& s) {
     ItemReader in;
     if (!in.open(file)) return false;
     std::array<std::string, 10> it;
-    for (std::string (*table)[kLastRow + 1] : {s.playTable, s.deviationTable}) {
+    for (std::string(*table)[kLastRow + 1] : {s.playTable, s.deviationTable}) {
         const char* rows2to4 = table == s.playTable ? "H" : "";
         for (int r = 2; r <= 4; ++r)
             for (int c = 2; c <= 11; ++c) table[c][r] = rows2to4;

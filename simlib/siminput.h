@@ -10,8 +10,8 @@
 
 namespace korvosim {
 
-inline constexpr int kSeats = 3;        // seats 1..3
-inline constexpr int kFirstRow = 2;     // table rows 2..39
+inline constexpr int kSeats = 3;     // seats 1..3
+inline constexpr int kFirstRow = 2;  // table rows 2..39
 inline constexpr int kLastRow = 39;
 inline constexpr int kMaxDecks = 8;
 

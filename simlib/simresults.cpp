@@ -56,7 +56,7 @@ std::string moneyText(double v) {
 
 std::string simResultsText(const SimEngine& e) {
     static constexpr const char* kLabels[kHandStats] = {
-        "Hands Won ", "  Single  ", "  BJack   ", "  DD Wins ", "Hands Lost", "Surrendered",
+        "Hands Won ", "  Single  ", "  BJack   ", "  DD Wins ",    "Hands Lost",     "Surrendered",
         "  Single  ", "  DD Loss ", "Hands Push", "Insurance Won", "Insurance Lost",
     };
     std::string out;

@@ -10,7 +10,8 @@
 namespace korvosim {
 
 uint64_t clockSeed() {
-    uint64_t seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     try {
         std::random_device rd;
         seed ^= (static_cast<uint64_t>(rd()) << 32) ^ rd();
@@ -20,7 +21,8 @@ uint64_t clockSeed() {
     return seed;
 }
 
-RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast, const RunOptions& options) {
+RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
+                        const RunOptions& options) {
     if (hands < 1) return RunResult::BadInput;
     auto settings = std::make_unique<SimSettings>();
     if (!readSimInputs(options.folder / "sim.rul", *settings)) return RunResult::BadInput;

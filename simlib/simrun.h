@@ -12,7 +12,7 @@ namespace korvosim {
 
 struct RunOptions {
     std::filesystem::path folder = ".";  // where sim.rul, simtable.sim and simoutput.sim are
-    std::optional<uint64_t> seed;        // a fixed seed; otherwise the clock and the system's entropy
+    std::optional<uint64_t> seed;  // a fixed seed; otherwise the clock and the system's entropy
 };
 
 enum class RunResult { Written, BadInput, WriteFailed };
@@ -20,7 +20,8 @@ enum class RunResult { Written, BadInput, WriteFailed };
 // One run. With bad inputs (a missing, short or damaged file, no seat in
 // play, decks outside 1..8, hands below 1) it writes nothing and returns at
 // once.
-RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast, const RunOptions& options = {});
+RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
+                        const RunOptions& options = {});
 
 // A seed from the time of day and std::random_device.
 uint64_t clockSeed();

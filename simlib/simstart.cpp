@@ -16,4 +16,6 @@ KORVOSIM_EXPORT void SIMSTART(int32_t (*progress)(int32_t), int32_t hands, int32
     }
 }
 
-KORVOSIM_EXPORT int32_t WINMAIN(int32_t, int32_t, int32_t, int32_t) { return 0; }
+KORVOSIM_EXPORT int32_t WINMAIN(int32_t, int32_t, int32_t, int32_t) {
+    return 0;
+}

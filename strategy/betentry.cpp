@@ -27,7 +27,9 @@ bool parseWager(const std::string& text, long& value) {
     return true;
 }
 
-int16_t boundedBet(long dollars) { return static_cast<int16_t>(std::clamp<long>(dollars, kMinBet, kMaxBet)); }
+int16_t boundedBet(long dollars) {
+    return static_cast<int16_t>(std::clamp<long>(dollars, kMinBet, kMaxBet));
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void Engine::openBetDialog(int p) {
     betDialog_.seat = p;
     betDialog_.caption = "Player " + std::to_string(p) + " Bet";
     betDialog_.unit = gs.betUnit[p];
-    const long bet = static_cast<long>(std::max(betDialog_.selectedMultiple, 0) + 1) * betDialog_.unit;
+    const long bet =
+        static_cast<long>(std::max(betDialog_.selectedMultiple, 0) + 1) * betDialog_.unit;
     t.bet[p] = boundedBet(bet);
     betDialog_.wager = std::to_string(bet);
     view.showBetDialog(betDialog_);
@@ -137,8 +140,8 @@ std::string Engine::betOk(const std::string& wagerText) {
     if (!betDialog_.visible) return {};
     long wager = 0;
     if (!parseWager(wagerText, wager) || wager < kMinBet || wager > kMaxBet)
-        return "The wager must be a whole number of dollars from " + std::to_string(kMinBet) + " to " +
-               std::to_string(kMaxBet) + ".";
+        return "The wager must be a whole number of dollars from " + std::to_string(kMinBet) +
+               " to " + std::to_string(kMaxBet) + ".";
     const int p = betDialog_.seat;
     t.bet[p] = static_cast<int16_t>(wager);
     betDialog_.wager = std::to_string(wager);

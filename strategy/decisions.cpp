@@ -13,12 +13,17 @@ MoveDecision Engine::decideMove() const {
     MoveDecision d;
     const int total = t.handTotal[h][p];
     const int first = t.playerCards[1][h][p];
-    const bool pair = t.cardCount == 2 && first == t.playerCards[2][h][p] && t.handCount[p] < kMaxHands;
-    if (pair) d.row = pairRow(first);
-    else if (t.softAces[p] != 0) d.row = total == 21 ? 21 : softRow(total);
-    else d.row = hardRow(total);
+    const bool pair =
+        t.cardCount == 2 && first == t.playerCards[2][h][p] && t.handCount[p] < kMaxHands;
+    if (pair)
+        d.row = pairRow(first);
+    else if (t.softAces[p] != 0)
+        d.row = total == 21 ? 21 : softRow(total);
+    else
+        d.row = hardRow(total);
     const int col = t.dealerUpCard;
-    if (d.row < kFirstRow || d.row > kLastRow || col < kFirstCol || col > kLastCol) return d;  // no live hand
+    if (d.row < kFirstRow || d.row > kLastRow || col < kFirstCol || col > kLastCol)
+        return d;  // no live hand
 
     d.move = moveFromCode(sm.playTable[col][d.row]);
     const std::string& deviation = sm.deviationTable[col][d.row];
@@ -47,7 +52,8 @@ MoveDecision Engine::decideMove() const {
         case Move::Surrender:
             if (h != 1 || gs.surrenderOffered == 0 || !twoCards || split) d.move = Move::Hit;
             break;
-        default: break;
+        default:
+            break;
     }
     return d;
 }
@@ -61,12 +67,22 @@ void Engine::playComputerSeat() {
     // dozen moves; the bound only guards against a broken table.
     for (int moves = 0; t.seatDone[p] == 0 && moves < 200; ++moves) {
         switch (decideMove().move) {
-            case Move::Hit: hit(); break;
-            case Move::Double: doubleDown(); break;
-            case Move::Split: split(); break;
-            case Move::Surrender: surrender(); break;
+            case Move::Hit:
+                hit();
+                break;
+            case Move::Double:
+                doubleDown();
+                break;
+            case Move::Split:
+                split();
+                break;
+            case Move::Surrender:
+                surrender();
+                break;
             case Move::Stand:
-            case Move::None: stand(); break;  // a cell without a move code stands
+            case Move::None:
+                stand();
+                break;  // a cell without a move code stands
         }
     }
     t.seatDone[p] = 1;
@@ -75,7 +91,8 @@ void Engine::playComputerSeat() {
 void Engine::checkHumanMove(Move chosen) {
     const MoveDecision d = decideMove();
     // A cell without a move code has no right answer to hold against the player.
-    if (d.move != Move::None && d.move != chosen) recordPlayingError(d.move, chosen, d.row, d.deviationCount);
+    if (d.move != Move::None && d.move != chosen)
+        recordPlayingError(d.move, chosen, d.row, d.deviationCount);
 }
 
 int Engine::betUnitsForCount() const {
@@ -95,7 +112,8 @@ void Engine::computerBet() {
 void Engine::checkBet() {
     const int p = t.currentSeat;
     if (gs.countBet[p] == 0 || gs.betUnit[p] <= 0) return;
-    const int units = static_cast<int>(std::nearbyint(static_cast<double>(t.bet[p]) / gs.betUnit[p]));
+    const int units =
+        static_cast<int>(std::nearbyint(static_cast<double>(t.bet[p]) / gs.betUnit[p]));
     const int recommended = betUnitsForCount();
     if (units != recommended) recordBettingError(recommended);
 }

@@ -4,8 +4,7 @@
 
 namespace korvo {
 
-const char* const kPlayingHeader =
-    "=================playing strategy values ===================";
+const char* const kPlayingHeader = "=================playing strategy values ===================";
 const char* const kDeviationHeader =
     "================= playing deviation moves ===================";
 
@@ -27,7 +26,8 @@ public:
             pos_ = 0;
         }
         if (next_ >= lines_.size()) {
-            err = FileError{file_, static_cast<int>(next_ + 1), "the file ends before this header line"};
+            err = FileError{file_, static_cast<int>(next_ + 1),
+                            "the file ends before this header line"};
             return false;
         }
         ++next_;
@@ -86,12 +86,14 @@ StrategyReadResult readStrategyFile(const std::string& path, StrategyModel& mode
     ItemStream in(*lines, path);
     if (!in.skipHeaderLine(result.error) || !readTable(in, play, result.error)) return result;
     if (!in.lineUsedUp()) {
-        result.error = FileError{path, in.line(), "more than ten moves on a line of the playing table"};
+        result.error =
+            FileError{path, in.line(), "more than ten moves on a line of the playing table"};
         return result;
     }
     if (!in.skipHeaderLine(result.error) || !readTable(in, dev, result.error)) return result;
     if (!in.lineUsedUp()) {
-        result.error = FileError{path, in.line(), "more than ten items on a line of the deviation table"};
+        result.error =
+            FileError{path, in.line(), "more than ten items on a line of the deviation table"};
         return result;
     }
     for (int r = kFirstRow; r < kFirstStoredRow; ++r)
@@ -107,10 +109,9 @@ StrategyReadResult readStrategyFile(const std::string& path, StrategyModel& mode
             if (moveFromCode(play[c][r]) == Move::None && bad++ == 0)
                 first = rowLabel(r) + " against " + columnLabel(c);
     if (bad > 0)
-        result.warning = path + ": " + std::to_string(bad) +
-                         (bad == 1 ? " cell holds" : " cells hold") +
-                         " no move (H, S, D, P or R), first " + first +
-                         "; a seat stands on such a cell.";
+        result.warning =
+            path + ": " + std::to_string(bad) + (bad == 1 ? " cell holds" : " cells hold") +
+            " no move (H, S, D, P or R), first " + first + "; a seat stands on such a cell.";
     model.playTable = std::move(play);
     model.deviationTable = std::move(dev);
     return result;
@@ -136,9 +137,10 @@ std::optional<FileError> writeStrategyFile(const std::string& path, const Strate
         for (int r = kFirstStoredRow; r <= kLastRow; ++r)
             for (int c = kFirstCol; c <= kLastCol; ++c)
                 if ((*t)[c][r].find_first_of("\"\r\n") != std::string::npos)
-                    return FileError{path, 0,
-                                     "the cell " + rowLabel(r) + " against " + columnLabel(c) +
-                                         " holds a double quote or a line break and cannot be saved"};
+                    return FileError{
+                        path, 0,
+                        "the cell " + rowLabel(r) + " against " + columnLabel(c) +
+                            " holds a double quote or a line break and cannot be saved"};
     return writeFileAtomically(path, strategyFileText(model));
 }
 

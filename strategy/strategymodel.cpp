@@ -10,12 +10,18 @@ namespace korvo {
 Move moveFromCode(std::string_view cell) {
     if (cell.size() != 1) return Move::None;
     switch (cell[0]) {
-        case 'H': return Move::Hit;
-        case 'S': return Move::Stand;
-        case 'D': return Move::Double;
-        case 'P': return Move::Split;
-        case 'R': return Move::Surrender;
-        default: return Move::None;
+        case 'H':
+            return Move::Hit;
+        case 'S':
+            return Move::Stand;
+        case 'D':
+            return Move::Double;
+        case 'P':
+            return Move::Split;
+        case 'R':
+            return Move::Surrender;
+        default:
+            return Move::None;
     }
 }
 
@@ -29,9 +35,12 @@ Deviation parseDeviation(std::string_view text) {
     // Halves go to the even neighbour; far-out limits behave alike when clamped.
     d.limit = static_cast<int>(std::nearbyint(std::clamp(limit, -1.0e6, 1.0e6)));
     const std::string_view cmp = text.substr(1, std::min<size_t>(2, text.size() - 1));
-    if (cmp == ">=") d.atOrAbove = true;
-    else if (cmp == "<=") d.atOrAbove = false;
-    else return d;  // any other comparison never deviates
+    if (cmp == ">=")
+        d.atOrAbove = true;
+    else if (cmp == "<=")
+        d.atOrAbove = false;
+    else
+        return d;  // any other comparison never deviates
     d.active = true;
     return d;
 }

@@ -11,9 +11,9 @@ namespace korvo {
 
 constexpr int kSeats = 3;
 constexpr int kBetRows = 10;
-constexpr int kFirstRow = 2, kLastRow = 39;   // table rows
-constexpr int kFirstCol = 2, kLastCol = 11;   // dealer up card value, 11 = ace
-constexpr int kFirstStoredRow = 5;            // rows 2..4 are never stored
+constexpr int kFirstRow = 2, kLastRow = 39;  // table rows
+constexpr int kFirstCol = 2, kLastCol = 11;  // dealer up card value, 11 = ace
+constexpr int kFirstStoredRow = 5;           // rows 2..4 are never stored
 
 // Move codes of the playing table, the deviations and the error records.
 enum class Move : char {
@@ -50,9 +50,15 @@ std::string rowLabel(int row);
 std::string columnLabel(int col);
 
 // Table rows for the hands that use them.
-constexpr int hardRow(int total) { return total; }          // hard 5..21
-constexpr int softRow(int softTotal) { return softTotal + 9; }  // soft 13..20
-constexpr int pairRow(int cardValue) { return cardValue + 28; }  // 2-2 .. A-A
+constexpr int hardRow(int total) {
+    return total;
+}  // hard 5..21
+constexpr int softRow(int softTotal) {
+    return softTotal + 9;
+}  // soft 13..20
+constexpr int pairRow(int cardValue) {
+    return cardValue + 28;
+}  // 2-2 .. A-A
 
 // Per-seat values are indexed by seat 1..3 (index 0 unused); bet rows 1..10;
 // count values by card value 2..11. The tables are [column][row].

@@ -12,12 +12,18 @@ namespace {
 
 const char* moveWord(Move move) {
     switch (move) {
-        case Move::Hit: return "HIT";
-        case Move::Stand: return "STAND";
-        case Move::Double: return "DOUBLE";
-        case Move::Split: return "SPLIT";
-        case Move::Surrender: return "SURRENDER";
-        case Move::None: break;
+        case Move::Hit:
+            return "HIT";
+        case Move::Stand:
+            return "STAND";
+        case Move::Double:
+            return "DOUBLE";
+        case Move::Split:
+            return "SPLIT";
+        case Move::Surrender:
+            return "SURRENDER";
+        case Move::None:
+            break;
     }
     return nullptr;
 }
@@ -31,12 +37,18 @@ std::string moveAdviceText(Move move) {
 
 std::string shouldHaveText(Move move) {
     switch (move) {
-        case Move::Hit: return "Should have HIT";
-        case Move::Stand: return "Should have STOOD";
-        case Move::Double: return "Should have DOUBLED";
-        case Move::Split: return "Should have SPLIT";
-        case Move::Surrender: return "Should have SURRENDERED";
-        case Move::None: break;
+        case Move::Hit:
+            return "Should have HIT";
+        case Move::Stand:
+            return "Should have STOOD";
+        case Move::Double:
+            return "Should have DOUBLED";
+        case Move::Split:
+            return "Should have SPLIT";
+        case Move::Surrender:
+            return "Should have SURRENDERED";
+        case Move::None:
+            break;
     }
     return {};
 }
@@ -47,7 +59,8 @@ std::string chosenText(Move move) {
 }
 
 std::string betAdviceText(int units) {
-    return "You should bet " + (units == 1 ? std::string(" 1 Unit") : std::to_string(units) + " Units");
+    return "You should bet " +
+           (units == 1 ? std::string(" 1 Unit") : std::to_string(units) + " Units");
 }
 
 std::string bettingErrorMessage(int units) {
@@ -62,22 +75,27 @@ std::string shortDecimal(double value) {
 
 std::string bettingErrorLine(int handNumber, int units, int bet, int betUnit, int runningCount) {
     return "Hand " + std::to_string(handNumber) + ": " + bettingErrorMessage(units) + " not " +
-           shortDecimal(static_cast<double>(bet) / betUnit) + ", on count of " + std::to_string(runningCount);
+           shortDecimal(static_cast<double>(bet) / betUnit) + ", on count of " +
+           std::to_string(runningCount);
 }
 
 std::string playingErrorLine(int handNumber, Move right, Move chosen, int row, int dealerUpCard,
                              int deviationCount, int runningCount) {
     const std::string dealer = dealerUpCard == 11 ? "Ace" : std::to_string(dealerUpCard);
-    std::string line = "Hand " + std::to_string(handNumber) + ": " + shouldHaveText(right) + " on " + rowLabel(row) +
-                       ", with dealer showing " + dealer + chosenText(chosen);
-    if (deviationCount != MoveDecision::kNoDeviation) line += " on count of " + std::to_string(runningCount);
+    std::string line = "Hand " + std::to_string(handNumber) + ": " + shouldHaveText(right) +
+                       " on " + rowLabel(row) + ", with dealer showing " + dealer +
+                       chosenText(chosen);
+    if (deviationCount != MoveDecision::kNoDeviation)
+        line += " on count of " + std::to_string(runningCount);
     return line;
 }
 
 void Engine::giveAdvice() {
     std::string text;
-    if (betDialog_.visible) text = betAdviceText(betUnitsForCount());
-    else text = moveAdviceText(decideMove().move);
+    if (betDialog_.visible)
+        text = betAdviceText(betUnitsForCount());
+    else
+        text = moveAdviceText(decideMove().move);
     showTutor(text, kSoundAdvice, 2);
 }
 
@@ -96,18 +114,21 @@ void Engine::showTutor(const std::string& text, int sound, float pauseTenths) {
 void Engine::recordBettingError(int units) {
     const int p = t.currentSeat;
     if (t.bettingErrors[p] < INT16_MAX) ++t.bettingErrors[p];
-    appendErrorLog(bettingErrorLine(t.handsPlayed[p] + 1, units, t.bet[p], gs.betUnit[p], t.runningCount[p]));
+    appendErrorLog(
+        bettingErrorLine(t.handsPlayed[p] + 1, units, t.bet[p], gs.betUnit[p], t.runningCount[p]));
     if (gs.bettingTutor != 0) showTutor(bettingErrorMessage(units), kSoundError, 3);
 }
 
 void Engine::recordPlayingError(Move right, Move chosen, int row, int deviationCount) {
     const int p = t.currentSeat;
     if (t.playingErrors[p] < INT16_MAX) ++t.playingErrors[p];
-    appendErrorLog(playingErrorLine(t.handsPlayed[p], right, chosen, row, t.dealerUpCard, deviationCount,
-                                    t.runningCount[p]));
+    appendErrorLog(playingErrorLine(t.handsPlayed[p], right, chosen, row, t.dealerUpCard,
+                                    deviationCount, t.runningCount[p]));
     if (gs.playingTutor != 0) showTutor(shouldHaveText(right), kSoundError, 4);
 }
 
-void Engine::appendErrorLog(const std::string& line) { t.errorLog[t.currentSeat] += "\r\n" + line; }
+void Engine::appendErrorLog(const std::string& line) {
+    t.errorLog[t.currentSeat] += "\r\n" + line;
+}
 
 }  // namespace korvo

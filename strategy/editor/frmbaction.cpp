@@ -65,7 +65,8 @@ FrmBaction::FrmBaction(Engine& engine, QWidget* parent)
     Command1->setAutoDefault(true);
     cmdRec = new QPushButton(this);
     cmdRec->setObjectName(QStringLiteral("cmdRec"));
-    cmdRec->setIcon(QIcon(QPixmap::fromImage(maskedImage(tutorPicture().toImage(), kTutorMaskColor))));
+    cmdRec->setIcon(
+        QIcon(QPixmap::fromImage(maskedImage(tutorPicture().toImage(), kTutorMaskColor))));
     cmdRec->setIconSize(QSize(28, 28));
     cmdRec->setToolTip(QStringLiteral("Recommend a bet (T)"));
     cmdRec->setAutoDefault(false);
@@ -94,7 +95,8 @@ FrmBaction::FrmBaction(Engine& engine, QWidget* parent)
     });
     connect(Command1, &QPushButton::clicked, this, &FrmBaction::confirm);
     connect(cmdRec, &QPushButton::clicked, this, [this] { engine_.betRecommend(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { showHelp(QStringLiteral("palettes"), this); });
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { showHelp(QStringLiteral("palettes"), this); });
 
     // The dialog sees every key first, until the wager box takes the focus.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -150,7 +152,9 @@ void FrmBaction::keyPressEvent(QKeyEvent* e) {
     if (!handleKey(e)) QDialog::keyPressEvent(e);
 }
 
-void FrmBaction::closeEvent(QCloseEvent* e) { e->ignore(); }
+void FrmBaction::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}
 
 void FrmBaction::confirm() {
     const std::string problem = engine_.betOk(Text2->text().trimmed().toStdString());

@@ -13,14 +13,16 @@ using namespace korvo::test;
 class Decision : public TableTest {
 protected:
     // The decision for a hand of seat 1 set up directly.
-    MoveDecision decide(std::vector<int> cards, int dealer, int handCount = 1, int hand = 1, bool split = false,
-                        int count = 0) {
+    MoveDecision decide(std::vector<int> cards, int dealer, int handCount = 1, int hand = 1,
+                        bool split = false, int count = 0) {
         setHand(cards, handCount, split, hand);
         engine.t.dealerUpCard = static_cast<int16_t>(dealer);
         engine.t.runningCount[1] = static_cast<int16_t>(count);
         return engine.decideMove();
     }
-    static std::string code(const MoveDecision& d) { return d.move == Move::None ? "-" : std::string(1, char(d.move)); }
+    static std::string code(const MoveDecision& d) {
+        return d.move == Move::None ? "-" : std::string(1, char(d.move));
+    }
 };
 
 TEST_F(Decision, RowsAndRuleChecks) {
@@ -36,11 +38,11 @@ TEST_F(Decision, RowsAndRuleChecks) {
     };
     const Case cases[] = {
         {{8, 8}, 10, 1, 1, false, 0, 0, 0, "P", 36},
-        {{8, 8}, 10, 3, 1, true, 0, 0, 0, "H", 16},  // three hands: the hard row
+        {{8, 8}, 10, 3, 1, true, 0, 0, 0, "H", 16},        // three hands: the hard row
         {{10, 13 - 3}, 6, 1, 1, false, 0, 0, 0, "S", 38},  // any two tens: 10-10
         {{11, 5, 5}, 6, 1, 1, false, 0, 0, 0, "S", 21},    // soft 21 uses row 21
         {{11, 2}, 5, 1, 1, false, 0, 0, 0, "D", 22},
-        {{5, 5}, 6, 1, 1, false, 1, 0, 0, "H", 33},   // 9-11 tests the row: pair row 33 fails
+        {{5, 5}, 6, 1, 1, false, 1, 0, 0, "H", 33},  // 9-11 tests the row: pair row 33 fails
         {{6, 4}, 6, 1, 1, false, 1, 0, 0, "D", 10},
         {{11, 6}, 4, 1, 1, false, 1, 0, 0, "H", 26},  // soft rows never double under 9-11
         {{6, 4}, 6, 2, 2, true, 0, 0, 0, "H", 10},    // no doubling after a split
@@ -50,7 +52,7 @@ TEST_F(Decision, RowsAndRuleChecks) {
         {{10, 3, 3}, 10, 1, 1, false, 0, 0, 0, "H", 16},  // surrender needs two cards
         {{10, 6}, 10, 2, 1, true, 0, 0, 0, "H", 16},      // ... and no split
         {{10, 6}, 10, 2, 2, true, 0, 0, 0, "H", 16},
-        {{3}, 6, 2, 2, true, 0, 0, 0, "H", 3},            // a one-card hand of 3: row 3
+        {{3}, 6, 2, 2, true, 0, 0, 0, "H", 3},  // a one-card hand of 3: row 3
     };
     for (const Case& c : cases) {
         gs.doubleNineToEleven = static_cast<int16_t>(c.nine);
@@ -92,13 +94,14 @@ TEST_F(Decision, DeviationsByTheRunningCount) {
         int deviation;
     };
     const Case cases[] = {
-        {{10, 6}, 10, 2, "S", 2},  {{10, 6}, 10, 1, "H", 2},  {{10, 6}, 10, 9, "S", 2},
-        {{10, 2}, 4, -1, "H", -1}, {{10, 2}, 4, 0, "S", -1},  {{10, 3}, 2, 0, "S", 0},
+        {{10, 6}, 10, 2, "S", 2},  {{10, 6}, 10, 1, "H", 2},   {{10, 6}, 10, 9, "S", 2},
+        {{10, 2}, 4, -1, "H", -1}, {{10, 2}, 4, 0, "S", -1},   {{10, 3}, 2, 0, "S", 0},
         {{10, 3}, 2, 5, "S", 0},   {{10, 7}, 10, 5, "S", 100},
     };
     for (const Case& c : cases) {
         const MoveDecision d = decide(c.cards, c.dealer, 1, 1, false, c.count);
-        EXPECT_EQ(code(d), c.move) << c.cards[0] + c.cards[1] << " vs " << c.dealer << " at " << c.count;
+        EXPECT_EQ(code(d), c.move)
+            << c.cards[0] + c.cards[1] << " vs " << c.dealer << " at " << c.count;
         EXPECT_EQ(d.deviationCount, c.deviation) << c.cards[0] + c.cards[1] << " vs " << c.dealer;
     }
     // A deviation's move passes the same rule checks: a double on three cards hits.
@@ -128,7 +131,8 @@ TEST_F(Bets, TheFirstRowAtOrAboveTheCountGivesTheUnits) {
         sm.betUnits[i][1] = static_cast<int16_t>(i);
     }
     engine.t.currentSeat = 1;
-    const std::pair<int, int> cases[] = {{-9, 1}, {-1, 1}, {0, 2}, {1, 3}, {7, 9}, {8, 10}, {99, 10}};
+    const std::pair<int, int> cases[] = {{-9, 1}, {-1, 1}, {0, 2},  {1, 3},
+                                         {7, 9},  {8, 10}, {99, 10}};
     for (auto [count, units] : cases) {
         engine.t.runningCount[1] = static_cast<int16_t>(count);
         EXPECT_EQ(engine.betUnitsForCount(), units) << count;
@@ -143,13 +147,13 @@ TEST_F(Bets, ComputerSeatsBetFlatOrByCountWithinTheWagerLimits) {
         sm.betCountLimit[i] = {0, 99, 99, 99};
         sm.betUnits[i] = {0, 7, 3, 5000};
     }
-    round({10, 10, 10, 10, 7, 7, 7, 11});  // a dealer blackjack ends it quickly
+    round({10, 10, 10, 10, 7, 7, 7, 11});         // a dealer blackjack ends it quickly
     EXPECT_EQ(view.chips[0], "place 1 1 25");     // flat: one unit
     EXPECT_EQ(view.chips[1], "place 2 1 30");     // by count: 3 units of 10
     EXPECT_EQ(view.chips[2], "place 3 1 32767");  // 500000 is more than a wager can be
     sm.betUnits[1][3] = 0;
     round({10, 10, 10, 10, 7, 7, 7, 11});
-    EXPECT_EQ(view.chips[2], "place 3 1 1");      // at least a dollar
+    EXPECT_EQ(view.chips[2], "place 3 1 1");  // at least a dollar
 }
 
 TEST_F(Bets, WagersAreJudgedByTheirNearestWholeNumberOfUnits) {
@@ -166,7 +170,8 @@ TEST_F(Bets, WagersAreJudgedByTheirNearestWholeNumberOfUnits) {
         bool error;
     };
     const Case cases[] = {
-        {12, 5, 2, false}, {25, 10, 2, false}, {35, 10, 4, false}, {35, 10, 3, true}, {10, 10, 2, true},
+        {12, 5, 2, false}, {25, 10, 2, false}, {35, 10, 4, false},
+        {35, 10, 3, true}, {10, 10, 2, true},
     };
     for (const Case& c : cases) {
         for (int i = 1; i <= kBetRows; ++i) sm.betUnits[i][1] = static_cast<int16_t>(c.recommended);
@@ -240,7 +245,9 @@ TEST_F(BetDialog, UnitsMultiplesAndKeys) {
 TEST_F(BetDialog, OkTakesOnlyAWholeNumberOfDollarsFromOneTo32767) {
     withDialog([&] {
         for (const char* bad : {"", "abc", "0", "-5", "32768", "12.5", "1e3", "99999999999"}) {
-            EXPECT_EQ(engine.betOk(bad), "The wager must be a whole number of dollars from 1 to 32767.") << bad;
+            EXPECT_EQ(engine.betOk(bad),
+                      "The wager must be a whole number of dollars from 1 to 32767.")
+                << bad;
             EXPECT_TRUE(engine.betDialog().visible);
         }
         EXPECT_EQ(engine.betOk(" 40 "), "");
@@ -264,8 +271,11 @@ TEST_F(BetDialog, RecommendGivesTheAdviceAndSelectsItsMultiple) {
         EXPECT_EQ(engine.betDialog().wager, "30");
         EXPECT_TRUE(engine.betKey('t'));
     });
-    EXPECT_EQ(view.tutor, (std::vector<std::string>{"You should bet 3 Units", "You should bet 3 Units"}));
-    EXPECT_EQ(view.sounds[std::find(view.sounds.begin(), view.sounds.end(), 214) - view.sounds.begin()], 214);
+    EXPECT_EQ(view.tutor,
+              (std::vector<std::string>{"You should bet 3 Units", "You should bet 3 Units"}));
+    EXPECT_EQ(
+        view.sounds[std::find(view.sounds.begin(), view.sounds.end(), 214) - view.sounds.begin()],
+        214);
     // Twelve units have no button: the wager says it and no multiple is selected.
     for (int i = 1; i <= kBetRows; ++i) sm.betUnits[i][1] = 12;
     withDialog([&] {
@@ -306,10 +316,14 @@ TEST(TutorTexts, AdviceAndErrorWordsForEveryMove) {
 }
 
 TEST(TutorTexts, ErrorLines) {
-    EXPECT_EQ(bettingErrorLine(12, 3, 10, 10, 4), "Hand 12: Should have bet 3 units not 1, on count of 4");
-    EXPECT_EQ(bettingErrorLine(1, 1, 25, 10, -3), "Hand 1: Should have bet 1 unit not 2.5, on count of -3");
-    EXPECT_EQ(bettingErrorLine(2, 2, 2, 5, 0), "Hand 2: Should have bet 2 units not 0.4, on count of 0");
-    EXPECT_EQ(bettingErrorLine(2, 2, 10, 3, 0), "Hand 2: Should have bet 2 units not 3.33333333333333, on count of 0");
+    EXPECT_EQ(bettingErrorLine(12, 3, 10, 10, 4),
+              "Hand 12: Should have bet 3 units not 1, on count of 4");
+    EXPECT_EQ(bettingErrorLine(1, 1, 25, 10, -3),
+              "Hand 1: Should have bet 1 unit not 2.5, on count of -3");
+    EXPECT_EQ(bettingErrorLine(2, 2, 2, 5, 0),
+              "Hand 2: Should have bet 2 units not 0.4, on count of 0");
+    EXPECT_EQ(bettingErrorLine(2, 2, 10, 3, 0),
+              "Hand 2: Should have bet 2 units not 3.33333333333333, on count of 0");
     EXPECT_EQ(playingErrorLine(7, Move::Stand, Move::Hit, 16, 10, 2, 2),
               "Hand 7: Should have STOOD on 16, with dealer showing 10 , not HIT on count of 2");
     EXPECT_EQ(playingErrorLine(7, Move::Stand, Move::Hit, 16, 10, MoveDecision::kNoDeviation, 2),
@@ -366,13 +380,15 @@ TEST_F(Errors, APlayingErrorIsJudgedBeforeTheMoveAndCarriesTheCountOnlyWithADevi
     gs.playingTutor = 1;
     round({10, 10, 6, 7}, "S");  // 16 against 10: the table hits
     EXPECT_EQ(engine.t.playingErrors[1], 1);
-    EXPECT_EQ(engine.t.errorLog[1], "\r\nHand 1: Should have HIT on 16, with dealer showing 10 , not STAND");
+    EXPECT_EQ(engine.t.errorLog[1],
+              "\r\nHand 1: Should have HIT on 16, with dealer showing 10 , not STAND");
     EXPECT_EQ(view.tutor, (std::vector<std::string>{"Should have HIT"}));
     gs.customPlay[1] = 1;
     sm.deviationTable[10][16] = "S>=9";
     round({10, 10, 6, 7}, "S");
-    EXPECT_EQ(engine.t.errorLog[1].substr(engine.t.errorLog[1].rfind("\r\n")),
-              "\r\nHand 2: Should have HIT on 16, with dealer showing 10 , not STAND on count of 4");
+    EXPECT_EQ(
+        engine.t.errorLog[1].substr(engine.t.errorLog[1].rfind("\r\n")),
+        "\r\nHand 2: Should have HIT on 16, with dealer showing 10 , not STAND on count of 4");
     // The right move is no error.
     round({10, 10, 6, 7, 2}, "HS");
     EXPECT_EQ(engine.t.playingErrors[1], 2);

@@ -30,11 +30,19 @@ TEST(HandValues, AcesCountElevenUntilTheHandWouldBust) {
         int total, soft;
     };
     const Case cases[] = {
-        {{11, 11}, 12, 1},         {{11, 11, 9}, 21, 1},  {{11, 11, 10}, 12, 0},
-        {{11, 11, 9, 10}, 21, 0},  {{11, 5, 11}, 17, 1},  {{3, 11, 11, 9}, 14, 0},
-        {{11, 6}, 17, 1},          {{11, 6, 10}, 17, 0},  {{10, 11}, 21, 1},
-        {{10, 10, 5}, 25, 0},      {{11, 11, 11, 11, 10, 10}, 24, 0},
-        {{11, 10, 10}, 21, 0},     {{9, 11, 11, 11}, 12, 0},
+        {{11, 11}, 12, 1},
+        {{11, 11, 9}, 21, 1},
+        {{11, 11, 10}, 12, 0},
+        {{11, 11, 9, 10}, 21, 0},
+        {{11, 5, 11}, 17, 1},
+        {{3, 11, 11, 9}, 14, 0},
+        {{11, 6}, 17, 1},
+        {{11, 6, 10}, 17, 0},
+        {{10, 11}, 21, 1},
+        {{10, 10, 5}, 25, 0},
+        {{11, 11, 11, 11, 10, 10}, 24, 0},
+        {{11, 10, 10}, 21, 0},
+        {{9, 11, 11, 11}, 12, 0},
     };
     for (const Case& c : cases) {
         int16_t total = 0, soft = 0;
@@ -76,7 +84,7 @@ TEST_F(Counting, EveryCardMovesEverySeatsCountByItsOwnValues) {
 }
 
 TEST_F(Counting, FaceDownCardsCountWhenTurnedUp) {
-    sm.countValue[2] = {0, 1, 1, 1};   // the double card
+    sm.countValue[2] = {0, 1, 1, 1};      // the double card
     sm.countValue[11] = {0, 10, 10, 10};  // the hole card
     openTable();
     // 6,5 doubled to 13 by a two; the dealer's ace in the hole shows at the end.
@@ -117,13 +125,14 @@ TEST_F(Shoe, CutCardAndReserve) {
         int seats, cut, reserve;
     };
     const Case cases[] = {
-        {1, "65%", 1, 34, 42}, {1, "75%", 1, 39, 42}, {1, "80%", 1, 42, 42},
+        {1, "65%", 1, 34, 42}, {1, "75%", 1, 39, 42},   {1, "80%", 1, 42, 42},
         {1, "75%", 3, 39, 32}, {6, "75%", 3, 234, 292}, {8, "50%", 2, 208, 401},
     };
     for (const Case& c : cases) {
         gs.decks = static_cast<int16_t>(c.decks);
         gs.penetration = c.penetration;
-        gs.seatType = {0, kSeatHuman, c.seats >= 2 ? kSeatComputer : kSeatNone, c.seats >= 3 ? kSeatComputer : kSeatNone};
+        gs.seatType = {0, kSeatHuman, c.seats >= 2 ? kSeatComputer : kSeatNone,
+                       c.seats >= 3 ? kSeatComputer : kSeatNone};
         openTable();
         EXPECT_EQ(engine.t.cutCard, c.cut) << c.decks << " " << c.penetration;
         EXPECT_EQ(engine.t.shoeReserve, c.reserve) << c.decks << " " << c.seats;
@@ -359,12 +368,27 @@ TEST_F(Settlement, EveryResultWithItsMoneyTextAndChips) {
         {{10, 10, 7, 9}, "S", {"1 1 17 Lose"}, -10, {"lose 1 1"}, "19 "},
         {{10, 10, 8, 8}, "S", {"1 1 18 Push"}, 0, {}, "18 "},
         {{6, 10, 5, 7, 10}, "D", {"1 1 21 DD Win"}, 20, {"place 1 4 10", "win 1 20"}, "17 "},
-        {{6, 10, 5, 9, 2}, "D", {"1 1 13 DD Loss"}, -20, {"place 1 4 10", "lose 1 4", "lose 1 1"}, "19 "},
+        {{6, 10, 5, 9, 2},
+         "D",
+         {"1 1 13 DD Loss"},
+         -20,
+         {"place 1 4 10", "lose 1 4", "lose 1 1"},
+         "19 "},
         // With no hand left the dealer shows no total.
         {{10, 10, 6, 7, 10}, "H", {"1 1 26 Bust"}, -10, {"lose 1 1"}, ""},
-        {{10, 10, 10, 7, 5}, "D", {"1 1 25 Bust"}, -20, {"place 1 4 10", "lose 1 4", "lose 1 1"}, ""},
+        {{10, 10, 10, 7, 5},
+         "D",
+         {"1 1 25 Bust"},
+         -20,
+         {"place 1 4 10", "lose 1 4", "lose 1 1"},
+         ""},
         {{10, 10, 6, 6, 10}, "S", {"1 1 16 Win"}, 10, {"win 1 10"}, "26 Busted"},
-        {{6, 10, 5, 6, 2, 10}, "D", {"1 1 13 DD Win"}, 20, {"place 1 4 10", "win 1 20"}, "26 Busted"},
+        {{6, 10, 5, 6, 2, 10},
+         "D",
+         {"1 1 13 DD Win"},
+         20,
+         {"place 1 4 10", "win 1 20"},
+         "26 Busted"},
         {{10, 10, 6, 7}, "R", {"1 1 16 Surrender"}, -5, {"half 1 1 5"}, ""},
     };
     for (const Case& c : cases) {
@@ -438,12 +462,12 @@ TEST_F(Actions, WhichButtonsAHandAllows) {
         {{8, 8}, 2, true, 1, 0, 0, 1, 1, 0, "HSD"},   // once: no second split
         {{8, 8}, 2, true, 1, 0, 0, 0, 1, 0, "HSDP"},  // multiple: up to three hands
         {{8, 8}, 3, true, 1, 0, 0, 0, 1, 0, "HSD"},
-        {{8, 8}, 2, true, 1, 0, 0, 0, 0, 0, "HSP"},   // no doubling after a split
+        {{8, 8}, 2, true, 1, 0, 0, 0, 0, 0, "HSP"},       // no doubling after a split
         {{10, 10}, 1, false, 1, 0, 0, 0, 0, 1, "HSDPR"},  // any two tens are a pair
         {{10, 6}, 1, false, 1, 0, 0, 0, 0, 1, "HSDR"},
         {{10, 6}, 2, true, 1, 0, 0, 0, 1, 1, "HSD"},  // no surrender after a split
         {{10, 6, 2}, 1, false, 1, 0, 0, 0, 0, 1, "HS"},
-        {{8}, 2, true, 1, 0, 0, 0, 1, 1, "HS"},       // one card after a split
+        {{8}, 2, true, 1, 0, 0, 0, 1, 1, "HS"},  // one card after a split
     };
     for (const Case& c : cases) {
         gs.doubleAnyTwo = static_cast<int16_t>(c.any);
@@ -453,7 +477,8 @@ TEST_F(Actions, WhichButtonsAHandAllows) {
         gs.splitMultiple = static_cast<int16_t>(1 - c.once);
         gs.doubleAfterSplit = static_cast<int16_t>(c.das);
         gs.surrenderOffered = static_cast<int16_t>(c.surr);
-        EXPECT_EQ(buttons(c.cards, c.handCount, c.split), c.buttons) << ::testing::PrintToString(c.cards);
+        EXPECT_EQ(buttons(c.cards, c.handCount, c.split), c.buttons)
+            << ::testing::PrintToString(c.cards);
     }
     gs.doubleAfterSplit = 0;
     buttons({8, 3}, 2, true);
@@ -539,10 +564,10 @@ TEST_F(Actions, HandsDownCardsTurnUpAtTheirMoment) {
 // ---- Statistics ----------------------------------------------------------------------
 
 TEST(Statistics, CountRanges) {
-    const std::pair<int, int> cases[] = {{-30, 0}, {-10, 0}, {-9, 1}, {-8, 1}, {-7, 2}, {-6, 2}, {-5, 3},
-                                         {-4, 3},  {-3, 4},  {-2, 4}, {-1, 5}, {0, 5},  {1, 6},  {2, 7},
-                                         {3, 8},   {4, 9},   {5, 10}, {6, 10}, {7, 11}, {8, 11}, {9, 12},
-                                         {10, 12}, {11, 13}, {40, 13}};
+    const std::pair<int, int> cases[] = {{-30, 0}, {-10, 0}, {-9, 1}, {-8, 1},  {-7, 2},  {-6, 2},
+                                         {-5, 3},  {-4, 3},  {-3, 4}, {-2, 4},  {-1, 5},  {0, 5},
+                                         {1, 6},   {2, 7},   {3, 8},  {4, 9},   {5, 10},  {6, 10},
+                                         {7, 11},  {8, 11},  {9, 12}, {10, 12}, {11, 13}, {40, 13}};
     for (auto [count, range] : cases) EXPECT_EQ(countRange(count), range) << count;
 }
 
@@ -556,16 +581,11 @@ TEST_F(Stats, EachResultCountsItsHandWagerAndWin) {
         int wager, win;
     };
     const Case cases[] = {
-        {1, 20, {kWon, kWonSingle}, 20, 20},
-        {1.5f, 5, {kWon, kWonBlackjack}, 5, 8},
-        {1.5f, 7, {kWon, kWonBlackjack}, 7, 10},
-        {2, 10, {kWon, kWonDouble}, 20, 20},
-        {-0.5f, 10, {kLost, kLostSurrender}, 10, -5},
-        {-0.5f, 5, {kLost, kLostSurrender}, 5, -2},
-        {-0.5f, 7, {kLost, kLostSurrender}, 7, -4},
-        {-1, 10, {kLost, kLostSingle}, 10, -10},
-        {-2, 10, {kLost, kLostDouble}, 20, -20},
-        {0, 10, {kPushed}, 0, 0},
+        {1, 20, {kWon, kWonSingle}, 20, 20},          {1.5f, 5, {kWon, kWonBlackjack}, 5, 8},
+        {1.5f, 7, {kWon, kWonBlackjack}, 7, 10},      {2, 10, {kWon, kWonDouble}, 20, 20},
+        {-0.5f, 10, {kLost, kLostSurrender}, 10, -5}, {-0.5f, 5, {kLost, kLostSurrender}, 5, -2},
+        {-0.5f, 7, {kLost, kLostSurrender}, 7, -4},   {-1, 10, {kLost, kLostSingle}, 10, -10},
+        {-2, 10, {kLost, kLostDouble}, 20, -20},      {0, 10, {kPushed}, 0, 0},
         {2, 32767, {kWon, kWonDouble}, 65534, 65534},  // a wide enough wager
     };
     for (const Case& c : cases) {

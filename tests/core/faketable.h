@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/engine.h"
@@ -19,14 +19,14 @@ struct FakeTable : TableView {
 
     // The scripted human. Each is called from inside waitUntil while the
     // engine waits for that answer; each must act through the engine.
-    std::function<void(FakeTable&)> onBet;        // the bet dialog shows
-    std::function<void(FakeTable&)> onInsurance;  // the insurance question
-    std::function<void(FakeTable&)> onTurn;       // the action frame shows
-    std::function<void(FakeTable&)> onRoundEnd;   // handleEvents between rounds
+    std::function<void(FakeTable&)> onBet;           // the bet dialog shows
+    std::function<void(FakeTable&)> onInsurance;     // the insurance question
+    std::function<void(FakeTable&)> onTurn;          // the action frame shows
+    std::function<void(FakeTable&)> onRoundEnd;      // handleEvents between rounds
     std::function<void(FakeTable&, float)> onPause;  // inside every pause
-    std::function<void(FakeTable&)> onBoundary;   // clearRound of a game round
-    std::function<void(FakeTable&)> onWait;       // every waitUntil, before the human acts
-    std::function<void(FakeTable&)> onShuffle;    // a shuffle, once the new shoe is built
+    std::function<void(FakeTable&)> onBoundary;      // clearRound of a game round
+    std::function<void(FakeTable&)> onWait;          // every waitUntil, before the human acts
+    std::function<void(FakeTable&)> onShuffle;       // a shuffle, once the new shoe is built
 
     // What shows now.
     BetDialogState bet;
@@ -51,7 +51,7 @@ struct FakeTable : TableView {
     std::vector<std::string> shuffleTexts;  // non-blank shuffle messages
     std::vector<std::string> tutor;         // tutor messages
     std::vector<std::string> chips;         // "place 1 4 15", "win 1 15", "lose 1 4", "half 1 1 5"
-    std::string peek;  // "vRRR^": down, three red flashes, up and hidden
+    std::string peek;                       // "vRRR^": down, three red flashes, up and hidden
     double pausedTenths = 0;
     int boundaries = 0;
     int midRoundShuffles = 0;
@@ -93,21 +93,25 @@ struct FakeTable : TableView {
     }
     void showPlayerCard(int seat, int hand, int slot, int picture) override {
         playerCards[{seat, hand, slot}] = picture;
-        note("card " + std::to_string(seat) + " " + std::to_string(hand) + " " + std::to_string(slot) + " " +
-             std::to_string(picture));
+        note("card " + std::to_string(seat) + " " + std::to_string(hand) + " " +
+             std::to_string(slot) + " " + std::to_string(picture));
         if (picture != kCardBackPicture) turnedUp(picture - 100);
     }
-    void hidePlayerCard(int seat, int hand, int slot) override { playerCards.erase({seat, hand, slot}); }
+    void hidePlayerCard(int seat, int hand, int slot) override {
+        playerCards.erase({seat, hand, slot});
+    }
     void movePlayerCard(int seat, int fh, int fs, int th, int ts) override {
         playerCards[{seat, th, ts}] = playerCards[{seat, fh, fs}];
         playerCards.erase({seat, fh, fs});
-        note("move " + std::to_string(seat) + " " + std::to_string(fh) + " " + std::to_string(fs) + " " +
-             std::to_string(th) + " " + std::to_string(ts));
+        note("move " + std::to_string(seat) + " " + std::to_string(fh) + " " + std::to_string(fs) +
+             " " + std::to_string(th) + " " + std::to_string(ts));
     }
     void hideHandCards(int seat, int hand) override {
         for (auto it = playerCards.begin(); it != playerCards.end();)
-            if (std::get<0>(it->first) == seat && std::get<1>(it->first) == hand) it = playerCards.erase(it);
-            else ++it;
+            if (std::get<0>(it->first) == seat && std::get<1>(it->first) == hand)
+                it = playerCards.erase(it);
+            else
+                ++it;
     }
     void showDealerCard(int slot, int picture) override {
         dealerCards[slot] = picture;
@@ -116,20 +120,24 @@ struct FakeTable : TableView {
     }
     void showHandResult(int seat, int hand, int slot, const std::string& text) override {
         results.push_back(std::to_string(seat) + " " + std::to_string(hand) + " " + text);
-        note("result " + std::to_string(seat) + " " + std::to_string(hand) + " " + std::to_string(slot) + " " + text);
-        if (engine) settled[seat] += static_cast<double>(engine->t.payoutFactor) * engine->t.bet[seat];
+        note("result " + std::to_string(seat) + " " + std::to_string(hand) + " " +
+             std::to_string(slot) + " " + text);
+        if (engine)
+            settled[seat] += static_cast<double>(engine->t.payoutFactor) * engine->t.bet[seat];
     }
     void showDealerResult(int n, const std::string& text) override {
         dealerResult = text;
         note("dealerResult " + std::to_string(n) + " " + text);
     }
     void placeChip(int seat, int place, int amount) override {
-        chips.push_back("place " + std::to_string(seat) + " " + std::to_string(place) + " " + std::to_string(amount));
+        chips.push_back("place " + std::to_string(seat) + " " + std::to_string(place) + " " +
+                        std::to_string(amount));
     }
     void payWinnings(int seat, int amount) override {
         chips.push_back("win " + std::to_string(seat) + " " + std::to_string(amount));
         // Hands cannot win against a dealer blackjack: this pays insurance.
-        if (engine && engine->t.dealerResultText == "BlackJack") insurance[seat] += 2.0 * engine->t.insuranceBet[seat];
+        if (engine && engine->t.dealerResultText == "BlackJack")
+            insurance[seat] += 2.0 * engine->t.insuranceBet[seat];
     }
     void takeChip(int seat, int place) override {
         chips.push_back("lose " + std::to_string(seat) + " " + std::to_string(place));
@@ -138,7 +146,8 @@ struct FakeTable : TableView {
             insurance[seat] -= engine->t.insuranceBet[seat];
     }
     void takeHalfChip(int seat, int place, int remaining) override {
-        chips.push_back("half " + std::to_string(seat) + " " + std::to_string(place) + " " + std::to_string(remaining));
+        chips.push_back("half " + std::to_string(seat) + " " + std::to_string(place) + " " +
+                        std::to_string(remaining));
     }
     void setDiscardPileWidth(int px) override { discardWidth = px; }
     void showShuffleText(const std::string& text) override {
@@ -187,10 +196,14 @@ struct FakeTable : TableView {
         if (onWait) onWait(*this);
         for (int guard = 0; !done(); ++guard) {
             if (guard > 200) break;
-            if (insuranceSeat != 0 && onInsurance) onInsurance(*this);
-            else if (bet.visible && onBet) onBet(*this);
-            else if (actions && onTurn) onTurn(*this);
-            else break;
+            if (insuranceSeat != 0 && onInsurance)
+                onInsurance(*this);
+            else if (bet.visible && onBet)
+                onBet(*this);
+            else if (actions && onTurn)
+                onTurn(*this);
+            else
+                break;
         }
         if (!done()) stuck = true;
     }
@@ -215,7 +228,8 @@ struct FakeTable : TableView {
     std::map<int, int> expectedCount;
     void turnedUp(int id) {
         if (!engine) return;
-        for (int p = 1; p <= kSeats; ++p) expectedCount[p] += engine->sm.countValue[cardValue(id)][p];
+        for (int p = 1; p <= kSeats; ++p)
+            expectedCount[p] += engine->sm.countValue[cardValue(id)][p];
     }
     int cardsOnTable() const {
         int n = 0;
@@ -237,7 +251,8 @@ inline void stageValues(Engine& e, const std::vector<int>& values) {
     for (int v : values) {
         int from = pos;
         while (from <= e.t.shoeEnd && e.t.shoe[from].value != v) ++from;
-        if (from > e.t.shoeEnd) throw std::runtime_error("no card of value " + std::to_string(v) + " left to stage");
+        if (from > e.t.shoeEnd)
+            throw std::runtime_error("no card of value " + std::to_string(v) + " left to stage");
         std::swap(e.t.shoe[pos], e.t.shoe[from]);
         ++pos;
     }

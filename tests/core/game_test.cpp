@@ -55,10 +55,14 @@ struct CardCheck {
         if (t.shoeCasino) {
             for (int i = 1; i < t.discardPos; ++i) ++m[t.discardTray[i].id];
             for (int id = 1; id <= 52; ++id)
-                if (m[id] != decks) return "card " + std::to_string(id) + " held " + std::to_string(m[id]) + " times";
+                if (m[id] != decks)
+                    return "card " + std::to_string(id) + " held " + std::to_string(m[id]) +
+                           " times";
         } else {
             for (int id = 1; id <= 52; ++id)
-                if (m[id] > decks) return "card " + std::to_string(id) + " held " + std::to_string(m[id]) + " times";
+                if (m[id] > decks)
+                    return "card " + std::to_string(id) + " held " + std::to_string(m[id]) +
+                           " times";
             Tally whole{};
             for (int i = 1; i <= t.shoeCards; ++i) ++whole[t.shoe[i].id];
             for (int id = 1; id <= 52; ++id)
@@ -77,8 +81,8 @@ struct GameConfig {
     int handsDown = 0;
     int rounds = 3000;
     uint64_t seed = 1;
-    bool aborts = true;       // the human re-seats, resets and restarts now and then
-    bool pauseAborts = false; // ... also from inside pauses
+    bool aborts = true;        // the human re-seats, resets and restarts now and then
+    bool pauseAborts = false;  // ... also from inside pauses
     int splitOnce = 0;
     int das = 1;
     int h17 = 1;
@@ -90,7 +94,8 @@ class GameRun {
     GameConfig cfg_;
 
 public:
-    explicit GameRun(const GameConfig& cfg) : cfg_(cfg), engine(gs, sm, view), human_(cfg.seed * 7919) {
+    explicit GameRun(const GameConfig& cfg)
+        : cfg_(cfg), engine(gs, sm, view), human_(cfg.seed * 7919) {
         designDefaults(gs, sm);
         EXPECT_TRUE(readStrategyFile(resource("default.stg"), sm).ok());
         countingStrategy(sm);
@@ -130,7 +135,9 @@ public:
             if (!cards.empty() && faults++ < 5) ADD_FAILURE() << cards << " in round " << rounds;
         };
         if (cfg.toTheEnd)
-            view.onShuffle = [this](FakeTable&) { engine.t.cutCard = engine.t.shoeReserve = 30000; };
+            view.onShuffle = [this](FakeTable&) {
+                engine.t.cutCard = engine.t.shoeReserve = 30000;
+            };
         if (cfg.pauseAborts)
             view.onPause = [this](FakeTable&, float) {
                 if (coin(0.0005)) disturb();
@@ -158,11 +165,20 @@ private:
 
     void bet() {
         switch (pick(5)) {
-            case 0: engine.betMultipleChosen(pick(10)); break;
-            case 1: engine.betKey(static_cast<char>('0' + pick(10))); break;
-            case 2: engine.betRecommend(); break;
-            case 3: EXPECT_TRUE(engine.betUnitChosen(std::array{5, 10, 25}[pick(3)])); break;
-            default: break;
+            case 0:
+                engine.betMultipleChosen(pick(10));
+                break;
+            case 1:
+                engine.betKey(static_cast<char>('0' + pick(10)));
+                break;
+            case 2:
+                engine.betRecommend();
+                break;
+            case 3:
+                EXPECT_TRUE(engine.betUnitChosen(std::array{5, 10, 25}[pick(3)]));
+                break;
+            default:
+                break;
         }
         if (!engine.betDialog().visible) return;
         if (coin(0.05)) {
@@ -179,7 +195,9 @@ private:
         if (coin(0.02)) engine.playKey('c');
         // Mostly the strategy's move, sometimes any allowed one.
         Move m = engine.decideMove().move;
-        if (coin(0.25) || m == Move::None) m = std::array{Move::Hit, Move::Stand, Move::Double, Move::Split, Move::Surrender}[pick(5)];
+        if (coin(0.25) || m == Move::None)
+            m = std::array{Move::Hit, Move::Stand, Move::Double, Move::Split,
+                           Move::Surrender}[pick(5)];
         const bool allowed = m == Move::Hit || m == Move::Stand || (m == Move::Double && b.dbl) ||
                              (m == Move::Split && b.split) || (m == Move::Surrender && b.surrender);
         if (m == Move::Split && allowed) ++splits;
@@ -213,8 +231,12 @@ private:
                 engine.resetGame();
                 engine.startGame();  // ends the old game first
                 break;
-            case 2: engine.startGame(); break;
-            default: engine.playersConfirmed(0); break;
+            case 2:
+                engine.startGame();
+                break;
+            default:
+                engine.playersConfirmed(0);
+                break;
         }
     }
 
@@ -243,18 +265,22 @@ private:
         for (int p = 1; p <= kSeats; ++p) {
             const double expected = start_[p] + view.settled[p] + view.insurance[p];
             if (t.currentBankroll[p] != static_cast<float>(expected) && faults++ < 5)
-                ADD_FAILURE() << "seat " << p << " bankroll " << t.currentBankroll[p] << " expected " << expected;
-            const int settledHands = t.handStats[kWon][p] + t.handStats[kLost][p] + t.handStats[kPushed][p];
-            if (!cfg_.pauseAborts && settledHands + unsettled_[p] != t.handsPlayed[p] && faults++ < 5)
-                ADD_FAILURE() << "seat " << p << " hands " << settledHands << " + " << unsettled_[p] << " dropped vs "
-                              << t.handsPlayed[p];
+                ADD_FAILURE() << "seat " << p << " bankroll " << t.currentBankroll[p]
+                              << " expected " << expected;
+            const int settledHands =
+                t.handStats[kWon][p] + t.handStats[kLost][p] + t.handStats[kPushed][p];
+            if (!cfg_.pauseAborts && settledHands + unsettled_[p] != t.handsPlayed[p] &&
+                faults++ < 5)
+                ADD_FAILURE() << "seat " << p << " hands " << settledHands << " + " << unsettled_[p]
+                              << " dropped vs " << t.handsPlayed[p];
             int64_t wagered = 0, hands = 0;
             for (int r = 0; r < kCountRanges; ++r) {
                 wagered += t.countStats[2][r][p];
                 hands += t.countStats[1][r][p];
             }
             if ((wagered != t.totalWagered[p] || hands != settledHands) && faults++ < 5)
-                ADD_FAILURE() << "seat " << p << " count ranges " << wagered << " vs " << t.totalWagered[p];
+                ADD_FAILURE() << "seat " << p << " count ranges " << wagered << " vs "
+                              << t.totalWagered[p];
             if (t.runningCount[p] != view.expectedCount[p] && faults++ < 5)
                 ADD_FAILURE() << "seat " << p << " count " << t.runningCount[p] << " expected "
                               << view.expectedCount[p];
@@ -280,13 +306,18 @@ TEST(Game, InvariantsHoldOverManyRoundsOfEveryKind) {
     };
     // Without a cut card (toTheEnd) the shoe runs out in the middle of rounds.
     const Case cases[] = {
-        {1, 1, 0, 0, 1, 1, "80%", {0, C, H, C}, false, false}, {1, 0, 1, 0, 0, 0, "80%", {0, C, H, C}, false, true},
-        {1, 1, 1, 0, 1, 1, "80%", {0, C, H, C}, false, true},  {2, 1, 1, 1, 1, 0, "75%", {0, C, H, C}, true, false},
-        {6, 0, 0, 0, 0, 1, "75%", {0, C, H, C}, false, false}, {8, 1, 1, 0, 1, 1, "50%", {0, H, H, C}, false, false},
-        {6, 1, 0, 1, 0, 0, "65%", {0, C, H, H}, false, false}, {1, 1, 0, 0, 1, 0, "80%", {0, C, H, N}, true, true},
+        {1, 1, 0, 0, 1, 1, "80%", {0, C, H, C}, false, false},
+        {1, 0, 1, 0, 0, 0, "80%", {0, C, H, C}, false, true},
+        {1, 1, 1, 0, 1, 1, "80%", {0, C, H, C}, false, true},
+        {2, 1, 1, 1, 1, 0, "75%", {0, C, H, C}, true, false},
+        {6, 0, 0, 0, 0, 1, "75%", {0, C, H, C}, false, false},
+        {8, 1, 1, 0, 1, 1, "50%", {0, H, H, C}, false, false},
+        {6, 1, 0, 1, 0, 0, "65%", {0, C, H, H}, false, false},
+        {1, 1, 0, 0, 1, 0, "80%", {0, C, H, N}, true, true},
     };
     uint64_t seed = 11;
-    int totalRounds = 0, splits = 0, doubles = 0, surrenders = 0, insured = 0, dropped = 0, midRound = 0;
+    int totalRounds = 0, splits = 0, doubles = 0, surrenders = 0, insured = 0, dropped = 0,
+        midRound = 0;
     for (const Case& c : cases) {
         GameConfig cfg;
         cfg.decks = c.decks;

@@ -28,8 +28,10 @@ protected:
         std::vector<std::string> shown;
         bool after = false;
         for (const auto& s : view.log) {
-            if (s == marker) after = true;
-            else if (after && (s.rfind("card", 0) == 0 || s.rfind("dealer", 0) == 0 || s.rfind("result", 0) == 0))
+            if (s == marker)
+                after = true;
+            else if (after && (s.rfind("card", 0) == 0 || s.rfind("dealer", 0) == 0 ||
+                               s.rfind("result", 0) == 0))
                 shown.push_back(s);
         }
         return shown;
@@ -182,7 +184,8 @@ TEST_F(Driver, PlayKeysActOnlyForAHumanOnItsTurn) {
     gs.seatType = {0, kSeatComputer, kSeatHuman, kSeatNone};
     int tried = 0;
     view.onPause = [&](FakeTable&, float) {
-        if (engine.t.currentSeat == 1 && !engine.actionsShown() && engine.t.tableMode == kModeGame) {
+        if (engine.t.currentSeat == 1 && !engine.actionsShown() &&
+            engine.t.tableMode == kModeGame) {
             const int cards = engine.t.cardCount;
             EXPECT_FALSE(engine.playKey('H'));
             EXPECT_EQ(engine.t.cardCount, cards);

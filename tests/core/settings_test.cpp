@@ -46,9 +46,18 @@ TEST(SettingsFile, ShippedFileReadsAndRoundTrips) {
 
 TEST(SettingsFile, SinglesAreWrittenPlainWithAtMostSevenDigits) {
     const std::pair<float, const char*> cases[] = {
-        {1000.f, "1000"}, {1007.5f, "1007.5"}, {-12.5f, "-12.5"}, {2.5f, "2.5"}, {0.f, "0"},
-        {-75.f, "-75"},   {0.5f, "0.5"},       {1234.567f, "1234.567"}, {1.0f / 3, "0.3333333"},
-        {123456789.f, "123456800"}, {12345678.f, "12345680"}, {0.00001f, "0.00001"},
+        {1000.f, "1000"},
+        {1007.5f, "1007.5"},
+        {-12.5f, "-12.5"},
+        {2.5f, "2.5"},
+        {0.f, "0"},
+        {-75.f, "-75"},
+        {0.5f, "0.5"},
+        {1234.567f, "1234.567"},
+        {1.0f / 3, "0.3333333"},
+        {123456789.f, "123456800"},
+        {12345678.f, "12345680"},
+        {0.00001f, "0.00001"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(formatSingle(v), text) << v;
 }
@@ -138,9 +147,11 @@ TEST(SettingsFile, DamagedFilesChangeNothingAndNameFileAndLine) {
 
 TEST(SettingsFile, StrategyFileItemMustBeABareStgName) {
     const std::pair<const char*, bool> names[] = {
-        {"default.stg", true}, {"My Table.STG", true}, {"../escape.stg", false},
-        {"/etc/passwd", false}, {"sub/x.stg", false}, {"x.stg\\..", false},
-        {"..stg", false}, {".stg", false}, {"notes.txt", false}, {"", false},
+        {"default.stg", true},    {"My Table.STG", true},
+        {"../escape.stg", false}, {"/etc/passwd", false},
+        {"sub/x.stg", false},     {"x.stg\\..", false},
+        {"..stg", false},         {".stg", false},
+        {"notes.txt", false},     {"", false},
     };
     for (const auto& [name, ok] : names) EXPECT_EQ(isBareStrategyName(name), ok) << name;
 
@@ -221,15 +232,16 @@ TEST(LoadSettings, MissingOrDamagedFilesFallBackAndStayOnDisk) {
         const char* problem;  // words of the message
     };
     const Case cases[] = {
-        {"no bj.rul", [] { fs::copy_file(resource("default.stg"), "default.stg"); }, 1, "bj.rul: is missing"},
+        {"no bj.rul", [] { fs::copy_file(resource("default.stg"), "default.stg"); }, 1,
+         "bj.rul: is missing"},
         {"damaged bj.rul",
          [] {
              writeFile("bj.rul", "\"header\"\r\nsix\r\n");
              fs::copy_file(resource("default.stg"), "default.stg");
          },
          1, "bj.rul, line 2"},
-        {"strategy file missing",
-         [] { fs::copy_file(fixture("handmade.rul"), "bj.rul"); }, 2, "my table.stg: is missing"},
+        {"strategy file missing", [] { fs::copy_file(fixture("handmade.rul"), "bj.rul"); }, 2,
+         "my table.stg: is missing"},
         {"strategy file short",
          [] {
              fs::copy_file(fixture("handmade.rul"), "bj.rul");
@@ -245,7 +257,8 @@ TEST(LoadSettings, MissingOrDamagedFilesFallBackAndStayOnDisk) {
         StrategyModel sm;
         const LoadReport report = loadSettings(gs, sm, resource("default.stg"));
         ASSERT_EQ(report.problems.size(), 1u) << c.name;
-        EXPECT_NE(report.problems[0].find(c.problem), std::string::npos) << c.name << ": " << report.problems[0];
+        EXPECT_NE(report.problems[0].find(c.problem), std::string::npos)
+            << c.name << ": " << report.problems[0];
         EXPECT_EQ(gs.decks, c.decks) << c.name;
         // The tables are the shipped basic strategy.
         EXPECT_EQ(sm.playTable[7][16], "H") << c.name;

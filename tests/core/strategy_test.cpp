@@ -11,17 +11,17 @@ using namespace korvo::test;
 // dealer 2 3 4 5 6 7 8 9 10 A.
 TEST(DefaultStrategy, IsTheBasicStrategyChartCellForCell) {
     const std::pair<const char*, const char*> chart[] = {
-        {"5", "HHHHHHHHHH"},     {"6", "HHHHHHHHHH"},     {"7", "HHHHHHHHHH"},
-        {"8", "HHHHHHHHHH"},     {"9", "HDDDDHHHHH"},     {"10", "DDDDDDDDHH"},
-        {"11", "DDDDDDDDDD"},    {"12", "HHSSSHHHHH"},    {"13", "SSSSSHHHHH"},
-        {"14", "SSSSSHHHHH"},    {"15", "SSSSSHHHHH"},    {"16", "SSSSSHHHHH"},
-        {"17", "SSSSSSSSSS"},    {"18", "SSSSSSSSSS"},    {"19", "SSSSSSSSSS"},
-        {"20", "SSSSSSSSSS"},    {"21", "SSSSSSSSSS"},    {"A2", "HHHDDHHHHH"},
-        {"A3", "HHHDDHHHHH"},    {"A4", "HHDDDHHHHH"},    {"A5", "HHDDDHHHHH"},
-        {"A6", "HDDDDHHHHH"},    {"A7", "DDDDDSSHHH"},    {"A8", "SSSSDSSSSS"},
-        {"A9", "SSSSSSSSSS"},    {"2-2", "HHPPPPHHHH"},   {"3-3", "HHPPPPHHHH"},
-        {"4-4", "HHHHHHHHHH"},   {"5-5", "DDDDDDDDHH"},   {"6-6", "HPPPPHHHHH"},
-        {"7-7", "PPPPPPHHHH"},   {"8-8", "PPPPPPPPPP"},   {"9-9", "PPPPPSPPSS"},
+        {"5", "HHHHHHHHHH"},     {"6", "HHHHHHHHHH"},   {"7", "HHHHHHHHHH"},
+        {"8", "HHHHHHHHHH"},     {"9", "HDDDDHHHHH"},   {"10", "DDDDDDDDHH"},
+        {"11", "DDDDDDDDDD"},    {"12", "HHSSSHHHHH"},  {"13", "SSSSSHHHHH"},
+        {"14", "SSSSSHHHHH"},    {"15", "SSSSSHHHHH"},  {"16", "SSSSSHHHHH"},
+        {"17", "SSSSSSSSSS"},    {"18", "SSSSSSSSSS"},  {"19", "SSSSSSSSSS"},
+        {"20", "SSSSSSSSSS"},    {"21", "SSSSSSSSSS"},  {"A2", "HHHDDHHHHH"},
+        {"A3", "HHHDDHHHHH"},    {"A4", "HHDDDHHHHH"},  {"A5", "HHDDDHHHHH"},
+        {"A6", "HDDDDHHHHH"},    {"A7", "DDDDDSSHHH"},  {"A8", "SSSSDSSSSS"},
+        {"A9", "SSSSSSSSSS"},    {"2-2", "HHPPPPHHHH"}, {"3-3", "HHPPPPHHHH"},
+        {"4-4", "HHHHHHHHHH"},   {"5-5", "DDDDDDDDHH"}, {"6-6", "HPPPPHHHHH"},
+        {"7-7", "PPPPPPHHHH"},   {"8-8", "PPPPPPPPPP"}, {"9-9", "PPPPPSPPSS"},
         {"10-10", "SSSSSSSSSS"}, {"A-A", "PPPPPPPPPP"},
     };
     StrategyModel sm;
@@ -32,7 +32,8 @@ TEST(DefaultStrategy, IsTheBasicStrategyChartCellForCell) {
     for (const auto& [label, moves] : chart) {
         EXPECT_EQ(rowLabel(row), label);
         for (int c = kFirstCol; c <= kLastCol; ++c) {
-            EXPECT_EQ(sm.playTable[c][row], std::string(1, moves[c - 2])) << label << " vs " << columnLabel(c);
+            EXPECT_EQ(sm.playTable[c][row], std::string(1, moves[c - 2]))
+                << label << " vs " << columnLabel(c);
             EXPECT_EQ(sm.deviationTable[c][row], "") << label << " vs " << columnLabel(c);
         }
         ++row;
@@ -98,7 +99,8 @@ TEST(StrategyFile, DamagedFilesChangeNothingAndNameFileAndLine) {
         {"deviation header missing", cut(36), 37, "ends before this header"},
         {"deviation table short", cut(71), 72, "ends early"},
         {"unclosed quote", withLine(5, "\"H\",\"S"), 5, "no closing quote"},
-        {"eleven moves", withLine(36, "\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\""), 36,
+        {"eleven moves",
+         withLine(36, "\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\",\"H\""), 36,
          "more than ten"},
     };
     ScratchFolder dir;
@@ -110,7 +112,8 @@ TEST(StrategyFile, DamagedFilesChangeNothingAndNameFileAndLine) {
         const auto result = readStrategyFile("t.stg", sm);
         ASSERT_FALSE(result.ok()) << c.name;
         EXPECT_EQ(result.error->line, c.line) << c.name << ": " << result.error->message();
-        EXPECT_NE(result.error->what.find(c.words), std::string::npos) << c.name << ": " << result.error->what;
+        EXPECT_NE(result.error->what.find(c.words), std::string::npos)
+            << c.name << ": " << result.error->what;
         EXPECT_NE(result.error->message().find("t.stg"), std::string::npos);
         EXPECT_EQ(sm.playTable[2][5], "before") << c.name;
         EXPECT_EQ(sm.deviationTable[2][5], "before") << c.name;
@@ -144,16 +147,16 @@ TEST(StrategyModel, DeviationTextsReadByCharacterPosition) {
         {"", false, Move::None, true, 0},
         {"S>=2", true, Move::Stand, true, 2},
         {"H<=-1", true, Move::Hit, false, -1},
-        {"D>=  3", true, Move::Double, true, 3},   // leading blanks skipped
-        {"P>=4.5", true, Move::Split, true, 4},    // halves to the even
+        {"D>=  3", true, Move::Double, true, 3},  // leading blanks skipped
+        {"P>=4.5", true, Move::Split, true, 4},   // halves to the even
         {"P>=5.5", true, Move::Split, true, 6},
         {"R<=-2.5", true, Move::Surrender, false, -2},
         {"S>=2.51", true, Move::Stand, true, 3},
         {"S>=+7", true, Move::Stand, true, 7},
-        {"S>=abc", true, Move::Stand, true, 0},    // not a number: 0
+        {"S>=abc", true, Move::Stand, true, 0},  // not a number: 0
         {"S>=", true, Move::Stand, true, 0},
-        {"S>=12abc", true, Move::Stand, true, 12}, // reading stops at the letter
-        {"S=>2", false, Move::Stand, true, 0},     // any other comparison
+        {"S>=12abc", true, Move::Stand, true, 12},  // reading stops at the letter
+        {"S=>2", false, Move::Stand, true, 0},      // any other comparison
         {"S>2", false, Move::Stand, true, 0},
         {"S", false, Move::Stand, true, 0},
     };

@@ -33,7 +33,9 @@ protected:
         gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
         engine.rng.seed(5);
         view.engine = &engine;
-        view.onBet = [this](FakeTable& v) { EXPECT_EQ(engine.betOk(std::to_string(betFor[v.bet.seat])), ""); };
+        view.onBet = [this](FakeTable& v) {
+            EXPECT_EQ(engine.betOk(std::to_string(betFor[v.bet.seat])), "");
+        };
         view.onInsurance = [this](FakeTable&) { engine.insuranceAnswer(insure); };
         view.onTurn = [this](FakeTable&) {
             // The next scripted key; a stand once the script is used up.

@@ -12,14 +12,13 @@ TEST(Cards, IdsSuitsRanksAndValues) {
         int id, suit, rank, value;
     };
     const Case cases[] = {
-        {1, 0, 1, 11},    // ace of clubs
-        {13, 0, 13, 10},  // king of clubs
-        {14, 1, 1, 11},   // ace of diamonds
-        {23, 1, 10, 10},  // ten of diamonds
-        {24, 1, 11, 10},  // jack of diamonds
-        {40, 3, 1, 11},   // ace of spades
-        {45, 3, 6, 6},
-        {52, 3, 13, 10},  // king of spades
+        {1, 0, 1, 11},                     // ace of clubs
+        {13, 0, 13, 10},                   // king of clubs
+        {14, 1, 1, 11},                    // ace of diamonds
+        {23, 1, 10, 10},                   // ten of diamonds
+        {24, 1, 11, 10},                   // jack of diamonds
+        {40, 3, 1, 11},                    // ace of spades
+        {45, 3, 6, 6},   {52, 3, 13, 10},  // king of spades
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cardSuit(c.id), c.suit) << c.id;
@@ -125,7 +124,8 @@ TEST_F(TableStateTest, ResetKeepsBankrollsAndStatisticsAndHidesLabels) {
         EXPECT_FALSE(view.bankroll[p].first);
         EXPECT_FALSE(view.count[p].first);
     }
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"closeBetDialog", "closeDrills", "clearTableDisplay"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"closeBetDialog", "closeDrills", "clearTableDisplay"}));
 }
 
 TEST_F(TableStateTest, ReseatingZeroesOnlySeatsThatBecameEmpty) {

@@ -1,11 +1,11 @@
 // Helpers shared by the core tests: a scratch folder and file access.
 #pragma once
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace korvo::test {
 
@@ -20,8 +20,12 @@ inline void writeFile(const std::filesystem::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-inline std::string fixture(const std::string& name) { return std::string(KORVO_FIXTURES) + "/" + name; }
-inline std::string resource(const std::string& name) { return std::string(KORVO_RESOURCES) + "/" + name; }
+inline std::string fixture(const std::string& name) {
+    return std::string(KORVO_FIXTURES) + "/" + name;
+}
+inline std::string resource(const std::string& name) {
+    return std::string(KORVO_RESOURCES) + "/" + name;
+}
 
 // A fresh empty folder that becomes the current folder for the test's life.
 class ScratchFolder {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "simtestutil.h"
 #include "houseedge.h"
+#include "simtestutil.h"
 #include "tablefixture.h"
 
 namespace {
@@ -30,7 +30,8 @@ protected:
         auto e = test::startEngine(*s, 777);
         for (long i = 0; i < rounds; ++i) e->simRound();
         e->finishStats();
-        const double lost = -(e->seat[1].currentBankroll + e->seat[2].currentBankroll + e->seat[3].currentBankroll);
+        const double lost =
+            -(e->seat[1].currentBankroll + e->seat[2].currentBankroll + e->seat[3].currentBankroll);
         // Seat results of one round are correlated through the dealer; about
         // 1.15 initial bets of spread per hand is a safe bound either way.
         return {lost / (3.0 * rounds) * 100, 1.15 / std::sqrt(double(rounds)) * 100};
@@ -45,7 +46,7 @@ TEST_F(GameVsLibrary, FlatBasicStrategyLosesTheSameShareInBoth) {
     const auto game = korvo::test::playFlatRounds(engine, view, 2'000'000);
     const auto library = libraryEdge(10'000'000);
     const double allowed = 4 * std::hypot(game.standardError, library.standardError);
-    std::printf("game %.3f%% +- %.3f%%, library %.3f%% +- %.3f%%\n", game.percent, game.standardError,
-                library.percent, library.standardError);
+    std::printf("game %.3f%% +- %.3f%%, library %.3f%% +- %.3f%%\n", game.percent,
+                game.standardError, library.percent, library.standardError);
     EXPECT_NEAR(game.percent, library.percent, allowed);
 }

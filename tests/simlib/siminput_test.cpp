@@ -42,7 +42,8 @@ TEST(SimInputs, HandWrittenSettingsFileReadsEveryField) {
 
 TEST(SimInputs, WholeNumbersRoundHalvesToEvenAndBankrollsKeepFractions) {
     Scratch dir;
-    writeText(dir / "sim.rul", settingsText({{2, "2.5"}, {15, "2.5,3.5,-2.5"}, {14, "1012.5,0.25,-7.75"}}));
+    writeText(dir / "sim.rul",
+              settingsText({{2, "2.5"}, {15, "2.5,3.5,-2.5"}, {14, "1012.5,0.25,-7.75"}}));
     SimSettings s;
     ASSERT_TRUE(readSimInputs(dir / "sim.rul", s));
     EXPECT_EQ(s.decks, 2);
@@ -56,9 +57,16 @@ TEST(SimInputs, CutCardIsPenetrationRoundedUpLessOne) {
         const char* penetration;
         int cutCard;
     };
-    for (const Case c : {Case{1, "50%", 25}, {1, "65%", 33}, {1, "75%", 38}, {1, "80%", 41}, {6, "75%", 233},
-                         {8, "80%", 332}, {2, "65%", 67}, {6, "50%", 155}}) {
-        EXPECT_EQ(cutCardFor(c.decks, c.penetration), c.cutCard) << c.decks << " decks " << c.penetration;
+    for (const Case c : {Case{1, "50%", 25},
+                         {1, "65%", 33},
+                         {1, "75%", 38},
+                         {1, "80%", 41},
+                         {6, "75%", 233},
+                         {8, "80%", 332},
+                         {2, "65%", 67},
+                         {6, "50%", 155}}) {
+        EXPECT_EQ(cutCardFor(c.decks, c.penetration), c.cutCard)
+            << c.decks << " decks " << c.penetration;
     }
 }
 
@@ -69,10 +77,10 @@ TEST(SimInputs, SeatLimitKeepsCardsBehindTheCut) {
         std::array<int32_t, 4> seats;
         int cutCard;
     };
-    for (const Case c : {Case{1, "80%", {0, 1, 0, 0}, 41},   // 41 is below 52 - 10
-                         Case{1, "75%", {0, 0, 0, 2}, 32},   // 38 limited to 52 - 20
+    for (const Case c : {Case{1, "80%", {0, 1, 0, 0}, 41},  // 41 is below 52 - 10
+                         Case{1, "75%", {0, 0, 0, 2}, 32},  // 38 limited to 52 - 20
                          Case{1, "75%", {0, 2, 2, 2}, 32},
-                         Case{1, "80%", {0, 0, 1, 0}, 37},   // lastSeat 2: 52 - 15
+                         Case{1, "80%", {0, 0, 1, 0}, 37},  // lastSeat 2: 52 - 15
                          Case{6, "75%", {0, 2, 2, 2}, 233}}) {
         auto s = shippedSettings();
         s->decks = c.decks;
@@ -118,13 +126,13 @@ TEST(SimInputs, DeviationTextsParse) {
     for (const Case c : {
              Case{"S>=2", MoveStand, Deviation::AtLeast, 2},
              Case{"H<=-1", MoveHit, Deviation::AtMost, -1},
-             Case{"P>=4.5", MoveSplit, Deviation::AtLeast, 4},   // half to even
+             Case{"P>=4.5", MoveSplit, Deviation::AtLeast, 4},  // half to even
              Case{"R>=5.5", MoveSurrender, Deviation::AtLeast, 6},
-             Case{"D>= 3", MoveDouble, Deviation::AtLeast, 3},   // leading blanks
-             Case{"S>=abc", MoveStand, Deviation::AtLeast, 0},   // not a number: 0
+             Case{"D>= 3", MoveDouble, Deviation::AtLeast, 3},  // leading blanks
+             Case{"S>=abc", MoveStand, Deviation::AtLeast, 0},  // not a number: 0
              Case{"S>=", MoveStand, Deviation::AtLeast, 0},
-             Case{"S>=1e3", MoveStand, Deviation::AtLeast, 1},   // no exponent in a limit
-             Case{"X>=2", MoveNone, Deviation::AtLeast, 2},      // not a move: stands
+             Case{"S>=1e3", MoveStand, Deviation::AtLeast, 1},  // no exponent in a limit
+             Case{"X>=2", MoveNone, Deviation::AtLeast, 2},     // not a move: stands
              Case{"S=>2", MoveNone, Deviation::Never, 0},
              Case{"S>2", MoveNone, Deviation::Never, 0},
              Case{"", MoveNone, Deviation::Never, 0},
@@ -200,8 +208,8 @@ TEST(SimInputs, BadInputsWriteNoResults) {
         int calls = 0;
         static int* counter;
         counter = &calls;
-        const RunResult r = runSimulation(
-            [](int32_t) -> int32_t { return ++*counter; }, c.hands, 0, RunOptions{dir.path(), 1});
+        const RunResult r = runSimulation([](int32_t) -> int32_t { return ++*counter; }, c.hands, 0,
+                                          RunOptions{dir.path(), 1});
         EXPECT_EQ(r, RunResult::BadInput) << c.what;
         EXPECT_EQ(calls, 0) << c.what;
         EXPECT_EQ(readText(dir / "simoutput.sim"), "old results\r\n") << c.what;
@@ -212,9 +220,9 @@ TEST(SimInputs, BadInputsWriteNoResults) {
 TEST(SimInputs, UnusedRulesChangeNothing) {
     // doubleAnyTwo, splitOnce and splitMultiple are read but play no part.
     std::string first;
-    for (const auto& changes : {std::map<int, std::string>{},
-                                std::map<int, std::string>{{5, "0,0,0"}, {6, "1,0"}},
-                                std::map<int, std::string>{{6, "0,0"}}}) {
+    for (const auto& changes :
+         {std::map<int, std::string>{}, std::map<int, std::string>{{5, "0,0,0"}, {6, "1,0"}},
+          std::map<int, std::string>{{6, "0,0"}}}) {
         Scratch dir;
         dir.writeInputs(changes);
         ASSERT_EQ(runSimulation(nullptr, 20000, 1, RunOptions{dir.path(), 99}), RunResult::Written);

@@ -31,10 +31,11 @@ TEST(SimResults, MoneyItemsArePlainDecimals) {
         const char* text;
     };
     for (const Case c : {Case{975.5, "975.5"}, Case{-24.5, "-24.5"}, Case{980, "980"}, Case{0, "0"},
-                         Case{-0.0, "0"}, Case{0.5, "0.5"}, Case{-0.5, "-0.5"}, Case{-262.5, "-262.5"},
-                         Case{1012.5, "1012.5"}, Case{1e15, "1000000000000000"},
-                         Case{1e20, "100000000000000000000"}, Case{123456789.123456789, "123456789.123457"},
-                         Case{0.1 + 0.2, "0.3"}, Case{1.5e-7, "0.00000015"}, Case{-99999999999.5, "-99999999999.5"}}) {
+                         Case{-0.0, "0"}, Case{0.5, "0.5"}, Case{-0.5, "-0.5"},
+                         Case{-262.5, "-262.5"}, Case{1012.5, "1012.5"},
+                         Case{1e15, "1000000000000000"}, Case{1e20, "100000000000000000000"},
+                         Case{123456789.123456789, "123456789.123457"}, Case{0.1 + 0.2, "0.3"},
+                         Case{1.5e-7, "0.00000015"}, Case{-99999999999.5, "-99999999999.5"}}) {
         EXPECT_EQ(moneyText(c.value), c.text) << c.text;
     }
 }
@@ -53,24 +54,30 @@ TEST(SimResults, FileListsSeatsInPlayInThreeSections) {
         return n;
     }());
 
-    const char* labels[] = {"\"Player\",", "\"Total Hands\",", "\"Hands Won \",", "\"  Single  \",",
-                            "\"  BJack   \",", "\"  DD Wins \",", "\"Hands Lost\",", "\"Surrendered\",",
-                            "\"  Single  \",", "\"  DD Loss \",", "\"Hands Push\",", "\"Insurance Won\",",
+    const char* labels[] = {"\"Player\",",        "\"Total Hands\",", "\"Hands Won \",",
+                            "\"  Single  \",",    "\"  BJack   \",",  "\"  DD Wins \",",
+                            "\"Hands Lost\",",    "\"Surrendered\",", "\"  Single  \",",
+                            "\"  DD Loss \",",    "\"Hands Push\",",  "\"Insurance Won\",",
                             "\"Insurance Lost\","};
     for (int seat = 0; seat < 2; ++seat)
         for (int k = 0; k < 13; ++k)
-            EXPECT_EQ(lines[static_cast<size_t>(13 * seat + k)].rfind(labels[k], 0), 0u) << seat << " " << k;
+            EXPECT_EQ(lines[static_cast<size_t>(13 * seat + k)].rfind(labels[k], 0), 0u)
+                << seat << " " << k;
     EXPECT_EQ(lines[0], "\"Player\",1");
     EXPECT_EQ(lines[13], "\"Player\",3");
 
     for (int seat = 0; seat < 2; ++seat) {
         const size_t base = 13 * static_cast<size_t>(seat);
         const int64_t hands = number(lines[base + 1], 1);
-        EXPECT_EQ(number(lines[base + 2], 1) + number(lines[base + 6], 1) + number(lines[base + 10], 1), hands);
-        EXPECT_EQ(number(lines[base + 2], 1),
-                  number(lines[base + 3], 1) + number(lines[base + 4], 1) + number(lines[base + 5], 1));
-        EXPECT_EQ(number(lines[base + 6], 1),
-                  number(lines[base + 7], 1) + number(lines[base + 8], 1) + number(lines[base + 9], 1));
+        EXPECT_EQ(
+            number(lines[base + 2], 1) + number(lines[base + 6], 1) + number(lines[base + 10], 1),
+            hands);
+        EXPECT_EQ(
+            number(lines[base + 2], 1),
+            number(lines[base + 3], 1) + number(lines[base + 4], 1) + number(lines[base + 5], 1));
+        EXPECT_EQ(
+            number(lines[base + 6], 1),
+            number(lines[base + 7], 1) + number(lines[base + 8], 1) + number(lines[base + 9], 1));
         // Count ranges add up to the hands and to the total wagered.
         int64_t rangeHands = 0, wagered = 0;
         for (size_t r = 0; r < 14; ++r) {
@@ -111,7 +118,8 @@ TEST(SimRun, ProgressBeforeEveryRoundUnlessFast) {
         dir.writeInputs();
         std::vector<int32_t> log;
         progressLog = &log;
-        ASSERT_EQ(runSimulation(logProgress, c.hands, c.fast, RunOptions{dir.path(), 9}), RunResult::Written);
+        ASSERT_EQ(runSimulation(logProgress, c.hands, c.fast, RunOptions{dir.path(), 9}),
+                  RunResult::Written);
         const auto lines = crlfLines(readText(dir / "simoutput.sim"));
         const int64_t lastSeatHands = number(lines[14], 1);  // bj.rul: seats 1 and 2
         if (c.fast != 0) {

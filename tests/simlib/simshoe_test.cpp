@@ -80,14 +80,15 @@ TEST(SimShoe, RiffleAlternatesBlocksOfThePackets) {
     struct Case {
         int n, c, r, loops;
     };
-    for (const Case k : {Case{52, 18, 3, 4}, Case{52, 26, 3, 1}, Case{52, 21, 4, 2}, Case{312, 140, 3, 4},
-                         Case{312, 156, 7, 9}, Case{416, 150, 1, 4}, Case{52, 20, 1, 0}, Case{52, 20, 25, 3},
-                         Case{30, 15, 2, 5}}) {
+    for (const Case k : {Case{52, 18, 3, 4}, Case{52, 26, 3, 1}, Case{52, 21, 4, 2},
+                         Case{312, 140, 3, 4}, Case{312, 156, 7, 9}, Case{416, 150, 1, 4},
+                         Case{52, 20, 1, 0}, Case{52, 20, 25, 3}, Case{30, 15, 2, 5}}) {
         std::vector<int> x(static_cast<size_t>(k.n));
         std::iota(x.begin(), x.end(), 0);
         const std::vector<int> want = rifflePasses(x, k.c, k.r, k.loops);
         riffleOrder(k.n, k.c, k.r, k.loops, q);
-        for (int i = 0; i < k.n; ++i) ASSERT_EQ(q[i], want[static_cast<size_t>(i)]) << "n " << k.n << " c " << k.c;
+        for (int i = 0; i < k.n; ++i)
+            ASSERT_EQ(q[i], want[static_cast<size_t>(i)]) << "n " << k.n << " c " << k.c;
     }
 }
 
@@ -161,7 +162,8 @@ TEST(SimShoe, RoundAtTheCutCardStartsWithAShuffle) {
             ASSERT_EQ(e->cutCard, 233);
             // Deal the shoe down to `pos` as earlier rounds would have.
             const int k = pos - e->shoePos;
-            std::memcpy(e->discardTray + e->discardPos, e->shoe + e->shoePos, static_cast<size_t>(k));
+            std::memcpy(e->discardTray + e->discardPos, e->shoe + e->shoePos,
+                        static_cast<size_t>(k));
             e->discardPos += k;
             e->shoePos = pos;
             e->simRound();

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "siminput.h"
 #include "simengine.h"
+#include "siminput.h"
 
 namespace korvosim::test {
 
@@ -28,8 +28,12 @@ inline void writeText(const std::filesystem::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-inline std::filesystem::path resource(const std::string& name) { return std::filesystem::path(KORVO_RESOURCES) / name; }
-inline std::filesystem::path fixture(const std::string& name) { return std::filesystem::path(KORVO_FIXTURES) / name; }
+inline std::filesystem::path resource(const std::string& name) {
+    return std::filesystem::path(KORVO_RESOURCES) / name;
+}
+inline std::filesystem::path fixture(const std::string& name) {
+    return std::filesystem::path(KORVO_FIXTURES) / name;
+}
 
 // The lines of a CR LF text, without their line ends.
 inline std::vector<std::string> crlfLines(const std::string& text) {
@@ -79,9 +83,11 @@ public:
 
     // sim.rul from the shipped settings with `changes`, simtable.sim from
     // the shipped basic strategy unless `table` is given.
-    void writeInputs(const std::map<int, std::string>& changes = {}, const std::string& table = "") {
+    void writeInputs(const std::map<int, std::string>& changes = {},
+                     const std::string& table = "") {
         writeText(path_ / "sim.rul", settingsText(changes));
-        writeText(path_ / "simtable.sim", table.empty() ? readText(resource("default.stg")) : table);
+        writeText(path_ / "simtable.sim",
+                  table.empty() ? readText(resource("default.stg")) : table);
     }
 
 private:
@@ -92,7 +98,8 @@ private:
 // any two, no DAS, no surrender, insurance offered; changed by the test.
 inline std::unique_ptr<SimSettings> shippedSettings() {
     auto s = std::make_unique<SimSettings>();
-    if (!readSimInputs(resource("bj.rul"), *s) || !readSimTables(resource("default.stg"), *s)) return nullptr;
+    if (!readSimInputs(resource("bj.rul"), *s) || !readSimTables(resource("default.stg"), *s))
+        return nullptr;
     return s;
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/frmmain.h"
@@ -87,9 +87,11 @@ TEST(FrmMain, MenuBarHoldsEveryCommandInOrder) {
         seen << entry;
     }
     EXPECT_EQ(seen.join(" | ").toStdString(),
-              "File: Exit | Game: Start Game, Players, Rules, Options, Playing Drill, Counting Drill, Reset | "
+              "File: Exit | Game: Start Game, Players, Rules, Options, Playing Drill, Counting "
+              "Drill, Reset | "
               "Strategy | Statistics: Hand Stats, Count Stats, Error Stats | Simulate | Help (F1)");
-    for (const char* name : {"mnuExit", "mnuStart", "mnuReset", "mnuStrategy", "mnuSimulate", "mnuHelp"})
+    for (const char* name :
+         {"mnuExit", "mnuStart", "mnuReset", "mnuStrategy", "mnuSimulate", "mnuHelp"})
         EXPECT_NE(w.findChild<QAction*>(name), nullptr) << name;
 }
 

@@ -4,10 +4,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <array>
 #include <set>
@@ -22,12 +22,15 @@ using namespace korvo::test;
 
 namespace {
 
-QString money(float v) { return QStringLiteral("$") + QString::fromStdString(formatSingle(v)); }
+QString money(float v) {
+    return QStringLiteral("$") + QString::fromStdString(formatSingle(v));
+}
 
 // `dropped`: hands dealt in a round that Reset ended before they were settled.
 void expectStatisticsAddUp(const Engine& e, int p, int dropped = 0) {
     const auto& t = e.t;
-    EXPECT_EQ(t.handStats[kWon][p] + t.handStats[kLost][p] + t.handStats[kPushed][p] + dropped, t.handsPlayed[p]);
+    EXPECT_EQ(t.handStats[kWon][p] + t.handStats[kLost][p] + t.handStats[kPushed][p] + dropped,
+              t.handsPlayed[p]);
     int64_t wagered = 0;
     for (int r = 0; r < kCountRanges; ++r) wagered += t.countStats[2][r][p];
     EXPECT_EQ(wagered, t.totalWagered[p]);
@@ -93,7 +96,8 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
                 bet->Text2->setText("ten");
                 bet->Command1->click();
                 EXPECT_TRUE(bet->isVisible());
-                EXPECT_TRUE(msgbox::log().last().contains("whole number")) << msgbox::log().last().toStdString();
+                EXPECT_TRUE(msgbox::log().last().contains("whole number"))
+                    << msgbox::log().last().toStdString();
                 bet->Text2->setText("20");
             }
             bet->Command1->click();
@@ -109,16 +113,22 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
             QTest::keyClick(&w, key, key == Qt::Key_S ? Qt::ShiftModifier : Qt::NoModifier);
             done.insert(name);
         };
-        if (table->cmdSplit->isEnabled()) press(table->cmdSplit, Qt::Key_P, "split");
-        else if (table->cmdSurr->isEnabled() && total == 16) press(table->cmdSurr, Qt::Key_R, "surrender");
-        else if (table->cmdDouble->isEnabled() && total >= 9 && total <= 11) press(table->cmdDouble, Qt::Key_D, "double");
-        else if (total < 17) press(table->cmdHit, Qt::Key_H, "hit");
-        else press(table->cmdStand, Qt::Key_S, "stand");
+        if (table->cmdSplit->isEnabled())
+            press(table->cmdSplit, Qt::Key_P, "split");
+        else if (table->cmdSurr->isEnabled() && total == 16)
+            press(table->cmdSurr, Qt::Key_R, "surrender");
+        else if (table->cmdDouble->isEnabled() && total >= 9 && total <= 11)
+            press(table->cmdDouble, Qt::Key_D, "double");
+        else if (total < 17)
+            press(table->cmdHit, Qt::Key_H, "hit");
+        else
+            press(table->cmdStand, Qt::Key_S, "stand");
     };
 
     w.findChild<QAction*>("mnuStart")->trigger();  // returns when the game is reset
 
-    EXPECT_EQ(done, (std::set<std::string>{"double", "hit", "insurance", "split", "stand", "surrender"}));
+    EXPECT_EQ(done,
+              (std::set<std::string>{"double", "hit", "insurance", "split", "stand", "surrender"}));
     const Engine& e = w.engine();
     EXPECT_EQ(e.t.tableMode, kModeIdle);
     EXPECT_GT(e.t.handsPlayed[1], 0);
@@ -157,7 +167,8 @@ TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
     EXPECT_GE(e.t.handsPlayed[1], 1000);
     for (int p = 1; p <= kSeats; ++p) {
         // Reset drops the round in progress: its hands were dealt, some not settled.
-        int unsettled = e.t.handsPlayed[p] - e.t.handStats[kWon][p] - e.t.handStats[kLost][p] - e.t.handStats[kPushed][p];
+        int unsettled = e.t.handsPlayed[p] - e.t.handStats[kWon][p] - e.t.handStats[kLost][p] -
+                        e.t.handStats[kPushed][p];
         EXPECT_GE(unsettled, 0);
         EXPECT_LE(unsettled, inRound[p]);
         expectStatisticsAddUp(e, p, unsettled);

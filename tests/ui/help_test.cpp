@@ -32,8 +32,10 @@ protected:
 }  // namespace
 
 TEST_F(HelpTest, PathIsTheShippedHelpFolder) {
-    EXPECT_EQ(helpPath(QStringLiteral("toc")), QCoreApplication::applicationDirPath() + "/Help/toc.html");
-    EXPECT_EQ(helpPath(QStringLiteral("pdrill")), QCoreApplication::applicationDirPath() + "/Help/pdrill.html");
+    EXPECT_EQ(helpPath(QStringLiteral("toc")),
+              QCoreApplication::applicationDirPath() + "/Help/toc.html");
+    EXPECT_EQ(helpPath(QStringLiteral("pdrill")),
+              QCoreApplication::applicationDirPath() + "/Help/pdrill.html");
 }
 
 TEST_F(HelpTest, OpensThePageOrSaysWhyNot) {

@@ -123,8 +123,8 @@ TEST(PresentationPictures, MovingPicturesLieOnTheirMaskColour) {
 }
 
 TEST(PresentationPictures, ChipForAmount) {
-    const std::vector<std::pair<int, int>> cases = {{25, 2}, {100, 3}, {30, 1}, {200, 3},
-                                                     {75, 2}, {5, 1},   {125, 2}, {1, 1}};
+    const std::vector<std::pair<int, int>> cases = {{25, 2}, {100, 3}, {30, 1},  {200, 3},
+                                                    {75, 2}, {5, 1},   {125, 2}, {1, 1}};
     for (auto [amount, chip] : cases) EXPECT_EQ(chipForAmount(amount), chip) << amount;
 }
 
@@ -152,11 +152,13 @@ TEST(PresentationPictures, RenderToFolder) {
             img.setDevicePixelRatio(pm.devicePixelRatio());
             p.drawImage(at, img);
         };
-        put({13, 12}, discardPicture(density).copy(0, 0, qRound(40 * density), qRound(90 * density)));
+        put({13, 12},
+            discardPicture(density).copy(0, 0, qRound(40 * density), qRound(90 * density)));
         put({234, 0}, picture(cardPicture(40), density));
         put({250, 0}, picture(kCardBackPicture, density));
         const int seat1[] = {10, 23, 34};
-        for (int k = 0; k < 3; ++k) put({484.0 + 12 * k, 170.0 - 18 * k}, picture(cardPicture(seat1[k]), density));
+        for (int k = 0; k < 3; ++k)
+            put({484.0 + 12 * k, 170.0 - 18 * k}, picture(cardPicture(seat1[k]), density));
         const int split[3][2] = {{8, 29}, {21, 50}, {47, 3}};
         const int hx[] = {286, 243, 199};
         for (int h = 0; h < 3; ++h)
@@ -180,7 +182,8 @@ TEST(PresentationPictures, RenderToFolder) {
         f.setPointSizeF(8.25);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(QRectF(474 + kTutorLabelLeft, 150 + kTutorLabelTop, kTutorLabelWidth, kTutorLabelHeight),
+        p.drawText(QRectF(474 + kTutorLabelLeft, 150 + kTutorLabelTop, kTutorLabelWidth,
+                          kTutorLabelHeight),
                    Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("You should HIT"));
         f.setPointSizeF(14);
         p.setFont(f);

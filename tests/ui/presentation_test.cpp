@@ -70,7 +70,9 @@ std::unique_ptr<QWidget> container(QSize size = QSize(400, 300)) {
     return w;
 }
 
-QImage grabAt(QWidget* w, QRect r) { return w->grab(r).toImage().convertToFormat(QImage::Format_RGB32); }
+QImage grabAt(QWidget* w, QRect r) {
+    return w->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace
 
@@ -82,9 +84,8 @@ TEST_F(PresentationTest, WaitTenthsWaitsItsTimeAndNoneForNothing) {
         double tenths;
         qint64 ms;
     };
-    const std::vector<Case> cases = {{0, 0},     {-3, 0},      {std::nan(""), 0},
-                                     {2.5, 250}, {10, 1000},   {0.001, 0},
-                                     {1, 100},   {13, 1300}};
+    const std::vector<Case> cases = {{0, 0},     {-3, 0},    {std::nan(""), 0}, {2.5, 250},
+                                     {10, 1000}, {0.001, 0}, {1, 100},          {13, 1300}};
     for (const Case& c : cases) {
         clock.idles = 0;
         const qint64 start = clock.t;
@@ -176,7 +177,7 @@ TEST_F(PresentationTest, SoundSwitchesDecideSoundAndPause) {
     };
     const std::vector<Case> cases = {
         {1, 1, 203, 1, SoundGate::Switches, true, 100},
-        {0, 1, 203, 1, SoundGate::Switches, false, 0},   // deal goes on without its pause
+        {0, 1, 203, 1, SoundGate::Switches, false, 0},  // deal goes on without its pause
         {0, 1, 201, 1, SoundGate::Switches, false, 0},
         {0, 1, 204, 1, SoundGate::Switches, false, 0},
         {0, 1, 205, 10, SoundGate::Switches, true, 1000},
@@ -184,7 +185,7 @@ TEST_F(PresentationTest, SoundSwitchesDecideSoundAndPause) {
         {1, 0, 215, 8, SoundGate::Switches, false, 0},
         {1, 0, 202, 2, SoundGate::Switches, true, 200},
         {1, 1, 211, 20, SoundGate::Switches, true, 2000},
-        {0, 0, 200, 0, SoundGate::Always, true, 0},      // the splash, whatever the settings
+        {0, 0, 200, 0, SoundGate::Always, true, 0},  // the splash, whatever the settings
         {1, 1, 213, 2.5, SoundGate::Switches, true, 250},
     };
     for (const Case& c : cases) {
@@ -197,7 +198,8 @@ TEST_F(PresentationTest, SoundSwitchesDecideSoundAndPause) {
         if (c.heard) {
             EXPECT_EQ(currentSound(), c.id);
         }
-        EXPECT_EQ(clock.t - start, c.ms) << c.id << " casino " << c.casino << " action " << c.action;
+        EXPECT_EQ(clock.t - start, c.ms)
+            << c.id << " casino " << c.casino << " action " << c.action;
     }
 }
 
@@ -226,8 +228,13 @@ TEST(PresentationSounds, EverySoundIsAWaveFileOfItsLength) {
         ASSERT_GT(wav.size(), 44) << id;
         EXPECT_EQ(wav.left(4), "RIFF");
         EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
-        auto u16 = [&](int at) { return static_cast<quint16>(static_cast<uchar>(wav[at]) | static_cast<uchar>(wav[at + 1]) << 8); };
-        auto u32 = [&](int at) { return static_cast<quint32>(u16(at)) | static_cast<quint32>(u16(at + 2)) << 16; };
+        auto u16 = [&](int at) {
+            return static_cast<quint16>(static_cast<uchar>(wav[at]) |
+                                        static_cast<uchar>(wav[at + 1]) << 8);
+        };
+        auto u32 = [&](int at) {
+            return static_cast<quint32>(u16(at)) | static_cast<quint32>(u16(at + 2)) << 16;
+        };
         EXPECT_EQ(u16(20), 1) << id << " PCM";
         EXPECT_EQ(u16(22), 1) << id << " mono";
         EXPECT_EQ(u32(24), static_cast<quint32>(kSoundRate)) << id;
@@ -238,7 +245,8 @@ TEST(PresentationSounds, EverySoundIsAWaveFileOfItsLength) {
         EXPECT_NEAR(seconds, soundSeconds(id), 0.01) << id;
         // Loud enough to hear, never clipped, and the same every time.
         int peak = 0;
-        for (int i = 44; i + 1 < wav.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int>(static_cast<qint16>(u16(i)))));
+        for (int i = 44; i + 1 < wav.size(); i += 2)
+            peak = std::max(peak, std::abs(static_cast<int>(static_cast<qint16>(u16(i)))));
         EXPECT_GT(peak, 15000) << id;
         EXPECT_LT(peak, 32767) << id;
         EXPECT_EQ(synthesizeSound(id), wav) << id;
@@ -422,7 +430,8 @@ TEST_F(PresentationTest, AnimatePictureStepsAndLeavesNothingBehind) {
     clock.onSleep = nullptr;
 
     // Steps are rounded half to even: 2.5 -> 2 and -7.5 -> -8.
-    EXPECT_EQ(animatePicture(window.get(), chip, 0, 0, -5, 15, 2, 0), (QList<QPoint>{{0, 0}, {-2, 8}}));
+    EXPECT_EQ(animatePicture(window.get(), chip, 0, 0, -5, 15, 2, 0),
+              (QList<QPoint>{{0, 0}, {-2, 8}}));
     // Nothing to do: no steps, no picture, no window.
     clock.slept = 0;
     EXPECT_TRUE(animatePicture(window.get(), chip, 0, 0, 100, 100, 0, 50).isEmpty());

@@ -1,6 +1,7 @@
 // Pictures of the windows for a person to look at. Writes PNG files when
 // KORVO_SHOTS_OUT names a folder; skipped otherwise.
-//   KORVO_SHOTS_OUT=/tmp/shots QT_QPA_PLATFORM=offscreen build/bin/korvo_ui_tests --gtest_filter='Shots.*'
+//   KORVO_SHOTS_OUT=/tmp/shots QT_QPA_PLATFORM=offscreen build/bin/korvo_ui_tests
+//   --gtest_filter='Shots.*'
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,7 +19,9 @@ using namespace korvo::test;
 
 namespace {
 
-QString shotsFolder() { return qEnvironmentVariable("KORVO_SHOTS_OUT"); }
+QString shotsFolder() {
+    return qEnvironmentVariable("KORVO_SHOTS_OUT");
+}
 
 void save(QWidget* w, const QString& name) {
     QDir().mkpath(shotsFolder());
@@ -26,7 +29,9 @@ void save(QWidget* w, const QString& name) {
     EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
 }
 
-int face(int rank, int suit) { return cardPicture(13 * suit + rank); }
+int face(int rank, int suit) {
+    return cardPicture(13 * suit + rank);
+}
 
 }  // namespace
 
@@ -69,7 +74,8 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     v.showPlayerCard(2, 3, 2, face(1, 0));
     for (int h = 1; h <= 3; ++h) v.placeChip(2, h, 25);
     // Seat 3: a long hand of small cards, and a red stack.
-    const int smalls[] = {face(2, 0), face(3, 1), face(2, 2), face(4, 3), face(1, 1), face(2, 1), face(3, 3)};
+    const int smalls[] = {face(2, 0), face(3, 1), face(2, 2), face(4, 3),
+                          face(1, 1), face(2, 1), face(3, 3)};
     for (int k = 1; k <= 7; ++k) v.showPlayerCard(3, 1, k, smalls[k - 1]);
     v.placeChip(3, 1, 15);
     v.showHandResult(3, 1, 7, "18 Win");

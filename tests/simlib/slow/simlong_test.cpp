@@ -66,7 +66,8 @@ TEST(SimLong, EveryCardExactlyOnceThroughMillionsOfHands) {
         for (int p = 1; p <= 3; ++p) {
             const SimSeat& st = e->seat[p];
             EXPECT_GT(st.handsPlayed, 700000);
-            EXPECT_EQ(st.handStats[StatWon] + st.handStats[StatLost] + st.handStats[StatPush], st.handsPlayed);
+            EXPECT_EQ(st.handStats[StatWon] + st.handStats[StatLost] + st.handStats[StatPush],
+                      st.handsPlayed);
             int64_t wagered = 0;
             for (int r = 0; r < kCountRanges; ++r) wagered += st.countStats[2][r];
             EXPECT_EQ(wagered, st.totalWagered);
