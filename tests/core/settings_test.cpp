@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "testutil.h"
 
 using namespace korvo;

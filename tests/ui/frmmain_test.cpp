@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/frmmain.h"
-#include "app/msgbox.h"
-#include "app/programfolders.h"
+#include "shell/frmmain.h"
+#include "common/msgbox.h"
+#include "common/programfolders.h"
 #include "uitestutil.h"
 
 using namespace korvo;
@@ -70,7 +70,7 @@ TEST(ProgramFolders, SeedsMissingFilesButKeepsTheUsersOwn) {
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/frmsave.h"
+#include "shell/frmsave.h"
 
 TEST(FrmMain, MenuBarHoldsEveryCommandInOrder) {
     DataFolder data;
@@ -198,8 +198,8 @@ TEST(FrmSave, AFailedSaveIsReportedAndTheProgramStays) {
 
 #include <QTest>
 
-#include "app/help.h"
-#include "app/tabledisplay.h"
+#include "common/help.h"
+#include "table/tabledisplay.h"
 
 TEST(FrmMain, F1OpensTheBettingAndPlayingPageWhileTheActionsShowElseTheContents) {
     DataFolder data;

@@ -12,9 +12,9 @@
 #include <array>
 #include <set>
 
-#include "app/frmmain.h"
-#include "app/msgbox.h"
-#include "app/tabledisplay.h"
+#include "shell/frmmain.h"
+#include "common/msgbox.h"
+#include "table/tabledisplay.h"
 #include "uitestutil.h"
 
 using namespace korvo;

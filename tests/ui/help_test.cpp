@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/help.h"
-#include "app/msgbox.h"
+#include "common/help.h"
+#include "common/msgbox.h"
 
 using namespace korvo;
 

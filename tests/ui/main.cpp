@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
-#include "app/msgbox.h"
+#include "common/msgbox.h"
 
 namespace {
 // The offscreen platform cannot stack windows; it says so at every raise().

@@ -9,7 +9,7 @@
 #include <functional>
 #include <limits>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "presentation/picanimation.h"
 #include "presentation/pictures.h"
 #include "presentation/sounds.h"

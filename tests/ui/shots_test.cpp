@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QPainter>
 
-#include "app/frminsurance.h"
-#include "app/frmmain.h"
-#include "app/frmsplash.h"
-#include "app/tabledisplay.h"
+#include "shell/frminsurance.h"
+#include "shell/frmmain.h"
+#include "shell/frmsplash.h"
+#include "table/tabledisplay.h"
 #include "engine/card.h"
 #include "uitestutil.h"
 

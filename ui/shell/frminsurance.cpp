@@ -1,4 +1,4 @@
-#include "app/frminsurance.h"
+#include "shell/frminsurance.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

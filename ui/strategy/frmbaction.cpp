@@ -1,4 +1,4 @@
-#include "strategy/editor/frmbaction.h"
+#include "strategy/frmbaction.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -14,8 +14,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/help.h"
-#include "app/msgbox.h"
+#include "common/help.h"
+#include "common/msgbox.h"
 #include "engine/engine.h"
 #include "presentation/pictures.h"
 

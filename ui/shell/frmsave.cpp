@@ -1,11 +1,12 @@
-#include "app/frmsave.h"
+#include "shell/frmsave.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/frmmain.h"
-#include "app/msgbox.h"
+#include "engine/tablestate.h"
+#include "settings/appstate.h"
+#include "common/msgbox.h"
 #include "presentation/sounds.h"
 
 namespace korvo {

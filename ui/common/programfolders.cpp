@@ -1,4 +1,4 @@
-#include "app/programfolders.h"
+#include "common/programfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <map>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "presentation/soundsynth.h"
 #include "presentation/waiting.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settingsio.h"
+#include "formats/itemform.h"
 
 namespace korvo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settingsio.h"
+#include "formats/itemform.h"
 #include "strategy/strategyfile.h"
 #include "strategy/strategymodel.h"
 

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/random.h"
 #include "engine/tablestate.h"
 #include "engine/tableview.h"
@@ -28,7 +28,7 @@ struct MoveDecision {
     Move move = Move::None;
     int row = 0;
     int deviationCount = kNoDeviation;  // the cell's deviation limit, or kNoDeviation
-    static constexpr int kNoDeviation = 100;
+    static constexpr int kNoDeviation = kNoDeviationCount;
 };
 
 // The results a hand can be settled with.

@@ -1,4 +1,4 @@
-#include "app/frmsplash.h"
+#include "shell/frmsplash.h"
 
 #include <QGuiApplication>
 #include <QPainter>

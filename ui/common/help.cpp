@@ -1,10 +1,10 @@
-#include "app/help.h"
+#include "common/help.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 
-#include "app/msgbox.h"
-#include "app/programfolders.h"
+#include "common/msgbox.h"
+#include "common/programfolders.h"
 
 namespace korvo {
 

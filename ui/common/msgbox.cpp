@@ -1,4 +1,4 @@
-#include "app/msgbox.h"
+#include "common/msgbox.h"
 
 namespace korvo::msgbox {
 

@@ -1,10 +1,7 @@
-// The tutor: advice on request, and the betting and playing error records
-// with their messages beside the seat.
+// The tutor's texts: advice, error messages and the lines of the error log.
 #include "strategy/tutor.h"
 
 #include <cstdio>
-
-#include "engine/engine.h"
 
 namespace korvo {
 
@@ -85,50 +82,9 @@ std::string playingErrorLine(int handNumber, Move right, Move chosen, int row, i
     std::string line = "Hand " + std::to_string(handNumber) + ": " + shouldHaveText(right) +
                        " on " + rowLabel(row) + ", with dealer showing " + dealer +
                        chosenText(chosen);
-    if (deviationCount != MoveDecision::kNoDeviation)
+    if (deviationCount != kNoDeviationCount)
         line += " on count of " + std::to_string(runningCount);
     return line;
-}
-
-void Engine::giveAdvice() {
-    std::string text;
-    if (betDialog_.visible)
-        text = betAdviceText(betUnitsForCount());
-    else
-        text = moveAdviceText(decideMove().move);
-    showTutor(text, kSoundAdvice, 2);
-}
-
-void Engine::showTutor(const std::string& text, int sound, float pauseTenths) {
-    playSound(sound, pauseTenths);
-    view.showTutor(t.currentSeat, text);
-    try {
-        waitTenths(10);
-    } catch (const RoundEnded&) {
-        view.hideTutor();
-        throw;
-    }
-    view.hideTutor();
-}
-
-void Engine::recordBettingError(int units) {
-    const int p = t.currentSeat;
-    if (t.bettingErrors[p] < INT16_MAX) ++t.bettingErrors[p];
-    appendErrorLog(
-        bettingErrorLine(t.handsPlayed[p] + 1, units, t.bet[p], gs.betUnit[p], t.runningCount[p]));
-    if (gs.bettingTutor != 0) showTutor(bettingErrorMessage(units), kSoundError, 3);
-}
-
-void Engine::recordPlayingError(Move right, Move chosen, int row, int deviationCount) {
-    const int p = t.currentSeat;
-    if (t.playingErrors[p] < INT16_MAX) ++t.playingErrors[p];
-    appendErrorLog(playingErrorLine(t.handsPlayed[p], right, chosen, row, t.dealerUpCard,
-                                    deviationCount, t.runningCount[p]));
-    if (gs.playingTutor != 0) showTutor(shouldHaveText(right), kSoundError, 4);
-}
-
-void Engine::appendErrorLog(const std::string& line) {
-    t.errorLog[t.currentSeat] += "\r\n" + line;
 }
 
 }  // namespace korvo

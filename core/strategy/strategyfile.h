@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/settingsio.h"
+#include "formats/itemform.h"
 #include "strategy/strategymodel.h"
 
 namespace korvo {

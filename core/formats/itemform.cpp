@@ -1,4 +1,4 @@
-#include "app/settingsio.h"
+#include "formats/itemform.h"
 
 #include <cerrno>
 #include <charconv>

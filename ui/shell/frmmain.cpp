@@ -1,4 +1,4 @@
-#include "app/frmmain.h"
+#include "shell/frmmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,10 +12,10 @@
 #include <QScreen>
 #include <cmath>
 
-#include "app/frmsave.h"
-#include "app/help.h"
-#include "app/msgbox.h"
-#include "app/tabledisplay.h"
+#include "shell/frmsave.h"
+#include "common/help.h"
+#include "common/msgbox.h"
+#include "table/tabledisplay.h"
 #include "presentation/sounds.h"
 #include "presentation/waiting.h"
 

@@ -1,4 +1,4 @@
-#include "app/tabledisplay.h"
+#include "table/tabledisplay.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settingsio.h"
-#include "app/tableplaces.h"
+#include "formats/itemform.h"
+#include "table/tableplaces.h"
 #include "presentation/picanimation.h"
 #include "presentation/pictures.h"
 #include "presentation/transpic.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "app/programfolders.h"
+#include "common/programfolders.h"
 #include "presentation/waiting.h"
 
 namespace korvo::test {

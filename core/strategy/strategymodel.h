@@ -28,6 +28,9 @@ enum class Move : char {
 // The move a cell's text names; Move::None for anything but the five codes.
 Move moveFromCode(std::string_view cell);
 
+// The deviation limit recorded when a cell has no deviation.
+constexpr int kNoDeviationCount = 100;
+
 // A deviation text read by character position: the move, ">=" or "<=", and
 // the count limit. `active` is false for an empty text or another comparison.
 struct Deviation {

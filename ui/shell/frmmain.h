@@ -5,22 +5,16 @@
 #include <QPointer>
 #include <functional>
 
-#include "app/frminsurance.h"
-#include "app/settings.h"
+#include "shell/frminsurance.h"
+#include "settings/appstate.h"
 #include "engine/engine.h"
-#include "strategy/editor/frmbaction.h"
+#include "strategy/frmbaction.h"
 
 class QAction;
 
 namespace korvo {
 
 class TableDisplay;
-
-// The settings record and the strategy model: one of each for the program.
-struct AppState {
-    GameSettings gs;
-    StrategyModel sm;
-};
 
 class FrmMain : public QMainWindow, public TableView {
     Q_OBJECT
