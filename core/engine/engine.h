@@ -15,10 +15,11 @@
 
 #include <string>
 
-#include "settings/settings.h"
 #include "engine/random.h"
+#include "engine/sounds.h"
 #include "engine/tablestate.h"
 #include "engine/tableview.h"
+#include "settings/settings.h"
 #include "strategy/strategymodel.h"
 
 namespace korvo {
@@ -33,24 +34,6 @@ struct MoveDecision {
 
 // The results a hand can be settled with.
 enum class HandResult { Blackjack, Win, DoubleWin, Push, Lose, DoubleLoss, Bust, Surrender };
-
-// Sound ids.
-enum Sound : int {
-    kSoundShuffle = 201,
-    kSoundChip = 202,
-    kSoundDeal = 203,
-    kSoundTurn = 204,
-    kSoundBust = 205,
-    kSoundLose = 206,
-    kSoundDoubleLoss = 207,
-    kSoundPush = 208,
-    kSoundWin = 209,
-    kSoundDoubleWin = 210,
-    kSoundBlackjack = 211,
-    kSoundError = 213,
-    kSoundAdvice = 214,
-    kSoundSurrender = 215,
-};
 
 // Hand total and soft aces after a card was added: aces go from 11 to 1,
 // one at a time, until the total is 21 or less, or all of them count 1 and

@@ -37,8 +37,7 @@ void Engine::playSound(int id, float pauseTenths) {
         view.playSound(0);
         return;
     }
-    const bool casino = id < kSoundBust;
-    if ((casino && gs.casinoSounds == 0) || (!casino && gs.actionSounds == 0)) return;
+    if (!soundSwitchedOn(id, gs)) return;
     view.playSound(id);
     waitTenths(pauseTenths);
 }

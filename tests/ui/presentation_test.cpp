@@ -9,13 +9,13 @@
 #include <functional>
 #include <limits>
 
-#include "settings/settings.h"
 #include "presentation/picanimation.h"
 #include "presentation/pictures.h"
 #include "presentation/sounds.h"
 #include "presentation/soundsynth.h"
 #include "presentation/transpic.h"
 #include "presentation/waiting.h"
+#include "settings/settings.h"
 
 using namespace korvo;
 
@@ -54,7 +54,6 @@ protected:
     void TearDown() override {
         setWaitClock(nullptr);
         setWaitAbort({});
-        setSoundSettings(nullptr);
     }
     FakeClock clock;
 };
@@ -166,34 +165,33 @@ TEST(PresentationRealWait, EventsAreHandledInsidePausesAndWakesEndWaits) {
 
 TEST_F(PresentationTest, SoundSwitchesDecideSoundAndPause) {
     GameSettings gs;
-    setSoundSettings(&gs);
     struct Case {
         int16_t casino, action;
         int id;
         double pause;
-        SoundGate gate;
+        bool gated;  // the settings' switches apply
         bool heard;
         qint64 ms;
     };
     const std::vector<Case> cases = {
-        {1, 1, 203, 1, SoundGate::Switches, true, 100},
-        {0, 1, 203, 1, SoundGate::Switches, false, 0},  // deal goes on without its pause
-        {0, 1, 201, 1, SoundGate::Switches, false, 0},
-        {0, 1, 204, 1, SoundGate::Switches, false, 0},
-        {0, 1, 205, 10, SoundGate::Switches, true, 1000},
-        {1, 0, 205, 10, SoundGate::Switches, false, 0},  // bust without its second
-        {1, 0, 215, 8, SoundGate::Switches, false, 0},
-        {1, 0, 202, 2, SoundGate::Switches, true, 200},
-        {1, 1, 211, 20, SoundGate::Switches, true, 2000},
-        {0, 0, 200, 0, SoundGate::Always, true, 0},  // the splash, whatever the settings
-        {1, 1, 213, 2.5, SoundGate::Switches, true, 250},
+        {1, 1, 203, 1, true, true, 100},
+        {0, 1, 203, 1, true, false, 0},  // deal goes on without its pause
+        {0, 1, 201, 1, true, false, 0},
+        {0, 1, 204, 1, true, false, 0},
+        {0, 1, 205, 10, true, true, 1000},
+        {1, 0, 205, 10, true, false, 0},  // bust without its second
+        {1, 0, 215, 8, true, false, 0},
+        {1, 0, 202, 2, true, true, 200},
+        {1, 1, 211, 20, true, true, 2000},
+        {0, 0, 200, 0, false, true, 0},  // the splash, whatever the settings
+        {1, 1, 213, 2.5, true, true, 250},
     };
     for (const Case& c : cases) {
         gs.casinoSounds = c.casino;
         gs.actionSounds = c.action;
         soundLog().clear();
         const qint64 start = clock.t;
-        EXPECT_TRUE(playSound(c.id, c.pause, c.gate)) << c.id;
+        EXPECT_TRUE(playSound(c.id, c.pause, c.gated ? &gs : nullptr)) << c.id;
         EXPECT_EQ(soundLog().size(), c.heard ? 1 : 0) << c.id;
         if (c.heard) {
             EXPECT_EQ(currentSound(), c.id);
@@ -205,19 +203,18 @@ TEST_F(PresentationTest, SoundSwitchesDecideSoundAndPause) {
 
 TEST_F(PresentationTest, OneSoundAtATimeAndZeroStops) {
     GameSettings gs;
-    setSoundSettings(&gs);
     soundLog().clear();
-    playSound(212, 0);  // the long exit tune
-    playSound(203, 0);  // cuts it off
+    playSound(212, 0, &gs);  // the long exit tune
+    playSound(203, 0, &gs);  // cuts it off
     EXPECT_EQ(currentSound(), 203);
     const qint64 start = clock.t;
-    EXPECT_TRUE(playSound(0, 5));  // stops at once, no pause
+    EXPECT_TRUE(playSound(0, 5, &gs));  // stops at once, no pause
     EXPECT_EQ(clock.t, start);
     EXPECT_EQ(currentSound(), 0);
     EXPECT_EQ(soundLog(), (QList<int>{212, 203, 0}));
     // With casino sounds off the exit tune, an action sound, still plays.
     gs.casinoSounds = 0;
-    playSound(212, 0);
+    playSound(212, 0, &gs);
     EXPECT_EQ(currentSound(), 212);
     stopSound();
 }

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <map>
 
-#include "settings/settings.h"
+#include "engine/sounds.h"
 #include "presentation/soundsynth.h"
 #include "presentation/waiting.h"
 
@@ -19,7 +19,6 @@ namespace korvo {
 
 namespace {
 
-const GameSettings* g_settings = nullptr;
 int g_current = 0;
 
 // The sound files, made once per run into a private temporary folder that
@@ -69,14 +68,6 @@ SoundBank* bank() {
 
 }  // namespace
 
-void setSoundSettings(const GameSettings* settings) {
-    g_settings = settings;
-}
-
-bool soundSwitchedOn(int id, const GameSettings& settings) {
-    return id < 205 ? settings.casinoSounds != 0 : settings.actionSounds != 0;
-}
-
 bool soundDeviceAvailable() {
     return !QMediaDevices::audioOutputs().isEmpty();
 }
@@ -91,12 +82,12 @@ void stopSound() {
     soundLog().append(0);
 }
 
-bool playSound(int id, double pauseTenths, SoundGate gate) {
-    if (id == 0) {
+bool playSound(int id, double pauseTenths, const GameSettings* switches) {
+    if (id == kSoundStop) {
         stopSound();
         return true;
     }
-    if (gate == SoundGate::Switches && g_settings && !soundSwitchedOn(id, *g_settings)) return true;
+    if (switches && !soundSwitchedOn(id, *switches)) return true;
     if (id >= kFirstSound && id <= kLastSound) {
         g_current = id;
         soundLog().append(id);

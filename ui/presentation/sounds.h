@@ -1,7 +1,6 @@
-// The table's sounds: ids 200..215, one at a time, each followed by a pause.
-// Ids 200..204 are casino sounds (GameSettings::casinoSounds), 205..215
-// action sounds (GameSettings::actionSounds); the switches are read at every
-// call, so a change in the options takes effect with the next sound.
+// The table's sounds (ids in engine/sounds.h): one at a time, each followed
+// by a pause. The switches are read at every call, so a change in the options
+// takes effect with the next sound.
 //
 // Without an audio device the program is silent; nothing fails and nothing
 // waits for a sound to end.
@@ -13,24 +12,14 @@ namespace korvo {
 
 struct GameSettings;
 
-enum class SoundGate {
-    Switches,  // heard only when its class of sounds is switched on
-    Always,    // heard whatever the switches say (the splash window)
-};
-
-// The settings whose switches playSound reads. Until one is installed every
-// sound is switched on. The caller keeps ownership; pass nullptr to detach.
-void setSoundSettings(const GameSettings* settings);
-
-// Whether sound `id` is switched on in `settings`.
-bool soundSwitchedOn(int id, const GameSettings& settings);
-
 // Plays sound `id` (cutting off the one playing) and then pauses
 // `pauseTenths` with waitTenths. Id 0 stops the sound playing and returns at
 // once. A sound whose class is switched off is neither played nor followed
-// by its pause. Returns false when the pause was cut short by the abort
+// by its pause; `switches` null means heard whatever the settings say (the
+// splash window, and the engine, which has applied the switches itself).
+// Returns false when the pause was cut short by the abort
 // condition of the waits.
-bool playSound(int id, double pauseTenths, SoundGate gate = SoundGate::Switches);
+bool playSound(int id, double pauseTenths, const GameSettings* switches);
 
 // Stops the sound playing, if any (the same as playSound(0, 0)).
 void stopSound();

@@ -406,37 +406,37 @@ Track surrender() {  // 215: a falling whistle
 
 Track make(int id) {
     switch (id) {
-        case 200:
+        case kSoundSplash:
             return splash();
-        case 201:
+        case kSoundShuffle:
             return riffle();
-        case 202:
+        case kSoundChip:
             return chips();
-        case 203:
+        case kSoundDeal:
             return cardToSeat();
-        case 204:
+        case kSoundTurn:
             return cardToDealer();
-        case 205:
+        case kSoundBust:
             return bust();
-        case 206:
+        case kSoundLose:
             return lose();
-        case 207:
+        case kSoundDoubleLoss:
             return loseDoubled();
-        case 208:
+        case kSoundPush:
             return push();
-        case 209:
+        case kSoundWin:
             return win();
-        case 210:
+        case kSoundDoubleWin:
             return winDoubled();
-        case 211:
+        case kSoundBlackjack:
             return blackjack();
-        case 212:
+        case kSoundExit:
             return exitTune();
-        case 213:
+        case kSoundError:
             return tutorChime();
-        case 214:
+        case kSoundAdvice:
             return adviceChime();
-        case 215:
+        case kSoundSurrender:
             return surrender();
         default:
             return Track(0);

@@ -5,10 +5,10 @@
 
 #include <QByteArray>
 
+#include "engine/sounds.h"
+
 namespace korvo {
 
-constexpr int kFirstSound = 200;
-constexpr int kLastSound = 215;
 constexpr int kSoundRate = 22050;
 
 // The WAVE file of sound `id`; empty for an id outside 200..215.

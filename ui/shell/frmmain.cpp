@@ -12,12 +12,12 @@
 #include <QScreen>
 #include <cmath>
 
-#include "shell/frmsave.h"
 #include "common/help.h"
 #include "common/msgbox.h"
-#include "table/tabledisplay.h"
 #include "presentation/sounds.h"
 #include "presentation/waiting.h"
+#include "shell/frmsave.h"
+#include "table/tabledisplay.h"
 
 namespace korvo {
 
@@ -49,7 +49,6 @@ FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
     connect(table_->cmdWong, &QPushButton::clicked, this, [this] { engine_.wongIn(); });
 
     setupMenus();
-    setSoundSettings(&state_.gs);
     // Every pause and wait ends at once when the program is ending; the game
     // gives each of its waits its own end as well.
     setWaitAbort([this] { return quitting_; });
@@ -60,7 +59,6 @@ FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
 
 FrmMain::~FrmMain() {
     setWaitAbort({});
-    setSoundSettings(nullptr);
 }
 
 QAction* FrmMain::addCommand(QWidget* menu, const char* name, const QString& text,
@@ -333,7 +331,7 @@ void FrmMain::hideTutor() {
     table_->hideTutor();
 }
 void FrmMain::playSound(int id) {
-    korvo::playSound(id, 0, SoundGate::Always);
+    korvo::playSound(id, 0, nullptr);
 }
 
 void FrmMain::waitTenths(float tenths, const WaitCondition& abandon) {

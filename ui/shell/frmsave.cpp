@@ -4,10 +4,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/tablestate.h"
-#include "settings/appstate.h"
 #include "common/msgbox.h"
+#include "engine/sounds.h"
+#include "engine/tablestate.h"
 #include "presentation/sounds.h"
+#include "settings/appstate.h"
 
 namespace korvo {
 
@@ -52,7 +53,7 @@ FrmSave::FrmSave(AppState& state, const TableState& table, QWidget* parent)
 void FrmSave::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     cmdExit->setFocus();
-    playSound(212, 0);
+    playSound(kSoundExit, 0, &state_.gs);
 }
 
 bool FrmSave::saveTicked() {

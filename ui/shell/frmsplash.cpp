@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "engine/sounds.h"
 #include "presentation/pictures.h"
 #include "presentation/sounds.h"
 
@@ -28,7 +29,7 @@ FrmSplash::FrmSplash(QWidget* parent)
 void FrmSplash::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // The title tune is heard whatever the settings will say.
-    playSound(200, 0, SoundGate::Always);
+    playSound(kSoundSplash, 0, nullptr);
 }
 
 void FrmSplash::paintEvent(QPaintEvent*) {
