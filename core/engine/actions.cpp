@@ -8,8 +8,20 @@ namespace korvo {
 
 void Engine::pointerToCard() {
     const int p = t.currentSeat;
-    if (t.cardCount > 2 || t.handCount[p] > 1)
-        view.movePointerToCard(p, t.currentHand, t.cardCount);
+    if (t.cardCount > 2 || t.handCount[p] > 1) {
+        display.movePointerToCard(p, t.currentHand, t.cardCount);
+        pointerShown_ = true;
+    }
+}
+
+void Engine::slidePointer(int target) {
+    display.beginPointerSlide(target);
+    for (int step = 1; step <= kPointerSlideSteps; ++step) {
+        display.pointerSlideStep(step);
+        pointerShown_ = true;
+        waitTenths(kPointerStepTenths);
+    }
+    display.endPointerSlide();
 }
 
 void Engine::showPlayerCard(int hand, int slot, Card card) {
@@ -19,11 +31,11 @@ void Engine::showPlayerCard(int hand, int slot, Card card) {
     // A hands-down game deals the first two cards of a seat face down.
     if (gs.handsDown != 0 && hand == 1 && (t.cardCount == 1 || t.cardCount == 2) &&
         t.hasSplit[p] == 0) {
-        view.showPlayerCard(p, hand, slot, kCardBackPicture);
+        display.showPlayerCard(p, hand, slot, kCardBackPicture);
         t.hiddenCards[t.cardCount][p] = card;
         return;
     }
-    view.showPlayerCard(p, hand, slot, cardPicture(card.id));
+    display.showPlayerCard(p, hand, slot, cardPicture(card.id));
     countCard(card.value);
     if (t.cardCount > 2 || t.handCount[p] > 1) {
         enableActions();
@@ -75,7 +87,7 @@ void Engine::doubleDown() {
     t.doubleCard[h][p] = c;
     pointerToCard();
     playSound(kSoundDeal, 1);
-    view.showPlayerCard(p, h, t.cardCount, kCardBackPicture);  // turned up when settled
+    display.showPlayerCard(p, h, t.cardCount, kCardBackPicture);  // turned up when settled
     shuffleIfSpent();
     normaliseHand();
     bustCheck();
@@ -92,8 +104,8 @@ void Engine::split() {
     }
     t.hasSplit[p] = -1;
     ++t.handsPlayed[p];
-    ++t.handsSinceWash;
-    if (!isHuman(p) && t.handCount[p] == 1 && gs.handsDown != 0) revealHiddenCards();
+    countHandForWash();
+    if (!isHuman(p) && t.handCount[p] == 1) revealHiddenCards();
     const int n = ++t.handCount[p];
     showChip(ChipMove::Place, n, t.bet[p]);
 
@@ -102,7 +114,7 @@ void Engine::split() {
     t.playerCards[2][h][p] = 0;
     t.tableCards[1][n][p] = t.tableCards[2][h][p];
     t.tableCards[2][h][p] = Card{};
-    view.movePlayerCard(p, h, 2, n, 1);
+    display.movePlayerCard(p, h, 2, n, 1);
     t.handTotal[h][p] = static_cast<int16_t>(first);
     t.handTotal[n][p] = static_cast<int16_t>(second);
     t.softAces[p] = 0;
@@ -126,7 +138,7 @@ void Engine::split() {
     }
     if (actionsShown_ && buttons_.split) {
         buttons_.split = false;
-        view.showActionFrame(p, buttons_);
+        display.showActionFrame(p, buttons_);
     }
     stand();
 }
@@ -139,24 +151,27 @@ void Engine::surrender() {
 
 bool Engine::bustCheck() {
     if (t.handTotal[t.currentHand][t.currentSeat] < 22) return false;
-    view.showPointer(false);
     setHandResult(HandResult::Bust);
-    settleHand();
-    view.showPointer(true);
+    settleHand();  // hides the pointer
+    display.showPointer(true);
+    pointerShown_ = true;
     return true;
 }
 
 void Engine::revealHiddenCards() {
     const int p = t.currentSeat;
-    const Card a = t.hiddenCards[1][p], b = t.hiddenCards[2][p];
-    if (a.id == 0) return;
-    t.hiddenCards[1][p] = t.hiddenCards[2][p] = Card{};
-    view.showPlayerCard(p, 1, 1, cardPicture(a.id));
-    countCard(a.value);
-    if (b.id != 0) {
-        view.showPlayerCard(p, 1, 2, cardPicture(b.id));
-        countCard(b.value);
+    bool turned = false;
+    // Either slot may be face down alone: "Hands Down Game" can change
+    // between the two cards of a deal.
+    for (int slot = 1; slot <= 2; ++slot) {
+        const Card c = t.hiddenCards[slot][p];
+        if (c.id == 0) continue;
+        t.hiddenCards[slot][p] = Card{};
+        display.showPlayerCard(p, 1, slot, cardPicture(c.id));
+        countCard(c.value);
+        turned = true;
     }
+    if (!turned) return;
     playSound(kSoundTurn, 1);
     waitTenths(gs.delayPlay);
 }
@@ -186,12 +201,12 @@ void Engine::enableActions() {
     if (!isHuman(p)) return;
     buttons_ = allowedActions();
     actionsShown_ = true;
-    view.showActionFrame(p, buttons_);
+    display.showActionFrame(p, buttons_);
 }
 
 void Engine::hideActions() {
     actionsShown_ = false;
-    view.showActions(false);
+    display.showActions(false);
 }
 
 bool Engine::actionButton(Move move) {

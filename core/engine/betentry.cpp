@@ -47,7 +47,7 @@ void Engine::openBetDialog(int p) {
         static_cast<long>(std::max(betDialog_.selectedMultiple, 0) + 1) * betDialog_.unit;
     t.bet[p] = boundedBet(bet);
     betDialog_.wager = std::to_string(bet);
-    view.showBetDialog(betDialog_);
+    host.showBetDialog(betDialog_);
 }
 
 // Unloads the dialog: the next bet starts from one unit, with keys first.
@@ -55,11 +55,11 @@ void Engine::closeBetDialog() {
     betDialog_.visible = false;
     betDialogLoaded_ = false;
     betDialog_.keysFirst = true;
-    view.closeBetDialog();
+    host.closeBetDialog();
 }
 
 void Engine::refreshBetDialog() {
-    if (betDialog_.visible) view.showBetDialog(betDialog_);
+    if (betDialog_.visible) host.showBetDialog(betDialog_);
 }
 
 bool Engine::betUnitChosen(int unit) {
@@ -98,7 +98,7 @@ bool Engine::betKey(char key) {
         return true;
     } else if (key == 'C' || key == 'c') {
         toggleCountDisplay();
-        view.updateMainCaption();
+        host.updateMainCaption();
     } else if (key == 'T' || key == 't') {
         windowOperation([&] { giveAdvice(); });
     } else {
@@ -146,9 +146,9 @@ std::string Engine::betOk(const std::string& wagerText) {
     t.bet[p] = static_cast<int16_t>(wager);
     betDialog_.wager = std::to_string(wager);
     betDialog_.visible = false;
-    view.closeBetDialog();
+    host.closeBetDialog();
     t.betEntered = 1;
-    view.roundStateChanged();
+    host.roundStateChanged();
     return {};
 }
 

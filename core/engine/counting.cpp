@@ -43,20 +43,20 @@ void Engine::countCard(int value) {
     for (int p = 1; p <= kSeats; ++p) {
         const int count = t.runningCount[p] + sm.countValue[value][p];
         t.runningCount[p] = static_cast<int16_t>(std::clamp(count, -32768, 32767));
-        if (t.countShown[p]) view.showCount(p, true, t.runningCount[p]);
+        if (t.countShown[p]) display.showCount(p, true, t.runningCount[p]);
     }
 }
 
 void Engine::showCountLabel(int p, bool visible) {
     t.countShown[p] = visible ? 1 : 0;
-    view.showCount(p, visible, t.runningCount[p]);
+    display.showCount(p, visible, t.runningCount[p]);
 }
 
 void Engine::setCountDisplay(bool on) {
     gs.displayCount = on ? 1 : 0;
     for (int p = 1; p <= kSeats; ++p)
         if (gs.seatType[p] != kSeatNone) showCountLabel(p, on);
-    view.roundStateChanged();
+    host.roundStateChanged();
 }
 
 void Engine::toggleCountDisplay() {

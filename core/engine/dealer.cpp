@@ -15,10 +15,10 @@ void Engine::showDealerCard(Card card) {
     playSound(kSoundTurn, 1);
     if (k == 2) {
         t.holeCard = card;
-        view.showDealerCard(k, kCardBackPicture);
+        display.showDealerCard(k, kCardBackPicture);
         return;
     }
-    view.showDealerCard(k, cardPicture(card.id));
+    display.showDealerCard(k, cardPicture(card.id));
     countCard(card.value);
     if (k >= 3) waitTenths(gs.delayPlay);
 }
@@ -28,16 +28,16 @@ void Engine::revealHoleCard() {
     if (c.id == 0) return;
     playSound(kSoundTurn, 1);
     t.holeCard = Card{};
-    view.showDealerCard(2, cardPicture(c.id));
+    display.showDealerCard(2, cardPicture(c.id));
     countCard(c.value);
     waitTenths(gs.delayPlay);
 }
 
 void Engine::peekDown() {
     if (gs.peekDevice == 0) return;
-    view.showPeekDevice(true, 40);
+    display.showPeekDevice(true, 40);
     for (int step = 4; step >= 0; --step) {
-        view.showPeekDevice(true, 8 * step);
+        display.showPeekDevice(true, 8 * step);
         waitTenths(1);
     }
 }
@@ -45,16 +45,16 @@ void Engine::peekDown() {
 void Engine::peekResult(bool dealerHas21) {
     if (gs.peekDevice == 0) return;
     for (int i = 0; i < 3; ++i) {
-        view.setPeekLight(dealerHas21 ? PeekLight::Red : PeekLight::Green);
+        display.setPeekLight(dealerHas21 ? PeekLight::Red : PeekLight::Green);
         waitTenths(2);
-        view.setPeekLight(PeekLight::Black);
+        display.setPeekLight(PeekLight::Black);
         waitTenths(2);
     }
     for (int step = 1; step <= 5; ++step) {
-        view.showPeekDevice(true, 8 * step);
+        display.showPeekDevice(true, 8 * step);
         waitTenths(1);
     }
-    view.showPeekDevice(false, 40);
+    display.showPeekDevice(false, 40);
 }
 
 void Engine::insure(int p) {
@@ -67,12 +67,12 @@ void Engine::offerInsurance() {
         t.currentSeat = static_cast<int16_t>(p);
         if (!inRound(p) || sm.insureByCount[p] == 0) continue;
         if (isHuman(p)) {
-            if (gs.handsDown != 0) revealHiddenCards();
+            revealHiddenCards();
             insuranceReply_ = -1;
             insuranceSeat_ = p;
-            view.askInsurance(p, "Player " + std::to_string(p));
+            host.askInsurance(p, "Player " + std::to_string(p));
             waitFor([this] { return insuranceReply_ >= 0; });
-            view.closeInsuranceDialog();
+            host.closeInsuranceDialog();
             insuranceSeat_ = 0;
             if (insuranceReply_ == 1) insure(p);
         } else {
@@ -88,7 +88,7 @@ void Engine::offerInsurance() {
 void Engine::insuranceAnswer(bool yes) {
     if (insuranceSeat_ == 0 || insuranceReply_ >= 0) return;
     insuranceReply_ = yes ? 1 : 0;
-    view.roundStateChanged();
+    host.roundStateChanged();
 }
 
 void Engine::insuranceLost() {
@@ -98,7 +98,7 @@ void Engine::insuranceLost() {
         t.currentBankroll[p] -= t.insuranceBet[p];
         ++t.handStats[kInsuranceLost][p];
         showChip(ChipMove::Lose, kExtraChipPlace, 0);
-        view.showBankroll(p, true, t.currentBankroll[p]);
+        display.showBankroll(p, true, t.currentBankroll[p]);
     }
 }
 
@@ -111,10 +111,10 @@ void Engine::dealerBlackjack() {
         t.currentBankroll[p] += 2 * t.insuranceBet[p];
         ++t.handStats[kInsuranceWon][p];
         showChip(ChipMove::Win, 0, static_cast<int>(2 * t.insuranceBet[p]));
-        view.showBankroll(p, true, t.currentBankroll[p]);
+        display.showBankroll(p, true, t.currentBankroll[p]);
         waitTenths(gs.delayPlay);
-        view.hideChip(p, kExtraChipPlace);
-        view.hideWinnings(p);
+        display.hideChip(p, kExtraChipPlace);
+        display.hideWinnings(p);
     }
     waitTenths(gs.delayCollect);
     t.currentHand = 1;
@@ -127,7 +127,12 @@ void Engine::dealerBlackjack() {
 }
 
 void Engine::dealerPlay() {
-    view.movePointerHome();
+    if (pointerShown_) {
+        slidePointer(0);
+        waitTenths(kPointerRestTenths);
+    }
+    display.showPointer(false);
+    pointerShown_ = false;
     if (t.dealerCardCount == 2) revealHoleCard();
     bool live = false;
     for (int p = 1; p <= kSeats; ++p)
@@ -154,8 +159,8 @@ void Engine::dealerPlay() {
 }
 
 void Engine::settleAll() {
-    view.showDealerResult(t.dealerCardCount,
-                          std::to_string(t.dealerTotal) + " " + t.dealerResultText);
+    display.showDealerResult(t.dealerCardCount,
+                             std::to_string(t.dealerTotal) + " " + t.dealerResultText);
     if (t.dealerResultText == "Busted") playSound(kSoundBust, 13);
     const int d = t.dealerTotal;
     for (int p = kSeats; p >= 1; --p) {
@@ -224,16 +229,17 @@ void Engine::setHandResult(HandResult result) {
 
 void Engine::settleHand() {
     const int p = t.currentSeat, h = t.currentHand;
-    view.showPointer(false);
+    display.showPointer(false);
+    pointerShown_ = false;
     hideActions();
-    if (!isHuman(p) && h == 1 && gs.handsDown != 0 && t.hasSplit[p] == 0) revealHiddenCards();
+    if (!isHuman(p) && h == 1 && t.hasSplit[p] == 0) revealHiddenCards();
     int slots = 0;  // the highest slot holding a card
     for (int k = 1; k <= kMaxHandCards; ++k)
         if (t.playerCards[k][h][p] != 0) slots = k;
     const Card doubleCard = t.doubleCard[h][p];
     if (t.doubled[h][p] != 0 && doubleCard.id != 0) {
         t.doubleCard[h][p] = Card{};
-        view.showPlayerCard(p, h, slots, cardPicture(doubleCard.id));
+        display.showPlayerCard(p, h, slots, cardPicture(doubleCard.id));
         countCard(doubleCard.value);
     }
 
@@ -247,7 +253,7 @@ void Engine::settleHand() {
     if (h >= t.handCount[p]) t.seatDone[p] = 1;
     t.handTotal[h][p] = 0;
 
-    view.showHandResult(p, h, slots, std::to_string(total) + " " + t.handResultText);
+    display.showHandResult(p, h, slots, std::to_string(total) + " " + t.handResultText);
     if (t.resultSound != 0) playSound(t.resultSound, t.resultDelay);
     waitTenths(gs.delayCollect);
     if (factor > 0) {
@@ -260,29 +266,29 @@ void Engine::settleHand() {
     } else if (factor == -0.5f) {
         showChip(ChipMove::HalfLose, h, bet / 2);
     }
-    view.hideHandCards(p, h);
+    display.hideHandCards(p, h);
     widenDiscardPile(slots);
-    view.hideHandResult();
-    view.showBankroll(p, true, t.currentBankroll[p]);
+    display.hideHandResult();
+    display.showBankroll(p, true, t.currentBankroll[p]);
 }
 
 void Engine::showChip(ChipMove kind, int place, int amount) {
     const int p = t.currentSeat;
     switch (kind) {
         case ChipMove::Place:
-            view.placeChip(p, place, amount);
+            display.placeChip(p, place, amount);
             playSound(kSoundChip, 2);
             break;
         case ChipMove::Win:
-            view.payWinnings(p, amount);
+            display.payWinnings(p, amount);
             playSound(kSoundChip, 2);
-            view.returnDealerHand(p);
+            display.returnDealerHand(p);
             break;
         case ChipMove::Lose:
-            view.takeChip(p, place);
+            display.takeChip(p, place);
             break;
         case ChipMove::HalfLose:
-            view.takeHalfChip(p, place, amount);
+            display.takeHalfChip(p, place, amount);
             break;
     }
 }

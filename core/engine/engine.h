@@ -1,9 +1,10 @@
 // The game engine: the table state and the operations that work on it, with
-// the settings and the strategy model they read and the view they show on.
+// the settings and the strategy model they read, the display they show on
+// and the host window that runs their dialogs, sounds and waits.
 //
 // Operations work on the table state and its cursors (currentSeat,
 // currentHand, cardCount) as the round driver sets them. Everything runs on
-// the window's thread; every pause and wait goes through the view, which
+// the window's thread; every pause and wait goes through the host, which
 // keeps handling window events meanwhile, so the window's handlers (the
 // buttons, keys and dialogs below) run inside the engine's waits.
 //
@@ -15,10 +16,10 @@
 
 #include <string>
 
+#include "engine/ports.h"
 #include "engine/random.h"
 #include "engine/sounds.h"
 #include "engine/tablestate.h"
-#include "engine/tableview.h"
 #include "settings/settings.h"
 #include "strategy/strategymodel.h"
 
@@ -45,26 +46,23 @@ int countRange(int runningCount);
 
 class Engine {
 public:
-    Engine(GameSettings& settings, StrategyModel& strategy, TableView& view)
-        : gs(settings), sm(strategy), view(view) {}
+    Engine(GameSettings& settings, StrategyModel& strategy, DisplayPort& display, HostPort& host)
+        : gs(settings), sm(strategy), display(display), host(host) {}
 
-    // ---- The table (tablestate.cpp) ----------------------------------------
-    // Resets the table for the current tableMode: 0 Reset, 1 new game,
-    // -1 re-seating during a game, 2 or 3 a drill or the simulator window.
-    void resetTable();
-    // Clears the table's pictures and, in a game, prepares the next round.
-    void clearRound();
-    // Puts every seat's running count back to its initial value.
-    void resetRunningCounts();
+    // ==== Window commands =====================================================
+    // The main window, the bet and insurance dialogs, and the players and
+    // options dialogs call these; each does what its control does.
 
-    // ---- Windows call these (round.cpp, actions.cpp, strategy/betentry.cpp) --
     // Game / "Start Game": plays rounds until Reset, a drill or a restart.
     // Called again while a game runs, it ends the running game at its next
-    // wait and starts the new one once that has unwound.
+    // wait and starts the new one once that has unwound. With no seat
+    // occupied it waits, without spinning, until one is or the game ends.
     void startGame();
     // Game / "Reset": ends the game; the round in progress ends at its next
     // wait. Statistics and bankrolls stay.
     void resetGame();
+    // "Exit": every wait of a game ends now and no new round starts.
+    void endForExit();
     // The players dialog was confirmed with its new seats already stored in
     // the settings; `wongChoice` is the seat whose "Wong In" is chosen, or 0.
     // Ends the round in progress and re-seats a running game.
@@ -88,7 +86,7 @@ public:
     // The options dialog's "Display Count" box.
     void setCountDisplay(bool on);
 
-    // The bet dialog frmBaction. Each works only while it shows.
+    // The bet dialog frmBaction (betentry.cpp). Each works only while it shows.
     // cboUnit: a unit of 1..32767 dollars; returns false for any other.
     bool betUnitChosen(int unit);
     // Option1(index), index 0..9 for 1..10 units.
@@ -106,15 +104,24 @@ public:
     std::string betOk(const std::string& wagerText);
 
     // Read by the windows.
+    const TableState& table() const { return t; }
     const BetDialogState& betDialog() const { return betDialog_; }
     bool actionsShown() const { return actionsShown_; }
     const ActionButtons& actionButtons() const { return buttons_; }
     int insuranceSeat() const { return insuranceSeat_; }
     bool gameRunning() const { return gameRunning_; }
 
-    // ---- Shoe and shuffling (shoe.cpp) ---------------------------------------
+    // ==== Operations the drills and the simulator window use ====================
+    // Resets the table for the current tableMode: 0 Reset, 1 new game,
+    // -1 re-seating during a game, 2 or 3 a drill or the simulator window
+    // (tablestate.cpp).
+    void resetTable();
+    // Clears the table's pictures and, in a game, prepares the next round.
+    void clearRound();
+    // Puts every seat's running count back to its initial value.
+    void resetRunningCounts();
     // Builds, shuffles at random and burns a new shoe; running counts back to
-    // their initial values. The counting drill calls it too.
+    // their initial values (shoe.cpp).
     void newShoe();
     // Shuffles by the method in use: random (a new shoe), casino riffle and
     // cut, or a wash every washEvery hands.
@@ -123,90 +130,33 @@ public:
     bool shuffleDue() const;
     // "Shuffling" or "Washing Cards", blinking three times.
     void showShuffle(const std::string& text);
-    // Picks up hand currentHand of currentSeat into the discard tray.
-    void collectHand();
-    // Picks up the dealer's cards into the discard tray.
-    void collectDealerCards();
-    // Widens the discard pile picture by n cards' worth.
-    void widenDiscardPile(int n);
-
-    // ---- Running count and hand values (counting.cpp) ----------------------
-    // A card of `value` (2..11) was turned face up: every seat's count moves.
+    // A card of `value` (2..11) was turned face up: every seat's count moves
+    // (counting.cpp).
     void countCard(int value);
-    void normaliseHand();
-    void normaliseDealer();
     // The "C" key: count labels of the occupied seats on or off.
     void toggleCountDisplay();
 
-    // ---- Player actions (actions.cpp) ---------------------------------------
-    // Shows `card`, dealt to slot `slot` of hand `hand` of currentSeat.
-    void showPlayerCard(int hand, int slot, Card card);
-    void hit();
-    void stand();
-    void doubleDown();
-    void split();
-    void surrender();
-    bool bustCheck();
-    void revealHiddenCards();
-    // Shows the action frame for a human currentSeat with the buttons its
-    // hand allows.
-    void enableActions();
+    // ==== What the strategy says (decisions.cpp, actions.cpp) ====================
+    // The move for hand currentHand of currentSeat.
+    MoveDecision decideMove() const;
+    // The bet units for currentSeat's running count.
+    int betUnitsForCount() const;
     // The buttons the hand being played allows.
     ActionButtons allowedActions() const;
 
-    // ---- Insurance, dealer and settlement (dealer.cpp) ------------------------
-    void showDealerCard(Card card);
-    void revealHoleCard();
-    void peekDown();
-    void peekResult(bool dealerHas21);
-    void offerInsurance();
-    void insuranceLost();
-    void dealerBlackjack();
-    void dealerPlay();
-    void settleAll();
-    void settleHand();
-    // Sets payoutFactor, handResultText, resultSound and resultDelay.
-    void setHandResult(HandResult result);
-    enum class ChipMove { Place, Win, Lose, HalfLose };
-    void showChip(ChipMove kind, int place, int amount);
-
-    // ---- Statistics (statistics.cpp) -------------------------------------------
-    void recordStatistics();
-
-    // ---- Decisions (strategy/decisions.cpp) -------------------------------------
-    MoveDecision decideMove() const;
-    void playComputerSeat();
-    void checkHumanMove(Move chosen);
-    int betUnitsForCount() const;
-    void computerBet();
-    void checkBet();
-
-    // ---- Tutor and errors (strategy/tutor.cpp) -------------------------------
-    void giveAdvice();
-    void showTutor(const std::string& text, int sound, float pauseTenths);
-    void recordBettingError(int units);
-    void recordPlayingError(Move right, Move chosen, int row, int deviationCount);
-    void appendErrorLog(const std::string& line);
-
-    // ---- Round driver (round.cpp) -----------------------------------------------
-    void playRound();
-    void dealRound();
-    void playSeats();
-
-    // ---- Sounds and pauses --------------------------------------------------
-    // Plays a sound and pauses after it, unless its class of sounds is off.
-    void playSound(int id, float pauseTenths);
-    // Pauses through the view; inside a round, ends the round when it was
-    // aborted meanwhile.
-    void waitTenths(float tenths);
-
     GameSettings& gs;
     StrategyModel& sm;
-    TableView& view;
+    DisplayPort& display;
+    HostPort& host;
+    // The table state. Windows read it through table(); only the engine (and
+    // the tests that stage a table) write it.
     TableState t;
     Random rng;
 
 private:
+    // Tests reach the round's steps through this.
+    friend struct EngineTestAccess;
+
     // Thrown by a wait that finds the round ended; caught where a window or
     // the game loop entered the engine.
     struct RoundEnded {};
@@ -220,35 +170,114 @@ private:
         bool old_;
     };
 
-    void bindPictureMaps();
-    void zeroSeatStatistics(int p);
-    void showSeatLabels(bool current);
-    void showCountLabel(int p, bool visible);
-    void closeBetDialog();
-
+    // ---- Round driver (round.cpp) -----------------------------------------------
+    void playRound();
+    void takeBets();
+    void dealRound();
+    void playSeats();
+    void abandonRound();
+    bool anySeatOccupied() const;
+    void waitForSeat();
     // Seats dealt into this round, and who plays them.
     bool inRound(int p) const { return t.handCount[p] > 0; }
     bool isHuman(int p) const { return gs.seatType[p] == kSeatHuman; }
 
-    // Cards.
+    // ---- Table (tablestate.cpp) ---------------------------------------------------
+    void bindPictureMaps();
+    void zeroSeatStatistics(int p);
+    void showSeatLabels(bool current);
+    void showCountLabel(int p, bool visible);
+
+    // ---- Shoe and cards (shoe.cpp) ------------------------------------------------
     Card takeCard(int p, int h, int k);
     void shuffleIfSpent();
     bool tableHoldsCards() const;
     void setAsideTableCards(int from);
     void toTray(Card c);
     void collectCards(int p, int h);
+    // One more hand towards the next wash; the counter stops at its top, which
+    // no washEvery exceeds.
+    void countHandForWash() {
+        if (t.handsSinceWash < INT16_MAX) ++t.handsSinceWash;
+    }
     void casinoShuffle();
+    // Picks up hand currentHand of currentSeat into the discard tray.
+    void collectHand();
+    // Picks up the dealer's cards into the discard tray.
+    void collectDealerCards();
+    // Widens the discard pile picture by n cards' worth.
+    void widenDiscardPile(int n);
+
+    // ---- Hand values (counting.cpp) -------------------------------------------------
     void addToHand(int value);
     void addToDealer(int value);
-    void pointerToCard();
+    void normaliseHand();
+    void normaliseDealer();
 
-    // Round pieces.
-    void takeBets();
+    // ---- Player actions (actions.cpp) -------------------------------------------------
+    // Shows `card`, dealt to slot `slot` of hand `hand` of currentSeat.
+    void showPlayerCard(int hand, int slot, Card card);
+    void hit();
+    void stand();
+    void doubleDown();
+    void split();
+    void surrender();
+    bool bustCheck();
+    // Turns up the seat's face-down cards of a hands-down deal, if any.
+    void revealHiddenCards();
+    // Shows the action frame for a human currentSeat with the buttons its
+    // hand allows.
+    void enableActions();
+    void hideActions();
+    void pointerToCard();
+    // The pointer slides to seat `target` (1..3) or home to the dealer (0),
+    // a step each pointer pause.
+    void slidePointer(int target);
+
+    // ---- Insurance, dealer and settlement (dealer.cpp) ----------------------------------
+    void showDealerCard(Card card);
+    void revealHoleCard();
+    void peekDown();
+    void peekResult(bool dealerHas21);
+    void offerInsurance();
+    void insure(int p);
+    void insuranceLost();
+    void dealerBlackjack();
+    void dealerPlay();
+    void settleAll();
+    void settleHand();
+    // Sets payoutFactor, handResultText, resultSound and resultDelay.
+    void setHandResult(HandResult result);
+    enum class ChipMove { Place, Win, Lose, HalfLose };
+    void showChip(ChipMove kind, int place, int amount);
+
+    // ---- Statistics (statistics.cpp) ----------------------------------------------------
+    void recordStatistics();
+
+    // ---- Decisions (decisions.cpp) -------------------------------------------------------
+    void playComputerSeat();
+    void checkHumanMove(Move chosen);
+    void computerBet();
+    void checkBet();
+
+    // ---- Bet dialog (betentry.cpp) --------------------------------------------------------
     void openBetDialog(int p);
     void refreshBetDialog();
-    void insure(int p);
-    void abandonRound();
-    void hideActions();
+    void closeBetDialog();
+
+    // ---- Tutor and errors (tutor.cpp) ------------------------------------------------------
+    void giveAdvice();
+    void showTutor(const std::string& text, int sound, float pauseTenths);
+    void recordBettingError(int units);
+    void recordPlayingError(Move right, Move chosen, int row, int deviationCount);
+    void appendErrorLog(const std::string& line);
+
+    // ---- Sounds, pauses and waits (round.cpp) ----------------------------------------------
+    // Plays a sound and pauses after it, unless its class of sounds is off.
+    void playSound(int id, float pauseTenths);
+    // Pauses through the host; inside a round, ends the round when it was
+    // aborted meanwhile.
+    void waitTenths(float tenths);
     bool roundShouldEnd() const;
     void waitFor(const WaitCondition& condition);
     template <class F>
@@ -260,6 +289,7 @@ private:
     bool humanActing_ = false;  // a human action is being carried out
     bool actionsShown_ = false;
     bool betDialogLoaded_ = false;
+    bool pointerShown_ = false;  // the pointer shows beside a seat
     ActionButtons buttons_;
     BetDialogState betDialog_;
     int insuranceSeat_ = 0;    // the seat asked about insurance, 0 none
@@ -277,7 +307,7 @@ void Engine::windowOperation(F&& f) {
         } catch (const RoundEnded&) {
         }
     }
-    view.roundStateChanged();
+    host.roundStateChanged();
 }
 
 }  // namespace korvo

@@ -14,7 +14,7 @@ void Engine::waitTenths(float tenths) {
     if (tenths > 0) {
         // Whatever the window runs during the pause starts unarmed.
         FlagScope nested(armed_, false);
-        view.waitTenths(tenths, [this, armed] { return armed && roundShouldEnd(); });
+        host.waitTenths(tenths, [this, armed] { return armed && roundShouldEnd(); });
     }
     if (armed && roundShouldEnd()) throw RoundEnded{};
 }
@@ -23,7 +23,7 @@ void Engine::waitFor(const WaitCondition& condition) {
     auto done = [&] { return condition() || roundShouldEnd(); };
     if (!done()) {
         FlagScope nested(armed_, false);
-        view.waitUntil(done);
+        host.waitUntil(done);
     }
     if (roundShouldEnd()) throw RoundEnded{};
     if (!condition()) {  // the window can wait no longer: the program is closing
@@ -34,11 +34,11 @@ void Engine::waitFor(const WaitCondition& condition) {
 
 void Engine::playSound(int id, float pauseTenths) {
     if (id == 0) {
-        view.playSound(0);
+        host.playSound(0);
         return;
     }
     if (!soundSwitchedOn(id, gs)) return;
-    view.playSound(id);
+    host.playSound(id);
     waitTenths(pauseTenths);
 }
 
@@ -47,7 +47,7 @@ void Engine::startGame() {
         // The running game ends at its next wait; the loop below then starts
         // the new one, so games never stack up.
         restartPending_ = true;
-        view.roundStateChanged();
+        host.roundStateChanged();
         return;
     }
     FlagScope running(gameRunning_, true);
@@ -56,7 +56,7 @@ void Engine::startGame() {
         t.tableMode = kModeGame;
         t.roundAbort = 0;  // left set by a players dialog between games
         for (int p = 1; p <= kSeats; ++p) {
-            view.showBankroll(p, false, t.currentBankroll[p]);
+            display.showBankroll(p, false, t.currentBankroll[p]);
             showCountLabel(p, false);
         }
         // A new game starts from a full shoe with nothing on the table.
@@ -74,17 +74,41 @@ void Engine::startGame() {
         }
         while (t.tableMode == kModeGame && !restartPending_) {
             t.roundAbort = 0;
+            if (!anySeatOccupied()) {
+                waitForSeat();
+                continue;
+            }
             playRound();
-            if (t.tableMode == kModeGame && !restartPending_) view.handleEvents();
+            if (t.tableMode == kModeGame && !restartPending_) host.handleEvents();
         }
     } while (restartPending_);
+}
+
+bool Engine::anySeatOccupied() const {
+    for (int p = 1; p <= kSeats; ++p)
+        if (gs.seatType[p] != kSeatNone) return true;
+    return false;
+}
+
+// A game with every seat empty deals no rounds: it waits until the players
+// dialog or Wong-In occupies a seat, or the game ends.
+void Engine::waitForSeat() {
+    auto done = [this] { return anySeatOccupied() || t.tableMode != kModeGame || restartPending_; };
+    host.waitUntil(done);
+    if (!done()) t.tableMode = kModeIdle;  // the program is closing
+}
+
+void Engine::endForExit() {
+    t.roundAbort = 1;
+    t.tableMode = kModeIdle;
+    host.roundStateChanged();
 }
 
 void Engine::resetGame() {
     t.tableMode = kModeIdle;
     resetTable();
     clearRound();
-    view.roundStateChanged();
+    host.roundStateChanged();
 }
 
 void Engine::playersConfirmed(int wongChoice) {
@@ -94,25 +118,25 @@ void Engine::playersConfirmed(int wongChoice) {
         gs.seatType[wongChoice] = kSeatNone;
         t.wongSeat = static_cast<int16_t>(wongChoice);
     }
-    view.showWongButton(t.wongSeat);
+    display.showWongButton(t.wongSeat);
     if (t.tableMode == kModeGame) {
         t.tableMode = kModeReseating;
         resetTable();
         clearRound();
         t.tableMode = kModeGame;
     }
-    view.roundStateChanged();
+    host.roundStateChanged();
 }
 
 void Engine::wongIn() {
     const int p = t.wongSeat;
     if (p < 1 || p > kSeats) return;
     gs.seatType[p] = kSeatHuman;  // plays from the next round's bets
-    view.showWongButton(0);
-    view.showBankroll(p, true, t.currentBankroll[p]);
+    display.showWongButton(0);
+    display.showBankroll(p, true, t.currentBankroll[p]);
     if (gs.displayCount != 0) showCountLabel(p, true);
     t.wongSeat = 0;
-    view.roundStateChanged();
+    host.roundStateChanged();
 }
 
 void Engine::recommendButton() {
@@ -175,11 +199,11 @@ void Engine::dealRound() {
     }
 
     t.dealerUpCard = t.dealerCards[1];
-    ++t.handsSinceWash;
+    countHandForWash();
     for (int p = 1; p <= kSeats; ++p) {
         if (!inRound(p)) continue;
         ++t.handsPlayed[p];
-        ++t.handsSinceWash;
+        countHandForWash();
         t.currentSeat = static_cast<int16_t>(p);
         t.currentHand = 1;
         t.handTotal[1][p] = 0;
@@ -216,14 +240,14 @@ void Engine::dealRound() {
         t.currentSeat = static_cast<int16_t>(p);
         t.currentHand = 1;
         setHandResult(HandResult::Blackjack);
-        if (gs.handsDown != 0) revealHiddenCards();
+        revealHiddenCards();
         settleHand();
     }
     playSeats();
 }
 
 void Engine::playSeats() {
-    view.pointerToDealer();
+    display.pointerToDealer();
     for (int p = 1; p <= kSeats; ++p) {
         if (!inRound(p) || t.seatDone[p] != 0) continue;
         t.currentSeat = static_cast<int16_t>(p);
@@ -231,13 +255,13 @@ void Engine::playSeats() {
         t.currentHand = 1;
         if (isHuman(p)) {
             enableActions();
-            view.movePointerToSeat(p);
+            slidePointer(p);
             waitTenths(gs.delayPlay);
-            if (gs.handsDown != 0) revealHiddenCards();
+            revealHiddenCards();
             waitFor([this, p] { return t.seatDone[p] != 0; });
             hideActions();
         } else {
-            view.movePointerToSeat(p);
+            slidePointer(p);
             waitTenths(gs.delayPlay);
             playComputerSeat();
         }
@@ -251,11 +275,11 @@ void Engine::playSeats() {
 void Engine::abandonRound() {
     if (betDialog_.visible) {
         betDialog_.visible = false;
-        view.closeBetDialog();
+        host.closeBetDialog();
     }
     if (insuranceSeat_ != 0) {
         insuranceSeat_ = 0;
-        view.closeInsuranceDialog();
+        host.closeInsuranceDialog();
     }
     if (actionsShown_) hideActions();
     for (int p = 1; p <= kSeats; ++p) {
@@ -268,7 +292,7 @@ void Engine::abandonRound() {
     }
     collectDealerCards();
     t.holeCard = Card{};
-    view.roundStateChanged();
+    host.roundStateChanged();
 }
 
 }  // namespace korvo

@@ -92,7 +92,7 @@ void Engine::collectDealerCards() {
 void Engine::widenDiscardPile(int n) {
     const int cards = t.shoeCards > 0 ? t.shoeCards : clampDecks(gs.decks) * 52;
     t.discardPileWidth += static_cast<float>(n) / static_cast<float>(cards) * 100.0f;
-    view.setDiscardPileWidth(static_cast<int>(t.discardPileWidth));
+    display.setDiscardPileWidth(static_cast<int>(t.discardPileWidth));
 }
 
 bool Engine::shuffleDue() const {
@@ -146,7 +146,7 @@ void Engine::newShoe() {
         t.discardTray[1] = t.shoe[1];
     }
     resetRunningCounts();
-    for (int p = 1; p <= kSeats; ++p) view.showCount(p, t.countShown[p] != 0, t.runningCount[p]);
+    for (int p = 1; p <= kSeats; ++p) display.showCount(p, t.countShown[p] != 0, t.runningCount[p]);
     showShuffle(t.tableMode == kModeGame && casino ? "Washing Cards" : "Shuffling");
 }
 
@@ -157,6 +157,8 @@ void Engine::reshuffle() {
     // first shuffle between rounds.
     const bool changed = t.shoeCards != clampDecks(gs.decks) * 52 || (t.shoeCasino != 0) != casino;
     if (t.shoeCards == 0 || (boundary && changed) || t.shoeCasino == 0) {
+        // A new shoe is a fresh wash: the hands towards the next one start again.
+        t.handsSinceWash = 0;
         newShoe();
     } else if (t.handsSinceWash < gs.washEvery) {
         casinoShuffle();
@@ -204,7 +206,7 @@ void Engine::casinoShuffle() {
     t.shoeEnd = static_cast<int16_t>(m);
 
     resetRunningCounts();
-    for (int p = 1; p <= kSeats; ++p) view.showCount(p, t.countShown[p] != 0, t.runningCount[p]);
+    for (int p = 1; p <= kSeats; ++p) display.showCount(p, t.countShown[p] != 0, t.runningCount[p]);
     t.shoePos = 2;
     t.discardPos = 2;
     t.discardTray[1] = t.shoe[1];
@@ -214,23 +216,23 @@ void Engine::casinoShuffle() {
 // The message blinks while the shoe, already shuffled, is shown as a fresh
 // pile. A round that ends during it leaves no message behind.
 void Engine::showShuffle(const std::string& text) {
-    view.showDiscardPile(false);
+    display.showDiscardPile(false);
     t.discardPileWidth = 2;
-    view.setDiscardPileWidth(2);
+    display.setDiscardPileWidth(2);
     try {
         playSound(kSoundShuffle, 1);
         for (int i = 0; i < 3; ++i) {
-            view.showShuffleText(text);
+            display.showShuffleText(text);
             waitTenths(gs.delayShuffle);
-            view.showShuffleText(" ");
+            display.showShuffleText(" ");
             waitTenths(gs.delayShuffle);
         }
     } catch (const RoundEnded&) {
-        view.showShuffleText(" ");
-        if (t.tableMode == kModeGame) view.showDiscardPile(true);
+        display.showShuffleText(" ");
+        if (t.tableMode == kModeGame) display.showDiscardPile(true);
         throw;
     }
-    view.showDiscardPile(true);
+    display.showDiscardPile(true);
 }
 
 }  // namespace korvo

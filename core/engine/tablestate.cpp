@@ -31,9 +31,9 @@ void Engine::showSeatLabels(bool current) {
         const bool occupied = gs.seatType[p] != kSeatNone;
         const float money = current ? t.currentBankroll[p] : gs.bankroll[p];
         const int count = current ? t.runningCount[p] : sm.initialRunningCount[p];
-        view.showBankroll(p, occupied, money);
+        display.showBankroll(p, occupied, money);
         t.countShown[p] = occupied && gs.countBet[p] == 1 && gs.displayCount != 0;
-        view.showCount(p, t.countShown[p] != 0, count);
+        display.showCount(p, t.countShown[p] != 0, count);
     }
 }
 
@@ -42,11 +42,11 @@ void Engine::resetTable() {
     switch (t.tableMode) {
         case kModeIdle:
             closeBetDialog();
-            view.closeDrills();
+            host.closeDrills();
             hideActions();
-            view.showDiscardPile(false);
+            display.showDiscardPile(false);
             for (int p = 1; p <= kSeats; ++p) {
-                view.showBankroll(p, false, t.currentBankroll[p]);
+                display.showBankroll(p, false, t.currentBankroll[p]);
                 showCountLabel(p, false);
             }
             break;
@@ -67,9 +67,9 @@ void Engine::resetTable() {
         default:  // a drill or the simulator window takes the table
             closeBetDialog();
             hideActions();
-            view.showDiscardPile(false);
+            display.showDiscardPile(false);
             for (int p = 1; p <= kSeats; ++p) {
-                view.showBankroll(p, false, t.currentBankroll[p]);
+                display.showBankroll(p, false, t.currentBankroll[p]);
                 showCountLabel(p, false);
                 zeroSeatStatistics(p);
             }
@@ -79,7 +79,10 @@ void Engine::resetTable() {
 
 void Engine::clearRound() {
     hideActions();
-    view.clearTableDisplay();
+    display.clearTableDisplay();
+    pointerShown_ = false;
+    // Face-down cards of a round that did not finish are forgotten with it.
+    t.hiddenCards = {};
     if (t.tableMode != kModeGame) return;
     t.currentHand = 1;
     t.payoutFactor = 0;

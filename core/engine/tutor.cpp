@@ -16,14 +16,14 @@ void Engine::giveAdvice() {
 
 void Engine::showTutor(const std::string& text, int sound, float pauseTenths) {
     playSound(sound, pauseTenths);
-    view.showTutor(t.currentSeat, text);
+    display.showTutor(t.currentSeat, text);
     try {
         waitTenths(10);
     } catch (const RoundEnded&) {
-        view.hideTutor();
+        display.hideTutor();
         throw;
     }
-    view.hideTutor();
+    display.hideTutor();
 }
 
 void Engine::recordBettingError(int units) {

@@ -178,11 +178,11 @@ TEST_F(Bets, WagersAreJudgedByTheirNearestWholeNumberOfUnits) {
         engine.t.bet[1] = static_cast<int16_t>(c.bet);
         gs.betUnit[1] = static_cast<int16_t>(c.unit);
         const int before = engine.t.bettingErrors[1];
-        engine.checkBet();
+        EngineTestAccess::checkBet(engine);
         EXPECT_EQ(engine.t.bettingErrors[1] - before, c.error ? 1 : 0) << c.bet << "/" << c.unit;
     }
     gs.countBet[1] = 0;  // a flat bettor is never judged
-    engine.checkBet();
+    EngineTestAccess::checkBet(engine);
     EXPECT_EQ(engine.t.bettingErrors[1], 2);
 }
 

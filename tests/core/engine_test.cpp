@@ -210,6 +210,23 @@ TEST_F(Shoe, CasinoWashesEveryWashEveryHands) {
     EXPECT_EQ(engine.t.handsSinceWash, 0);
 }
 
+TEST_F(Shoe, ANewShoeForChangedRulesStartsTheWashCountAgain) {
+    gs.shuffleType = 1;
+    gs.washEvery = 100;
+    openTable();
+    round({10, 9, 8, 8}, "S");
+    engine.t.handsSinceWash = 90;
+    gs.decks = 2;  // the rules dialog changed the shoe
+    engine.clearRound();
+    engine.reshuffle();
+    EXPECT_EQ(engine.t.shoeCards, 104);
+    EXPECT_EQ(engine.t.handsSinceWash, 0);
+    // The counter stops at its top instead of wrapping to a negative count.
+    engine.t.handsSinceWash = INT16_MAX;
+    round({10, 9, 8, 8}, "S");
+    EXPECT_EQ(engine.t.handsSinceWash, INT16_MAX);
+}
+
 TEST_F(Shoe, BadRiffleSettingsAreReadAsOneAndZero) {
     // The same discards and draws, shuffled with the given riffle settings.
     auto shuffled = [&](int riffle, int loops) {
@@ -245,7 +262,7 @@ TEST_F(Shoe, ANewNumberOfDecksTakesEffectAtTheNextShuffleBetweenRounds) {
     round({10, 9, 8, 8}, "S");
     EXPECT_EQ(engine.t.shoeCards, 52);  // the running shoe stays
     engine.t.shoePos = engine.t.cutCard;
-    engine.playRound();  // shuffles first
+    EngineTestAccess::playRound(engine);  // shuffles first
     EXPECT_EQ(engine.t.shoeCards, 104);
     EXPECT_EQ(engine.t.shoeCasino, 1);
 }
@@ -561,6 +578,52 @@ TEST_F(Actions, HandsDownCardsTurnUpAtTheirMoment) {
     EXPECT_LT(holeUp, computerUp);
 }
 
+TEST_F(Actions, HandsDownSwitchedDuringARoundStrandsNoCard) {
+    gs.seatType = {0, kSeatComputer, kSeatHuman, kSeatNone};
+    for (int c = 2; c <= 11; ++c) sm.countValue[c][1] = sm.countValue[c][2] = 1;
+    // The options dialog switches "Hands Down Game" on after the deal's
+    // `onAt`-th card (0: on from the start) and off during seat 2's turn.
+    for (const int onAt : {0, 2}) {
+        SCOPED_TRACE(onAt);
+        openTable();
+        gs.handsDown = onAt == 0 ? 1 : 0;
+        gs.delayDeal = 1;
+        int pauses = 0;
+        view.onPause = [&](FakeTable&, float tenths) {
+            if (tenths == gs.delayDeal && ++pauses == onAt) gs.handsDown = 1;
+        };
+        view.onTurn = [&](FakeTable&) {
+            gs.handsDown = 0;
+            engine.playKey('S');
+        };
+        view.logging = true;
+        view.log.clear();
+        // Seat 1 (computer) 10,10; seat 2 (human) 9,7; dealer 5,8 and draws.
+        // With onAt 2, seat 1's second card is face down while its first is not.
+        round({10, 9, 5, 10, 7, 8});
+        gs.delayDeal = 0;
+        // Each of the four cards was last shown face up, and counted.
+        for (const char* slot : {"card 1 1 1 ", "card 1 1 2 ", "card 2 1 1 ", "card 2 1 2 "}) {
+            std::string last;
+            for (const auto& entry : view.log)
+                if (entry.rfind(slot, 0) == 0) last = entry;
+            EXPECT_FALSE(last.empty()) << slot;
+            EXPECT_NE(last, std::string(slot) + std::to_string(kCardBackPicture));
+        }
+        EXPECT_EQ(engine.t.runningCount[1], view.expectedCount[1]);
+        EXPECT_EQ(engine.t.hiddenCards, decltype(engine.t.hiddenCards){});
+    }
+}
+
+TEST_F(Actions, ADroppedRoundForgetsItsHiddenCards) {
+    gs.handsDown = 1;
+    gs.seatType = {0, kSeatComputer, kSeatNone, kSeatNone};
+    openTable();
+    engine.t.hiddenCards[1][1] = Card{5, 3};
+    engine.clearRound();
+    EXPECT_EQ(engine.t.hiddenCards[1][1].id, 0);
+}
+
 // ---- Statistics ----------------------------------------------------------------------
 
 TEST(Statistics, CountRanges) {
@@ -594,7 +657,7 @@ TEST_F(Stats, EachResultCountsItsHandWagerAndWin) {
         engine.t.bet[2] = static_cast<int16_t>(c.bet);
         engine.t.payoutFactor = c.factor;
         engine.t.roundStartCount[2] = 5;
-        engine.recordStatistics();
+        EngineTestAccess::recordStatistics(engine);
         for (int s = 0; s < kHandStats; ++s) {
             const bool expected = std::count(c.counters.begin(), c.counters.end(), s) > 0;
             EXPECT_EQ(engine.t.handStats[s][2], expected ? 1 : 0) << c.factor << " counter " << s;
@@ -625,7 +688,9 @@ TEST_F(Settlement, SoundSwitchesSkipTheSoundsAndTheirPauses) {
         double paused;
     };
     // Bet chip 2; two cards to the seat 1 + 1; dealer 1 + 1; hole card 1;
-    // win 5, then its chip 2.
+    // win 5, then its chip 2. Whatever the switches, the pointer slides to
+    // the seat and home in five steps of 0.1 each and rests 0.2 there.
+    const double pointer = 10 * 0.1 + 0.2;
     const Case cases[] = {{1, 1, 14}, {0, 1, 5}, {1, 0, 9}, {0, 0, 0}};
     for (const Case& c : cases) {
         gs.casinoSounds = static_cast<int16_t>(c.casino);
@@ -635,7 +700,7 @@ TEST_F(Settlement, SoundSwitchesSkipTheSoundsAndTheirPauses) {
         view.pausedTenths = 0;
         view.sounds.clear();
         round({10, 9, 9, 8}, "S");  // no peek with a nine up
-        EXPECT_DOUBLE_EQ(view.pausedTenths, c.paused) << c.casino << c.action;
+        EXPECT_NEAR(view.pausedTenths, c.paused + pointer, 1e-5) << c.casino << c.action;
         for (int id : view.sounds) EXPECT_TRUE(id < 205 ? c.casino : c.action) << id;
     }
 }

@@ -95,7 +95,7 @@ class GameRun {
 
 public:
     explicit GameRun(const GameConfig& cfg)
-        : cfg_(cfg), engine(gs, sm, view), human_(cfg.seed * 7919) {
+        : cfg_(cfg), engine(gs, sm, view, view), human_(cfg.seed * 7919) {
         designDefaults(gs, sm);
         EXPECT_TRUE(readStrategyFile(resource("default.stg"), sm).ok());
         countingStrategy(sm);
@@ -130,6 +130,8 @@ public:
         view.onTurn = [this](FakeTable&) { turn(); };
         view.onRoundEnd = [this](FakeTable&) { betweenRounds(); };
         view.onBoundary = [this](FakeTable&) { boundary(); };
+        // Every seat emptied: the game waits until one is taken again.
+        view.onIdle = [this](FakeTable&) { takeASeat(); };
         view.onWait = [this](FakeTable&) {
             const std::string cards = CardCheck::check(engine.t, false);
             if (!cards.empty() && faults++ < 5) ADD_FAILURE() << cards << " in round " << rounds;
@@ -189,10 +191,12 @@ private:
     }
 
     void turn() {
-        const ActionButtons b = engine.actionButtons();
         if (cfg_.aborts && coin(0.003)) return disturb();
         if (coin(0.02)) engine.recommendButton();
         if (coin(0.02)) engine.playKey('c');
+        // The advice's pause may have ended the round (a disturbing pause).
+        if (!engine.actionsShown()) return;
+        const ActionButtons b = engine.actionButtons();
         // Mostly the strategy's move, sometimes any allowed one.
         Move m = engine.decideMove().move;
         if (coin(0.25) || m == Move::None)
@@ -237,6 +241,15 @@ private:
             default:
                 engine.playersConfirmed(0);
                 break;
+        }
+    }
+
+    void takeASeat() {
+        if (wongPending_) {
+            engine.wongIn();
+            wongPending_ = false;
+        } else {
+            gs.seatType[2] = kSeatHuman;
         }
     }
 

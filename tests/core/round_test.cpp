@@ -225,3 +225,46 @@ TEST_F(Driver, APlayersDialogBetweenGamesDoesNotCutTheNextGameShort) {
     EXPECT_EQ(rounds, 1);
     EXPECT_EQ(view.shuffleTexts, (std::vector<std::string>(3, "Shuffling")));
 }
+
+TEST_F(Driver, AResetDuringThePointersSlideLeavesNoPointer) {
+    int steps = 0;
+    view.onPause = [&](FakeTable& v, float) {
+        if (v.pointerTarget == 1 && ++steps == 2) engine.resetGame();
+    };
+    engine.startGame();
+    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    ASSERT_EQ(view.pointerSlides.size(), 1u);
+    EXPECT_EQ(view.pointerSlides[0], "seat 1 steps 12");  // no step after the reset
+    EXPECT_FALSE(view.pointer);
+}
+
+TEST_F(Driver, AGameWithEverySeatEmptyWaitsForASeatAndDealsNothing) {
+    gs.seatType = {0, kSeatNone, kSeatNone, kSeatNone};
+    view.logging = true;
+    view.onIdle = [this](FakeTable& v) {
+        v.note("idle");
+        if (v.idleWaits == 1) {
+            EXPECT_TRUE(view.dealerCards.empty());  // no dealer-only rounds
+            gs.seatType[2] = kSeatHuman;
+            engine.playersConfirmed(0);
+        }
+    };
+    lastRound = 1;
+    engine.startGame();
+    EXPECT_EQ(view.idleWaits, 1);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(engine.t.handsPlayed[2], 1);
+    // Nothing was dealt before the seat was taken.
+    const auto idle = std::find(view.log.begin(), view.log.end(), "idle");
+    ASSERT_NE(idle, view.log.end());
+    for (auto it = view.log.begin(); it != idle; ++it) EXPECT_NE(it->rfind("dealer", 0), 0u) << *it;
+}
+
+TEST_F(Driver, AnEmptyTableStopsWaitingWhenTheGameIsReset) {
+    gs.seatType = {0, kSeatNone, kSeatNone, kSeatNone};
+    view.onIdle = [this](FakeTable&) { engine.resetGame(); };
+    engine.startGame();
+    EXPECT_EQ(view.idleWaits, 1);
+    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_FALSE(view.stuck);
+}

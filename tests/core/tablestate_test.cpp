@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "faketable.h"
 
 using namespace korvo;
 
@@ -43,24 +44,20 @@ TEST(Cards, PictureMaps) {
 namespace {
 
 // Remembers what the engine last showed.
-struct RecordingView : TableView {
-    std::map<int, std::pair<bool, float>> bankroll;
-    std::map<int, std::pair<bool, int>> count;
+struct RecordingView : test::FakeTable {
     std::vector<std::string> calls;
-    bool actions = true, discard = true;
+    bool discard = true;
 
+    RecordingView() { actions = true; }
     void closeBetDialog() override { calls.push_back("closeBetDialog"); }
     void closeDrills() override { calls.push_back("closeDrills"); }
-    void showActions(bool v) override { actions = v; }
     void showDiscardPile(bool v) override { discard = v; }
-    void showBankroll(int p, bool v, float a) override { bankroll[p] = {v, a}; }
-    void showCount(int p, bool v, int c) override { count[p] = {v, c}; }
     void clearTableDisplay() override { calls.push_back("clearTableDisplay"); }
 };
 
 class TableStateTest : public ::testing::Test {
 protected:
-    TableStateTest() : engine(gs, sm, view) {
+    TableStateTest() : engine(gs, sm, view, view) {
         gs.seatType = {0, kSeatHuman, kSeatNone, kSeatComputer};
         gs.countBet = {0, 1, 1, 0};
         gs.bankroll = {0, 1000, 500, 250};

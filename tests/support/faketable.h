@@ -1,6 +1,7 @@
-// A table view for the engine tests: it remembers what the engine shows,
-// its waits return at once, and its waitUntil plays a scripted human through
-// the same engine operations the windows call.
+// The display and host ports for the engine tests, in one object: it
+// remembers what the engine shows, its waits return at once, and its
+// waitUntil plays a scripted human through the same engine operations the
+// windows call.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@
 
 namespace korvo::test {
 
-struct FakeTable : TableView {
+struct FakeTable : DisplayPort, HostPort {
     Engine* engine = nullptr;
 
     // The scripted human. Each is called from inside waitUntil while the
@@ -27,6 +28,8 @@ struct FakeTable : TableView {
     std::function<void(FakeTable&)> onBoundary;      // clearRound of a game round
     std::function<void(FakeTable&)> onWait;          // every waitUntil, before the human acts
     std::function<void(FakeTable&)> onShuffle;       // a shuffle, once the new shoe is built
+    std::function<void(FakeTable&)> onIdle;  // a wait with no dialog or turn (no seat occupied)
+    int idleWaits = 0;
 
     // What shows now.
     BetDialogState bet;
@@ -42,6 +45,9 @@ struct FakeTable : TableView {
     int wongButton = 0;
     bool discardPile = false;
     int discardWidth = 0;
+    bool pointer = false;
+    int pointerTarget = -1;                  // the seat of the slide under way, 0 home
+    std::vector<std::string> pointerSlides;  // "seat 2 steps 5", "home steps 5"
 
     // What happened.
     bool logging = false;
@@ -61,7 +67,7 @@ struct FakeTable : TableView {
         if (logging) log.push_back(s);
     }
 
-    // TableView
+    // HostPort and DisplayPort
     void closeBetDialog() override {
         bet.visible = false;
         note("closeBetDialog");
@@ -82,6 +88,7 @@ struct FakeTable : TableView {
     void showBankroll(int p, bool v, float a) override { bankroll[p] = {v, a}; }
     void showCount(int p, bool v, int c) override { count[p] = {v, c}; }
     void clearTableDisplay() override {
+        pointer = false;
         playerCards.clear();
         dealerCards.clear();
         dealerResult.clear();
@@ -149,6 +156,26 @@ struct FakeTable : TableView {
         chips.push_back("half " + std::to_string(seat) + " " + std::to_string(place) + " " +
                         std::to_string(remaining));
     }
+    void hideHandResult() override {}
+    void returnDealerHand(int) override {}
+    void hideChip(int, int) override {}
+    void hideWinnings(int) override {}
+    void pointerToDealer() override {}
+    void beginPointerSlide(int target) override {
+        pointerTarget = target;
+        pointerSlides.push_back(
+            (target == 0 ? std::string("home") : "seat " + std::to_string(target)) + " steps ");
+    }
+    void pointerSlideStep(int step) override {
+        pointer = true;
+        pointerSlides.back() += std::to_string(step);
+    }
+    void endPointerSlide() override { pointerTarget = -1; }
+    void movePointerToCard(int, int, int) override { pointer = true; }
+    void showPointer(bool v) override { pointer = v; }
+    void hideTutor() override {}
+    void updateMainCaption() override {}
+    void roundStateChanged() override {}
     void setDiscardPileWidth(int px) override { discardWidth = px; }
     void showShuffleText(const std::string& text) override {
         if (text != " ") {
@@ -202,7 +229,10 @@ struct FakeTable : TableView {
                 onBet(*this);
             else if (actions && onTurn)
                 onTurn(*this);
-            else
+            else if (insuranceSeat == 0 && !bet.visible && !actions && onIdle) {
+                ++idleWaits;
+                onIdle(*this);
+            } else
                 break;
         }
         if (!done()) stuck = true;

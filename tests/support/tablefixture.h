@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engineaccess.h"
 #include "faketable.h"
 #include "strategy/strategyfile.h"
 #include "testutil.h"
@@ -14,7 +15,7 @@ namespace korvo::test {
 
 class TableTest : public ::testing::Test {
 protected:
-    TableTest() : engine(gs, sm, view) {
+    TableTest() : engine(gs, sm, view, view) {
         designDefaults(gs, sm);
         EXPECT_TRUE(readStrategyFile(resource("default.stg"), sm).ok());
         gs.decks = 1;
@@ -72,7 +73,7 @@ protected:
         for (int p = 1; p <= kSeats; ++p) start[p] = engine.t.currentBankroll[p];
         view.results.clear();
         view.chips.clear();
-        engine.playRound();
+        EngineTestAccess::playRound(engine);
     }
     float won(int seat) const { return engine.t.currentBankroll[seat] - start.at(seat); }
 

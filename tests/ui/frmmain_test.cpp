@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "shell/frmmain.h"
 #include "common/msgbox.h"
 #include "common/programfolders.h"
+#include "shell/frmmain.h"
 #include "uitestutil.h"
 
 using namespace korvo;
@@ -214,9 +214,9 @@ TEST(FrmMain, F1OpensTheBettingAndPlayingPageWhileTheActionsShowElseTheContents)
     QTest::keyClick(&w, Qt::Key_F1);
     ActionButtons buttons;
     buttons.hit = buttons.stand = true;
-    w.showActionFrame(1, buttons);
+    w.table()->showActionFrame(1, buttons);
     QTest::keyClick(&w, Qt::Key_F1);
-    w.showActions(false);
+    w.table()->showActions(false);
     w.findChild<QAction*>("mnuHelp")->trigger();
     setHelpOpener({});
     EXPECT_EQ(opened, (QStringList{"toc.html", "palettes.html", "toc.html"}));

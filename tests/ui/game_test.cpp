@@ -12,8 +12,8 @@
 #include <array>
 #include <set>
 
-#include "shell/frmmain.h"
 #include "common/msgbox.h"
+#include "shell/frmmain.h"
 #include "table/tabledisplay.h"
 #include "uitestutil.h"
 
@@ -174,4 +174,36 @@ TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
         expectStatisticsAddUp(e, p, unsettled);
         EXPECT_EQ(e.t.bettingErrors[p] + e.t.playingErrors[p], 0);
     }
+}
+
+TEST_F(Game, ResetWhileThePointerSlidesToASeatLeavesNoPointer) {
+    gs.seatType = {0, kSeatHuman, kSeatNone, kSeatNone};
+    gs.delayPlay = 1;
+    QWidget* pointer = w.table()->findChild<QWidget*>("imgHand");
+    ASSERT_TRUE(pointer);
+    bool reset = false;
+    int idlesAfterReset = 0;
+    clock.onIdle = [&] {
+        if (reset) {
+            ++idlesAfterReset;
+            EXPECT_FALSE(pointer->isVisible()) << "the pointer moved on after Reset";
+            return;
+        }
+        if (FrmBaction* bet = w.betDialog(); bet && bet->isVisible()) {
+            bet->Command1->click();
+            return;
+        }
+        // Half-way to the seat: Reset.
+        if (pointer->isVisible() && w.table()->actionsVisible() &&
+            pointer->pos() != QPoint(550, 66)) {
+            reset = true;
+            w.findChild<QAction*>("mnuReset")->trigger();
+        }
+    };
+    w.findChild<QAction*>("mnuStart")->trigger();
+    ASSERT_TRUE(reset);
+    for (int i = 0; i < 20; ++i) clock.idle(10);
+    EXPECT_GT(idlesAfterReset, 0);
+    EXPECT_FALSE(pointer->isVisible());
+    EXPECT_EQ(w.engine().t.tableMode, kModeIdle);
 }

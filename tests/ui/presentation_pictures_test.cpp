@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "engine/card.h"
-#include "engine/tableview.h"
+#include "engine/ports.h"
 #include "presentation/pictures.h"
 
 using namespace korvo;

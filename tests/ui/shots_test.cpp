@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QPainter>
 
+#include "engine/card.h"
 #include "shell/frminsurance.h"
 #include "shell/frmmain.h"
 #include "shell/frmsplash.h"
 #include "table/tabledisplay.h"
-#include "engine/card.h"
 #include "uitestutil.h"
 
 using namespace korvo;
@@ -51,7 +51,12 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     save(&w, "main_idle");
 
     // A round staged through the engine's view of the table.
-    TableView& v = w;
+    DisplayPort& v = *w.table();
+    auto slideTo = [&v](int seat) {
+        v.beginPointerSlide(seat);
+        for (int step = 1; step <= kPointerSlideSteps; ++step) v.pointerSlideStep(step);
+        v.endPointerSlide();
+    };
     for (int p = 1; p <= 3; ++p) {
         v.showBankroll(p, true, 1000.f + 37.5f * p);
         v.showCount(p, true, p - 2);
@@ -86,7 +91,7 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     v.showDiscardPile(true);
     v.showShuffleText("Shuffling");
     v.pointerToDealer();
-    v.movePointerToSeat(2);
+    slideTo(2);
     v.movePointerToCard(2, 1, 3);
     save(&w, "table_staged");
 
@@ -98,7 +103,7 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     ActionButtons buttons;
     buttons.hit = buttons.stand = buttons.dbl = true;
     buttons.focusRec = true;
-    v.movePointerToSeat(1);
+    slideTo(1);
     v.showActionFrame(1, buttons);
     save(&w, "human_turn");
 
@@ -109,11 +114,11 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     bet.unit = 25;
     bet.selectedMultiple = 3;
     bet.wager = "100";
-    v.showBetDialog(bet);
+    w.showBetDialog(bet);
     save(w.betDialog(), "bet_dialog");
-    v.closeBetDialog();
+    w.closeBetDialog();
 
-    v.askInsurance(1, "Player 1");
+    w.askInsurance(1, "Player 1");
     save(w.insuranceDialog(), "insurance_dialog");
-    v.closeInsuranceDialog();
+    w.closeInsuranceDialog();
 }

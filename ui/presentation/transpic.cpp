@@ -8,19 +8,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/twips.h"
 #include "presentation/pictures.h"
+#include "presentation/timings.h"
 #include "presentation/waiting.h"
 
 namespace korvo {
 
-namespace {
-constexpr qint64 kFrameMs = 15;  // one screen frame of an effect
-}
+namespace {}
 
 Transpic::Transpic(QWidget* container) : QWidget(container) {
     if (container) setFont(container->font());
     setAttribute(Qt::WA_NoSystemBackground);
-    resize(134, 123);  // an empty control: 2010 x 1845 twips
+    resize(twipsToPixels(2010), twipsToPixels(1845));  // an empty control
 }
 
 void Transpic::setPicture(const QPixmap& picture) {
@@ -190,7 +190,7 @@ void Transpic::Dissolve(int dType, int dSize, double dRate) {
             }
         }
         repaintNow();
-        effectSleep(std::min(kFrameMs, duration - elapsed));
+        effectSleep(std::min(timings::kEffectFrameMs, duration - elapsed));
     }
     // Whatever the machine managed, the end is complete.
     if (dType == 1)

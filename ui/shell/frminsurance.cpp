@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/twips.h"
+
 namespace korvo {
 
 FrmInsurance::FrmInsurance(int seat, QWidget* mainWindow)
@@ -35,7 +37,8 @@ FrmInsurance::FrmInsurance(int seat, QWidget* mainWindow)
     connect(cmdNo, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
     // 5000 twips right of and 650 below the main window's corner.
-    if (mainWindow) move(mainWindow->geometry().topLeft() + QPoint(5000 / 15, 650 / 15));
+    if (mainWindow)
+        move(mainWindow->geometry().topLeft() + QPoint(twipsToPixels(5000), twipsToPixels(650)));
 }
 
 // No close box: Escape does not close the question either; it needs an answer.

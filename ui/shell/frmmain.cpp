@@ -14,24 +14,22 @@
 
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/twips.h"
 #include "presentation/sounds.h"
 #include "presentation/waiting.h"
 #include "shell/frmsave.h"
 #include "table/tabledisplay.h"
+#include "table/tableplaces.h"
 
 namespace korvo {
-
-namespace {
-constexpr int kTwipsPerPixel = 15;
-}
 
 FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       shipped_(std::move(shipped)),
-      engine_(state.gs, state.sm, *this) {
+      table_(new TableDisplay(this)),
+      engine_(state.gs, state.sm, *table_, *this) {
     setObjectName(QStringLiteral("frmMain"));
-    table_ = new TableDisplay(this);
     table_->installEventFilter(this);
     setCentralWidget(table_);
 
@@ -117,8 +115,8 @@ void FrmMain::notYetAvailable(const QString& window) {
 void FrmMain::applyLayout(int screenHeightTwips) {
     compact_ = screenHeightTwips < 7501;
     // The play panel and the money label of seat 2 move up on a low screen.
-    table_->setPlayFrameTop(compact_ ? 394 : 413);
-    table_->lblTotal[2]->move(compact_ ? 348 : 288, compact_ ? 420 : 436);
+    table_->setPlayFrameTop(compact_ ? places::kCompactPlayFrameTop : places::kPlayFrameTop);
+    table_->lblTotal[2]->move(compact_ ? places::kCompactTotalLabel2 : places::kNormalTotalLabel2);
     adjustSize();
     setFixedSize(sizeHint());
     if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -149,12 +147,11 @@ void FrmMain::sendMainToBack() {
 }
 
 bool FrmMain::exitProgram() {
-    FrmSave dialog(state_, engine_.t, this);
+    FrmSave dialog(state_, engine_.table(), this);
     if (dialog.exec() != QDialog::Accepted) return false;
     // Every wait of a game or drill ends now; then the program ends.
     quitting_ = true;
-    engine_.t.roundAbort = 1;
-    engine_.t.tableMode = kModeIdle;
+    engine_.endForExit();
     wakeWaiters();
     Q_EMIT programEnding();
     return true;
@@ -192,106 +189,13 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-// ---- TableView ------------------------------------------------------------------
+// ---- HostPort --------------------------------------------------------------------
 
 void FrmMain::closeBetDialog() {
     if (betDialog_) betDialog_->hide();
 }
 
 void FrmMain::closeDrills() {}
-void FrmMain::showActions(bool visible) {
-    table_->showActions(visible);
-}
-void FrmMain::showDiscardPile(bool visible) {
-    table_->showDiscardPile(visible);
-}
-void FrmMain::showBankroll(int seat, bool visible, float amount) {
-    table_->showBankroll(seat, visible, amount);
-}
-void FrmMain::showCount(int seat, bool visible, int count) {
-    table_->showCount(seat, visible, count);
-}
-void FrmMain::clearTableDisplay() {
-    table_->clearRound();
-}
-void FrmMain::showPlayerCard(int seat, int hand, int slot, int picture) {
-    table_->showPlayerCard(seat, hand, slot, picture);
-}
-void FrmMain::hidePlayerCard(int seat, int hand, int slot) {
-    table_->hidePlayerCard(seat, hand, slot);
-}
-void FrmMain::movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot) {
-    table_->movePlayerCard(seat, fromHand, fromSlot, toHand, toSlot);
-}
-void FrmMain::hideHandCards(int seat, int hand) {
-    table_->hideHandCards(seat, hand);
-}
-void FrmMain::showDealerCard(int slot, int picture) {
-    table_->showDealerCard(slot, picture);
-}
-void FrmMain::showHandResult(int seat, int hand, int slot, const std::string& text) {
-    table_->showHandResult(seat, hand, slot, QString::fromStdString(text));
-}
-void FrmMain::hideHandResult() {
-    table_->hideHandResult();
-}
-void FrmMain::showDealerResult(int dealerCards, const std::string& text) {
-    table_->showDealerResult(dealerCards, QString::fromStdString(text));
-}
-void FrmMain::placeChip(int seat, int place, int amount) {
-    table_->placeChip(seat, place, amount);
-}
-void FrmMain::payWinnings(int seat, int amount) {
-    table_->payWinnings(seat, amount);
-}
-void FrmMain::returnDealerHand(int seat) {
-    table_->returnDealerHand(seat);
-}
-void FrmMain::takeChip(int seat, int place) {
-    table_->takeChip(seat, place);
-}
-void FrmMain::takeHalfChip(int seat, int place, int remaining) {
-    table_->takeHalfChip(seat, place, remaining);
-}
-void FrmMain::hideChip(int seat, int place) {
-    table_->hideChip(seat, place);
-}
-void FrmMain::hideWinnings(int seat) {
-    table_->hideWinnings(seat);
-}
-void FrmMain::pointerToDealer() {
-    table_->pointerToDealer();
-}
-void FrmMain::movePointerToSeat(int seat) {
-    table_->movePointerToSeat(seat);
-}
-void FrmMain::movePointerToCard(int seat, int hand, int cardCount) {
-    table_->movePointerToCard(seat, hand, cardCount);
-}
-void FrmMain::movePointerHome() {
-    table_->movePointerHome();
-}
-void FrmMain::showPointer(bool visible) {
-    table_->showPointer(visible);
-}
-void FrmMain::showPeekDevice(bool visible, int raisedBy) {
-    table_->showPeekDevice(visible, raisedBy);
-}
-void FrmMain::setPeekLight(PeekLight colour) {
-    table_->setPeekLight(colour);
-}
-void FrmMain::setDiscardPileWidth(int pixels) {
-    table_->setDiscardPileWidth(pixels);
-}
-void FrmMain::showShuffleText(const std::string& text) {
-    table_->showShuffleText(QString::fromStdString(text));
-}
-void FrmMain::showActionFrame(int seat, const ActionButtons& buttons) {
-    table_->showActionFrame(seat, buttons);
-}
-void FrmMain::showWongButton(int seat) {
-    table_->showWongButton(seat);
-}
 
 void FrmMain::showBetDialog(const BetDialogState& state) {
     if (!state.visible) {
@@ -324,12 +228,6 @@ void FrmMain::closeInsuranceDialog() {
     insuranceDialog_ = nullptr;
 }
 
-void FrmMain::showTutor(int seat, const std::string& text) {
-    table_->showTutor(seat, QString::fromStdString(text));
-}
-void FrmMain::hideTutor() {
-    table_->hideTutor();
-}
 void FrmMain::playSound(int id) {
     korvo::playSound(id, 0, nullptr);
 }

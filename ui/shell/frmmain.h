@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <functional>
 
-#include "shell/frminsurance.h"
-#include "settings/appstate.h"
 #include "engine/engine.h"
+#include "settings/appstate.h"
+#include "shell/frminsurance.h"
 #include "strategy/frmbaction.h"
 
 class QAction;
@@ -16,7 +16,7 @@ namespace korvo {
 
 class TableDisplay;
 
-class FrmMain : public QMainWindow, public TableView {
+class FrmMain : public QMainWindow, public HostPort {
     Q_OBJECT
 public:
     // `shipped` is the folder of the shipped files (for the fallback strategy).
@@ -48,45 +48,12 @@ public:
     FrmBaction* betDialog() const { return betDialog_; }
     FrmInsurance* insuranceDialog() const { return insuranceDialog_; }
 
-    // TableView: everything the game shows, sounds and waits for.
-    void closeBetDialog() override;
-    void closeDrills() override;
-    void showActions(bool visible) override;
-    void showDiscardPile(bool visible) override;
-    void showBankroll(int seat, bool visible, float amount) override;
-    void showCount(int seat, bool visible, int count) override;
-    void clearTableDisplay() override;
-    void showPlayerCard(int seat, int hand, int slot, int picture) override;
-    void hidePlayerCard(int seat, int hand, int slot) override;
-    void movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot) override;
-    void hideHandCards(int seat, int hand) override;
-    void showDealerCard(int slot, int picture) override;
-    void showHandResult(int seat, int hand, int slot, const std::string& text) override;
-    void hideHandResult() override;
-    void showDealerResult(int dealerCards, const std::string& text) override;
-    void placeChip(int seat, int place, int amount) override;
-    void payWinnings(int seat, int amount) override;
-    void returnDealerHand(int seat) override;
-    void takeChip(int seat, int place) override;
-    void takeHalfChip(int seat, int place, int remaining) override;
-    void hideChip(int seat, int place) override;
-    void hideWinnings(int seat) override;
-    void pointerToDealer() override;
-    void movePointerToSeat(int seat) override;
-    void movePointerToCard(int seat, int hand, int cardCount) override;
-    void movePointerHome() override;
-    void showPointer(bool visible) override;
-    void showPeekDevice(bool visible, int raisedBy) override;
-    void setPeekLight(PeekLight colour) override;
-    void setDiscardPileWidth(int pixels) override;
-    void showShuffleText(const std::string& text) override;
-    void showActionFrame(int seat, const ActionButtons& buttons) override;
-    void showWongButton(int seat) override;
+    // HostPort: the game's dialogs, sounds and waits.
     void showBetDialog(const BetDialogState& state) override;
+    void closeBetDialog() override;
     void askInsurance(int seat, const std::string& caption) override;
     void closeInsuranceDialog() override;
-    void showTutor(int seat, const std::string& text) override;
-    void hideTutor() override;
+    void closeDrills() override;
     void playSound(int id) override;
     void waitTenths(float tenths, const WaitCondition& abandon) override;
     void waitUntil(const WaitCondition& done) override;
@@ -111,10 +78,10 @@ private:
 
     AppState& state_;
     QString shipped_;
+    TableDisplay* table_;  // the central widget, made before the engine that shows on it
     Engine engine_;
     bool compact_ = false;
     bool quitting_ = false;
-    TableDisplay* table_ = nullptr;
     QPointer<FrmBaction> betDialog_;
     QPointer<FrmInsurance> insuranceDialog_;
 };

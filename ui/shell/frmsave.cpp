@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/msgbox.h"
+#include "common/twips.h"
 #include "engine/sounds.h"
 #include "engine/tablestate.h"
 #include "presentation/sounds.h"
@@ -37,7 +38,7 @@ FrmSave::FrmSave(AppState& state, const TableState& table, QWidget* parent)
     layout->addWidget(chkBankroll);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(3240 / 15, 1950 / 15);
+    setFixedSize(twipsToPixels(3240), twipsToPixels(1950));
 
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         if (!saveTicked()) return;

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "engine/tableview.h"
+#include "engine/ports.h"
 
 class QComboBox;
 class QLineEdit;

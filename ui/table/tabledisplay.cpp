@@ -9,19 +9,15 @@
 #include <cmath>
 
 #include "formats/itemform.h"
-#include "table/tableplaces.h"
 #include "presentation/picanimation.h"
 #include "presentation/pictures.h"
+#include "presentation/timings.h"
 #include "presentation/transpic.h"
-#include "presentation/waiting.h"
+#include "table/tableplaces.h"
 
 namespace korvo {
 
 namespace {
-
-constexpr int kChipMoveSteps = 10;
-constexpr int kChipMoveMs = 50;
-constexpr int kTutorTop = 96;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& style) {
     auto* l = new QLabel(parent);
@@ -85,19 +81,19 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
             lblCamt_[n] = makeLabel(this, QStringLiteral("lblCamt%1").arg(n), kChipStyle);
             lblCamt_[n]->setAlignment(Qt::AlignCenter);
             lblCamt_[n]->setGeometry(
-                QRect(chipPlace(p, place) + places::kChipLabelOffset, QSize(34, 16)));
+                QRect(chipPlace(p, place) + places::kChipLabelOffset, places::kChipLabelSize));
         }
         imgCwon_[p] = makeLabel(this, QStringLiteral("imgCwon%1").arg(p), {});
         imgCwon_[p]->setGeometry(QRect(places::kWinChip[p], kChipSize));
         lblCwon_[p] = makeLabel(this, QStringLiteral("lblCwon%1").arg(p), kChipStyle);
         lblCwon_[p]->setAlignment(Qt::AlignCenter);
         lblCwon_[p]->setGeometry(
-            QRect(places::kWinChip[p] + places::kChipLabelOffset, QSize(34, 16)));
+            QRect(places::kWinChip[p] + places::kChipLabelOffset, places::kChipLabelSize));
 
         lblTotal[p] = makeLabel(this, QStringLiteral("lblTotal%1").arg(p), kMoneyStyle);
-        lblTotal[p]->setGeometry(QRect(places::kTotalLabel[p], QSize(90, 18)));
+        lblTotal[p]->setGeometry(QRect(places::kTotalLabel[p], places::kTotalLabelSize));
         lblCnt[p] = makeLabel(this, QStringLiteral("lblCnt%1").arg(p), kCountStyle);
-        lblCnt[p]->setGeometry(QRect(places::kCountLabel[p], QSize(44, 18)));
+        lblCnt[p]->setGeometry(QRect(places::kCountLabel[p], places::kCountLabelSize));
     }
 
     lblPhand_ = makeLabel(this, QStringLiteral("lblPhand"), kResultStyle);
@@ -140,8 +136,8 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     cmdRec->setIcon(
         QIcon(QPixmap::fromImage(maskedImage(tutorPicture().toImage(), kTutorMaskColor))));
     cmdRec->setToolTip(QStringLiteral("What does the strategy say? (advice)"));
-    fmPlay->setFixedSize(172, 40);
-    fmPlay->move(places::kPlayFrameLeft[1], 413);
+    fmPlay->setFixedSize(places::kPlayFrameSize);
+    fmPlay->move(places::kPlayFrameLeft[1], places::kPlayFrameTop);
     fmPlay->hide();
 
     cmdWong = new QPushButton(QStringLiteral("Wong-In"), this);
@@ -152,7 +148,7 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     imgHand_->setObjectName(QStringLiteral("imgHand"));
     imgHand_->setMaskColor(kHandMaskColor);
     imgHand_->setPicture(pointerPicture());
-    imgHand_->move(300, 0);
+    imgHand_->move(places::kPointerStart);
     imgHand_->hide();
 
     transtutor_ = new Transpic(this);
@@ -220,13 +216,13 @@ void TableDisplay::showDealerCard(int slot, int pictureId) {
 
 // ---- Result labels --------------------------------------------------------------
 
-void TableDisplay::showHandResult(int seat, int hand, int slot, const QString& text) {
+void TableDisplay::showHandResult(int seat, int hand, int slot, const std::string& text) {
+    if (seat < 1 || seat > kSeats) return;
     // Beside the hand, level with its top card.
-    const int left[] = {0, 560, 358, 156};
-    const int top = (seat == 2 ? 215 : 165) - 18 * std::min(slot, kHandPlaces);
-    lblPhand_->setText(text);
+    const int top = places::kHandResultBase[seat] - places::kCardRise * std::min(slot, kHandPlaces);
+    lblPhand_->setText(QString::fromStdString(text));
     lblPhand_->adjustSize();
-    lblPhand_->move(left[seat] - 43 * hand, top);
+    lblPhand_->move(places::kHandResultLeft[seat] - places::kHandSpacing * hand, top);
     lblPhand_->show();
     lblPhand_->raise();
 }
@@ -235,10 +231,11 @@ void TableDisplay::hideHandResult() {
     lblPhand_->hide();
 }
 
-void TableDisplay::showDealerResult(int dealerCards, const QString& text) {
-    lblDhand_->setText(text);
+void TableDisplay::showDealerResult(int dealerCards, const std::string& text) {
+    lblDhand_->setText(QString::fromStdString(text));
     lblDhand_->adjustSize();
-    lblDhand_->move(308 + 16 * std::min(dealerCards, kHandPlaces), 112);
+    lblDhand_->move(places::kDealerResult +
+                    QPoint(places::kDealerResultStep * std::min(dealerCards, kHandPlaces), 0));
     lblDhand_->show();
     lblDhand_->raise();
 }
@@ -273,38 +270,41 @@ void TableDisplay::placeChip(int seat, int place, int amount) {
 }
 
 void TableDisplay::payWinnings(int seat, int amount) {
-    const QPoint target = places::kWinChip[seat] - QPoint(0, 48);
+    const QPoint target = places::kWinChip[seat] - places::kAboveChip;
     animatePicture(this, dealerHandPicture(chipForAmount(amount)), places::kHouse.x(),
-                   places::kHouse.y(), target.x(), target.y(), kChipMoveSteps, kChipMoveMs);
+                   places::kHouse.y(), target.x(), target.y(), timings::kChipMoveSteps,
+                   timings::kChipMoveMs);
     showChipPicture(imgCwon_[seat], lblCwon_[seat], places::kWinChip[seat], amount);
 }
 
 void TableDisplay::returnDealerHand(int seat) {
-    const QPoint from = places::kWinChip[seat] - QPoint(0, 48);
+    const QPoint from = places::kWinChip[seat] - places::kAboveChip;
     animatePicture(this, dealerHandPicture(0), from.x(), from.y(), places::kHouse.x(),
-                   places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
+                   places::kHouse.y(), timings::kChipMoveSteps, timings::kChipMoveMs);
 }
 
 void TableDisplay::takeChip(int seat, int place) {
     if (seat < 1 || seat > kSeats || place < 1 || place > 4) return;
-    const QPoint above = chipPlace(seat, place) - QPoint(0, 48);
+    const QPoint above = chipPlace(seat, place) - places::kAboveChip;
     const int amount = chip(seat, place)->property("amount").toInt();
     animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(),
-                   above.y(), kChipMoveSteps, kChipMoveMs);
+                   above.y(), timings::kChipMoveSteps, timings::kChipMoveMs);
     hideChip(seat, place);
     animatePicture(this, dealerHandPicture(chipForAmount(amount)), above.x(), above.y(),
-                   places::kHouse.x(), places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
+                   places::kHouse.x(), places::kHouse.y(), timings::kChipMoveSteps,
+                   timings::kChipMoveMs);
 }
 
 void TableDisplay::takeHalfChip(int seat, int place, int remaining) {
     if (seat < 1 || seat > kSeats || place < 1 || place > 4) return;
-    const QPoint above = chipPlace(seat, place) - QPoint(0, 48);
+    const QPoint above = chipPlace(seat, place) - places::kAboveChip;
     const int amount = chip(seat, place)->property("amount").toInt();
     animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(),
-                   above.y(), kChipMoveSteps, kChipMoveMs);
+                   above.y(), timings::kChipMoveSteps, timings::kChipMoveMs);
     chipAmount(seat, place)->setText(QString::number(remaining));
     animatePicture(this, dealerHandPicture(chipForAmount(amount - remaining)), above.x(), above.y(),
-                   places::kHouse.x(), places::kHouse.y(), kChipMoveSteps, kChipMoveMs);
+                   places::kHouse.x(), places::kHouse.y(), timings::kChipMoveSteps,
+                   timings::kChipMoveMs);
 }
 
 void TableDisplay::hideChip(int seat, int place) {
@@ -324,42 +324,36 @@ void TableDisplay::pointerToDealer() {
     imgHand_->move(places::kPointerHome);
 }
 
-// Five steps of a fifth of the way each, 10 ms apart, then the exact place.
-void TableDisplay::movePointerInSteps(QPoint target) {
+void TableDisplay::movePointerTo(QPoint at) {
+    // The first move only makes the pointer ready where it is.
     if (!imgHand_->backgroundSaved()) imgHand_->ffmove(imgHand_->x(), imgHand_->y());
-    const QPoint from = imgHand_->pos();
-    const int dx = static_cast<int>(std::nearbyint((target.x() - from.x()) / 5.0));
-    const int dy = static_cast<int>(std::nearbyint((target.y() - from.y()) / 5.0));
-    for (int i = 1; i <= 5; ++i) {
-        imgHand_->ffmove(from.x() + dx * i, from.y() + dy * i);
-        imgHand_->raise();
-        if (!waitTenths(0.1)) break;
-    }
-    imgHand_->ffmove(target.x(), target.y());
+    imgHand_->ffmove(at.x(), at.y());
     imgHand_->raise();
 }
 
-void TableDisplay::movePointerToSeat(int seat) {
-    static constexpr QPoint kSeatPlace[] = {{}, {550, 66}, {350, 118}, {150, 66}};
-    if (seat < 1 || seat > kSeats) return;
-    movePointerInSteps(kSeatPlace[seat]);
+void TableDisplay::beginPointerSlide(int target) {
+    slideFrom_ = imgHand_->pos();
+    slideTo_ =
+        target >= 1 && target <= kSeats ? places::kPointerSeat[target] : places::kPointerHome;
+}
+
+// Each step a fifth of the way further, the fifth rounded to a whole pixel.
+void TableDisplay::pointerSlideStep(int step) {
+    const QPoint d = slideTo_ - slideFrom_;
+    const int dx = static_cast<int>(std::nearbyint(d.x() / double(kPointerSlideSteps)));
+    const int dy = static_cast<int>(std::nearbyint(d.y() / double(kPointerSlideSteps)));
+    movePointerTo(slideFrom_ + QPoint(dx * step, dy * step));
+}
+
+void TableDisplay::endPointerSlide() {
+    movePointerTo(slideTo_);
 }
 
 void TableDisplay::movePointerToCard(int seat, int hand, int cardCount) {
-    static constexpr QPoint kBase[] = {{}, {577, 102}, {379, 154}, {181, 102}};
     if (seat < 1 || seat > kSeats) return;
     const int c = std::min(cardCount, kHandPlaces);
-    if (!imgHand_->backgroundSaved()) imgHand_->ffmove(imgHand_->x(), imgHand_->y());
-    imgHand_->ffmove(kBase[seat].x() - 43 * hand, kBase[seat].y() - 18 * c);
-    imgHand_->raise();
-}
-
-void TableDisplay::movePointerHome() {
-    if (imgHand_->isVisible()) {
-        movePointerInSteps(places::kPointerHome);
-        waitTenths(0.2);
-    }
-    imgHand_->hide();
+    movePointerTo(places::kPointerCardBase[seat] -
+                  QPoint(places::kHandSpacing * hand, places::kCardRise * c));
 }
 
 void TableDisplay::showPointer(bool visible) {
@@ -396,9 +390,10 @@ void TableDisplay::setDiscardPileWidth(int pixels) {
     imgDiscard_->resize(std::clamp(pixels, 0, kDiscardSize.width()), places::kDiscardPileHeight);
 }
 
-void TableDisplay::showShuffleText(const QString& text) {
-    lblShuffle_->setText(text);
-    lblShuffle_->setVisible(!text.trimmed().isEmpty());
+void TableDisplay::showShuffleText(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    lblShuffle_->setText(shown);
+    lblShuffle_->setVisible(!shown.trimmed().isEmpty());
     lblShuffle_->raise();
 }
 
@@ -453,13 +448,13 @@ void TableDisplay::showWongButton(int seat) {
 
 // ---- Tutor -----------------------------------------------------------------------------
 
-void TableDisplay::showTutor(int seat, const QString& text) {
+void TableDisplay::showTutor(int seat, const std::string& text) {
     if (seat < 1 || seat > kSeats) return;
     lblTutor_->clear();
-    transtutor_->move(places::kTutorLeft[seat], kTutorTop);
+    transtutor_->move(places::kTutorLeft[seat], places::kTutorTop);
     transtutor_->raise();
-    transtutor_->Dissolve(1, 3, 0.75);
-    lblTutor_->setText(text);
+    transtutor_->Dissolve(1, timings::kTutorDissolveBlock, timings::kTutorDissolveSeconds);
+    lblTutor_->setText(QString::fromStdString(text));
     lblTutor_->show();
     lblTutor_->repaint();
 }
@@ -471,7 +466,7 @@ void TableDisplay::hideTutor() {
 
 // ---- Round ------------------------------------------------------------------------------
 
-void TableDisplay::clearRound() {
+void TableDisplay::clearTableDisplay() {
     imgHand_->hide();
     fmPlay->hide();
     lblDhand_->hide();

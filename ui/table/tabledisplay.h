@@ -1,13 +1,13 @@
 // The table on the main window: the felt and everything a round puts on it,
-// each at its place. The main window's side of the game engine's view.
+// each at its place. The engine's display port.
 #pragma once
 
 #include <QWidget>
 #include <array>
 #include <string>
 
+#include "engine/ports.h"
 #include "engine/tablestate.h"
-#include "engine/tableview.h"
 
 class QLabel;
 class QFrame;
@@ -17,63 +17,49 @@ namespace korvo {
 
 class Transpic;
 
-class TableDisplay : public QWidget {
+class TableDisplay : public QWidget, public DisplayPort {
     Q_OBJECT
 public:
     explicit TableDisplay(QWidget* parent);
 
-    // Cards.
-    void showPlayerCard(int seat, int hand, int slot, int picture);
-    void hidePlayerCard(int seat, int hand, int slot);
-    void movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot);
-    void hideHandCards(int seat, int hand);
-    void showDealerCard(int slot, int picture);
+    // DisplayPort: everything a round shows on the table.
+    void clearTableDisplay() override;
+    void showPlayerCard(int seat, int hand, int slot, int picture) override;
+    void hidePlayerCard(int seat, int hand, int slot) override;
+    void movePlayerCard(int seat, int fromHand, int fromSlot, int toHand, int toSlot) override;
+    void hideHandCards(int seat, int hand) override;
+    void showDealerCard(int slot, int picture) override;
+    void showBankroll(int seat, bool visible, float amount) override;
+    void showCount(int seat, bool visible, int count) override;
+    void showHandResult(int seat, int hand, int slot, const std::string& text) override;
+    void hideHandResult() override;
+    void showDealerResult(int dealerCards, const std::string& text) override;
+    void placeChip(int seat, int place, int amount) override;
+    void payWinnings(int seat, int amount) override;
+    void returnDealerHand(int seat) override;
+    void takeChip(int seat, int place) override;
+    void takeHalfChip(int seat, int place, int remaining) override;
+    void hideChip(int seat, int place) override;
+    void hideWinnings(int seat) override;
+    void pointerToDealer() override;
+    void beginPointerSlide(int target) override;
+    void pointerSlideStep(int step) override;
+    void endPointerSlide() override;
+    void movePointerToCard(int seat, int hand, int cardCount) override;
+    void showPointer(bool visible) override;
+    void showPeekDevice(bool visible, int raisedBy) override;
+    void setPeekLight(PeekLight colour) override;
+    void showDiscardPile(bool visible) override;
+    void setDiscardPileWidth(int pixels) override;
+    void showShuffleText(const std::string& text) override;
+    void showActionFrame(int seat, const ActionButtons& buttons) override;
+    void showActions(bool visible) override;
+    void showWongButton(int seat) override;
+    void showTutor(int seat, const std::string& text) override;
+    void hideTutor() override;
 
-    // Result labels.
-    void showHandResult(int seat, int hand, int slot, const QString& text);
-    void hideHandResult();
-    void showDealerResult(int dealerCards, const QString& text);
-
-    // Chips: places 1..3 are the bets of hands 1..3, 4 the double/insurance.
-    void placeChip(int seat, int place, int amount);
-    void payWinnings(int seat, int amount);
-    void returnDealerHand(int seat);
-    void takeChip(int seat, int place);
-    void takeHalfChip(int seat, int place, int remaining);
-    void hideChip(int seat, int place);
-    void hideWinnings(int seat);
-
-    // The pointer.
-    void pointerToDealer();
-    void movePointerToSeat(int seat);
-    void movePointerToCard(int seat, int hand, int cardCount);
-    void movePointerHome();
-    void showPointer(bool visible);
-
-    // Peek device, discard pile, shuffle message.
-    void showPeekDevice(bool visible, int raisedBy);
-    void setPeekLight(PeekLight colour);
-    void showDiscardPile(bool visible);
-    void setDiscardPileWidth(int pixels);
-    void showShuffleText(const QString& text);
-
-    // Seat labels.
-    void showBankroll(int seat, bool visible, float amount);
-    void showCount(int seat, bool visible, int count);
-
-    // The action frame and the Wong-In button.
-    void showActionFrame(int seat, const ActionButtons& buttons);
-    void showActions(bool visible);
     bool actionsVisible() const;
-    void showWongButton(int seat);
     void setPlayFrameTop(int top);
-
-    // The tutor figure beside the seat.
-    void showTutor(int seat, const QString& text);
-    void hideTutor();
-
-    // Hides everything a round put on the table.
-    void clearRound();
 
     QFrame* fmPlay = nullptr;
     QPushButton* cmdHit = nullptr;
@@ -94,7 +80,7 @@ private:
     QLabel* chip(int seat, int place) const;
     QLabel* chipAmount(int seat, int place) const;
     QPoint chipPlace(int seat, int place) const;
-    void movePointerInSteps(QPoint target);
+    void movePointerTo(QPoint at);
     void showChipPicture(QLabel* chip, QLabel* amountLabel, QPoint at, int amount);
 
     // [seat][hand][slot]: slots 1..7 are imgP1, later slots overlap them.
@@ -114,6 +100,8 @@ private:
     Transpic* imgHand_ = nullptr;
     Transpic* transtutor_ = nullptr;
     QLabel* lblTutor_ = nullptr;
+    // The pointer's slide in progress: where it started and where it goes.
+    QPoint slideFrom_, slideTo_;
 };
 
 }  // namespace korvo

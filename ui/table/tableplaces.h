@@ -3,6 +3,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace korvo::places {
 
@@ -40,14 +41,47 @@ constexpr QPoint kWinChip[4] = {{}, {450, 284}, {248, 324}, {50, 286}};
 // its corner.
 constexpr QPoint kChipLabelOffset{4, 13};
 
+// The dealer's hand holding a chip stops this far above the chip.
+constexpr QPoint kAboveChip{0, 48};
+constexpr QSize kChipLabelSize{34, 16};
+
 constexpr QPoint kTotalLabel[4] = {{}, {490, 392}, {290, 434}, {86, 392}};
+constexpr QSize kTotalLabelSize{90, 18};
+// Seat 2's bankroll label once the window knows its screen: the normal and
+// the compact layout (a low screen).
+constexpr QPoint kNormalTotalLabel2{288, 436};
+constexpr QPoint kCompactTotalLabel2{348, 420};
 constexpr QPoint kCountLabel[4] = {{}, {556, 350}, {356, 390}, {154, 352}};
+constexpr QSize kCountLabelSize{44, 18};
+
+// The action frame fmPlay: its left edge by seat, its top by layout.
 constexpr int kPlayFrameLeft[4] = {0, 458, 354, 53};
+constexpr int kPlayFrameTop = 413;
+constexpr int kCompactPlayFrameTop = 394;
+constexpr QSize kPlayFrameSize{172, 40};
 constexpr QPoint kWongButton[4] = {{}, {486, 351}, {285, 390}, {84, 351}};
 constexpr int kTutorLeft[4] = {0, 474, 274, 74};
+constexpr int kTutorTop = 96;
+
+// The result label lblPhand of hand h sits at kHandResultLeft[p] - 43 x h,
+// its top kHandResultBase[p] less 18 pixels for each card slot showing.
+constexpr int kHandResultLeft[4] = {0, 560, 358, 156};
+constexpr int kHandResultBase[4] = {0, 165, 215, 165};
+// The dealer's result label: 16 pixels further right for each dealer card.
+constexpr QPoint kDealerResult{308, 112};
+constexpr int kDealerResultStep = 16;
+// Hands of a seat lie this far apart, and a hand's cards climb this much.
+constexpr int kHandSpacing = 43;
+constexpr int kCardRise = 18;
 
 constexpr QPoint kHouse{320, -90};
 constexpr QPoint kPointerHome{324, 0};
+// Where the pointer starts hidden, before its first move.
+constexpr QPoint kPointerStart{300, 0};
+// The pointer at a seat, and its place for a card of a split or a hit:
+// kPointerCardBase[p] less kHandSpacing per hand and kCardRise per card.
+constexpr QPoint kPointerSeat[4] = {{}, {550, 66}, {350, 118}, {150, 66}};
+constexpr QPoint kPointerCardBase[4] = {{}, {577, 102}, {379, 154}, {181, 102}};
 constexpr QPoint kPeek{284, 0};
 constexpr QPoint kPeekLight{304, 3};
 constexpr QPoint kDiscardPile{13, 12};

@@ -1,0 +1,20 @@
+// Every animation timing of the table and its effects in one place.
+#pragma once
+
+#include <QtGlobal>
+
+namespace korvo::timings {
+
+// The dealer's hand carrying a chip: this many places, each shown this long.
+constexpr int kChipMoveSteps = 10;
+constexpr int kChipMoveMs = 50;
+
+// The tutor figure dissolves in over this many seconds, in blocks of this
+// many pixels.
+constexpr double kTutorDissolveSeconds = 0.75;
+constexpr int kTutorDissolveBlock = 3;
+
+// One screen frame of a transparency effect.
+constexpr qint64 kEffectFrameMs = 15;
+
+}  // namespace korvo::timings
