@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "shell/frmmain.h"
-#include "shell/frmsplash.h"
 #include "common/msgbox.h"
 #include "common/programfolders.h"
+#include "shell/frmmain.h"
+#include "shell/frmsplash.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -82,8 +82,7 @@ std::string playingErrorLine(int handNumber, Move right, Move chosen, int row, i
     std::string line = "Hand " + std::to_string(handNumber) + ": " + shouldHaveText(right) +
                        " on " + rowLabel(row) + ", with dealer showing " + dealer +
                        chosenText(chosen);
-    if (deviationCount != kNoDeviationCount)
-        line += " on count of " + std::to_string(runningCount);
+    if (deviationCount != kNoDeviationCount) line += " on count of " + std::to_string(runningCount);
     return line;
 }
 
