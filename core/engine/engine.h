@@ -135,6 +135,20 @@ public:
     void countCard(int value);
     // The "C" key: count labels of the occupied seats on or off.
     void toggleCountDisplay();
+    // The drills' card places: 1 and 2 on the table (the pictures imgP1(27)
+    // and imgP1(41), which become card slot 1 of seat 1's hands 1 and 2 until
+    // the next resetTable), 3 and 4 the dealer's first two places
+    // (drills.cpp).
+    void takeDrillPlaces();
+    void showDrillCard(int place, int picture);
+    // A new shoe for the counting drill, dealt from its first card (no burn
+    // card), with the shuffle display and sound. The display ends early when
+    // `stop` holds; the shoe is complete either way. Returns !stop().
+    bool drillShoe(const WaitCondition& stop);
+    // A sound (if its class is switched on) and the pause after it; a pause.
+    // Both end early when `stop` holds, and then return false.
+    bool drillSound(int id, float pauseTenths, const WaitCondition& stop);
+    bool drillPause(float tenths, const WaitCondition& stop);
 
     // ==== What the strategy says (decisions.cpp, actions.cpp) ====================
     // The move for hand currentHand of currentSeat.
@@ -282,6 +296,10 @@ private:
     void waitFor(const WaitCondition& condition);
     template <class F>
     void windowOperation(F&& f);
+
+    // While a drill builds its shoe: ends the shuffle display instead of a
+    // round's end.
+    WaitCondition drillStop_;
 
     bool gameRunning_ = false;
     bool restartPending_ = false;

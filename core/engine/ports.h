@@ -157,6 +157,11 @@ public:
     // The engine waits 10 tenths, then calls hideTutor.
     virtual void showTutor(int seat, const std::string& text) = 0;
     virtual void hideTutor() = 0;
+
+    // --- The drills -----------------------------------------------------------
+    // Shows `picture` on the drills' table place 1 (the picture imgP1(27) at
+    // 334, 144) or 2 (imgP1(41) at 259, 126). clearTableDisplay hides them.
+    virtual void showDrillCard(int place, int picture) = 0;
 };
 
 // Dialogs, sounds and time: what the window around the table does for the

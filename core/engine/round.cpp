@@ -6,6 +6,7 @@
 namespace korvo {
 
 bool Engine::roundShouldEnd() const {
+    if (drillStop_) return drillStop_();
     return t.roundAbort != 0 || t.tableMode != kModeGame || restartPending_;
 }
 

@@ -41,6 +41,7 @@ struct FakeTable : DisplayPort, HostPort {
     std::map<int, std::pair<bool, int>> count;
     std::map<std::tuple<int, int, int>, int> playerCards;  // (seat, hand, slot) -> picture
     std::map<int, int> dealerCards;                        // slot -> picture
+    std::map<int, int> drillCards;                         // drill place -> picture
     std::string dealerResult;
     int wongButton = 0;
     bool discardPile = false;
@@ -91,6 +92,7 @@ struct FakeTable : DisplayPort, HostPort {
         pointer = false;
         playerCards.clear();
         dealerCards.clear();
+        drillCards.clear();
         dealerResult.clear();
         note("clearTableDisplay");
         if (engine && engine->t.tableMode == kModeGame) {
@@ -239,6 +241,10 @@ struct FakeTable : DisplayPort, HostPort {
     }
     void handleEvents() override {
         if (onRoundEnd) onRoundEnd(*this);
+    }
+    void showDrillCard(int place, int picture) override {
+        drillCards[place] = picture;
+        note("drill " + std::to_string(place) + " " + std::to_string(picture));
     }
 
     static std::string buttonsText(const ActionButtons& b) {

@@ -1,0 +1,89 @@
+// The counting drill: cards come off a shoe one or two at a time, as fast as
+// the player clicks "Hit", while a clock runs from the first card to the
+// first Hit after the last. The count seat's running count shows in the
+// caption. The window (frmDrill) shows a CountingDrillState and forwards its
+// commands here; the cards go on the main window's table through the engine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace korvo {
+
+// The clock text for `elapsedMs`: minutes, seconds and hundredths, each of at
+// least two digits, cut, not rounded (12349 ms reads "00:12:34").
+std::string drillClockText(int64_t elapsedMs);
+
+// The seat whose count the drill shows: the lowest human seat, else the
+// lowest occupied seat, else seat 1.
+int drillCountSeat(const GameSettings& gs);
+
+// What the window shows.
+struct CountingDrillState {
+    std::string caption = "Counting Drill";
+    std::string clockText = "00:00:00";
+    bool whiteFlag = false;      // imgWflag: the clock starts with the next card
+    bool chequeredFlag = false;  // imgCflag: the shoe is finished
+    bool shuffleEnabled = true;
+    bool restartEnabled = false;
+    bool hitEnabled = false;
+    int cardsPerHit = 1;        // "One at a time" / "Two at a time"
+    int checkedDecks = 0;       // the Decks item checked: 1, 2, 4, 8; 0 none
+    bool clockRunning = false;  // the window's 100-millisecond timer runs
+    bool operator==(const CountingDrillState&) const = default;
+};
+
+class CountingDrill {
+public:
+    // `now` is a monotonic clock in milliseconds; `changed` is called
+    // whenever the state changed, also in the middle of a shuffle.
+    CountingDrill(Engine& engine, std::function<int64_t()> now, std::function<void()> changed);
+
+    // The window opened: takes the card places, turns 6 decks into 8 and
+    // shuffles for 1, 2, 4 or 8 decks; 3, 5 or 7 leave "Hit" disabled.
+    // The table must already be in the counting drill's mode.
+    void open();
+
+    // Commands. Shuffle, Restart, Hit and the Decks items do nothing while a
+    // shuffle's display runs or after the window closed.
+    void shuffle();
+    void restart();
+    void hit();
+    void chooseDecks(int decks);        // 1, 2, 4 or 8
+    void chooseCardsPerHit(int cards);  // 1 or 2
+    void toggleCount();                 // the menu command: the caption follows at once
+    void countKey();                    // the key C: the caption follows at the next card
+    void clockTick();
+    // The window is closing: the table is cleared and a running shuffle
+    // display ends.
+    void close();
+
+    const CountingDrillState& state() const { return s_; }
+    int countSeat() const { return countSeat_; }
+    bool shuffling() const { return shuffling_; }
+    bool closed() const { return closed_; }
+
+private:
+    void refreshCaption();
+    void showBacks();
+    void stopClock();
+    void waiting();  // the state after a shuffle or restart
+    void changed() {
+        if (changed_) changed_();
+    }
+
+    Engine& e_;
+    std::function<int64_t()> now_;
+    std::function<void()> changed_;
+    CountingDrillState s_;
+    int countSeat_ = 1;
+    int64_t start_ = 0;
+    bool shoeReady_ = false;  // the drill has built its shoe
+    bool shuffling_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace korvo

@@ -1,0 +1,164 @@
+#include "drills/playingdrill.h"
+
+namespace korvo {
+
+namespace {
+constexpr float kCardSoundPause = 1;  // tenths, after each card's sound
+constexpr float kCardPause = 2;       // tenths, after each card shows
+constexpr float kBlinkPhase = 2;      // tenths, each phase of the light
+constexpr int kBlinks = 3;
+}  // namespace
+
+std::string shouldHaveWord(char answer) {
+    switch (answer) {
+        case 'H':
+            return "Hit";
+        case 'S':
+            return "Stood";
+        case 'D':
+            return "Doubled";
+        case 'P':
+            return "Split";
+        default:
+            return "";
+    }
+}
+
+PlayingDrill::PlayingDrill(Engine& engine, std::function<void()> changed,
+                           std::function<void()> focusLight)
+    : e_(engine), changed_(std::move(changed)), focusLight_(std::move(focusLight)) {}
+
+std::string PlayingDrill::open(const std::string& path) {
+    e_.t.tableMode = kModePlayingDrill;
+    e_.resetTable();
+    e_.clearRound();
+    e_.takeDrillPlaces();
+    const auto err = readBorderlineFile(path, hands_);
+    s_.startEnabled = !err;
+    changed();
+    return err ? err->message() : std::string();
+}
+
+void PlayingDrill::startDrill() {
+    if (closed_ || !s_.startEnabled) return;
+    if (running_) {
+        // The running loop drops its hand and deals the next one; loops
+        // never stack up.
+        restart_ = true;
+        e_.host.roundStateChanged();
+        return;
+    }
+    running_ = true;
+    while (!closed_) {
+        if (restart_) {  // the hand on the table was dropped unanswered
+            restart_ = false;
+            e_.clearRound();
+            s_.message.clear();
+            s_.light = DrillLight::Black;
+        }
+        if (focusLight_) focusLight_();
+        s_.panelVisible = true;
+        s_.answersEnabled = false;
+        answered_ = false;
+        given_ = 0;
+        hand_ = e_.rng.below(kBorderlineHands) + 1;
+        const BorderlineHand& h = hands_[hand_ - 1];
+        changed();
+        if (!deal(h)) continue;
+        s_.message = h.message;
+        s_.answersEnabled = true;
+        changed();
+        e_.host.waitUntil([this] { return answered_ || stopped(); });
+        if (stopped()) continue;
+        if (!answered_) break;  // the program is ending: no wait can last
+        result(h);
+    }
+    running_ = false;
+    restart_ = false;
+}
+
+// Player card 1, player card 2, the dealer's up card and the hole card face
+// down, each with its sound and pauses. False when the hand was dropped.
+bool PlayingDrill::deal(const BorderlineHand& h) {
+    struct Step {
+        int place, picture, sound;
+    };
+    const Step steps[] = {{1, cardPicture(h.card1), kSoundDeal},
+                          {2, cardPicture(h.card2), kSoundDeal},
+                          {3, cardPicture(h.upCard), kSoundTurn},
+                          {4, kCardBackPicture, kSoundTurn}};
+    const auto stop = [this] { return stopped(); };
+    dealing_ = true;
+    bool whole = true;
+    for (const Step& s : steps) {
+        if (!e_.drillSound(s.sound, kCardSoundPause, stop)) {
+            whole = false;
+            break;
+        }
+        e_.showDrillCard(s.place, s.picture);
+        if (!e_.drillPause(kCardPause, stop)) {
+            whole = false;
+            break;
+        }
+    }
+    dealing_ = false;
+    return whole;
+}
+
+// The answer's verdict in the message, the light blinking, the score.
+void PlayingDrill::result(const BorderlineHand& h) {
+    const bool right = given_ == h.answer;
+    s_.message += right ? "  You're Right!" : "  Should've " + shouldHaveWord(h.answer);
+    changed();
+    const auto stop = [this] { return stopped(); };
+    for (int i = 0; i < kBlinks; ++i) {
+        s_.light = right ? DrillLight::Green : DrillLight::Red;
+        changed();
+        if (!e_.drillPause(kBlinkPhase, stop)) break;
+        s_.light = DrillLight::Black;
+        changed();
+        if (!e_.drillPause(kBlinkPhase, stop)) break;
+    }
+    s_.light = DrillLight::Black;
+    if (closed_) return;
+    // The answer counts even when "Start Drill" cut its blinking short.
+    ++(right ? s_.right : s_.wrong);
+    changed();
+}
+
+bool PlayingDrill::answer(char letter) {
+    if (closed_ || !running_ || dealing_ || answered_ || !s_.answersEnabled) return false;
+    if (letter != 'H' && letter != 'S' && letter != 'D' && letter != 'P') return false;
+    answered_ = true;
+    given_ = letter;
+    s_.panelVisible = false;
+    s_.answersEnabled = false;
+    e_.clearRound();  // the four cards go
+    changed();
+    e_.host.roundStateChanged();
+    return true;
+}
+
+bool PlayingDrill::key(char k) {
+    if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
+    if (k == 'C') {
+        e_.gs.displayCount = e_.gs.displayCount != 0 ? 0 : 1;
+        e_.host.updateMainCaption();
+        return true;
+    }
+    if (k != 'H' && k != 'S' && k != 'D' && k != 'P') return false;
+    if (!s_.panelVisible) return false;
+    return answer(k);
+}
+
+void PlayingDrill::close() {
+    if (closed_) return;
+    closed_ = true;
+    e_.clearRound();
+    s_.panelVisible = false;
+    s_.answersEnabled = false;
+    changed();
+    e_.host.roundStateChanged();  // the loop's wait looks at its end
+}
+
+}  // namespace korvo

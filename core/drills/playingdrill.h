@@ -1,0 +1,86 @@
+// The playing drill: one of the 32 borderline hands at a time, dealt on the
+// main window's table (the player's two cards, the dealer's up card and a
+// face-down hole card); the player answers hit, stand, double or split and
+// hears at once whether that was right. The window (frmPdrill) shows a
+// PlayingDrillState and forwards its commands and keys here.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drills/borderline.h"
+#include "engine/engine.h"
+
+namespace korvo {
+
+enum class DrillLight { Black, Green, Red };
+
+// What the window shows.
+struct PlayingDrillState {
+    std::string message;                   // lblMessage
+    int right = 0;                         // lblPlayer
+    int wrong = 0;                         // lblHouse
+    DrillLight light = DrillLight::Black;  // shpBlink
+    bool panelVisible = false;             // the answer panel fmPlay
+    bool answersEnabled = false;           // its buttons: the hand is dealt, not yet answered
+    bool startEnabled = false;             // "Start Drill": the 32 hands were read
+    bool operator==(const PlayingDrillState&) const = default;
+};
+
+// "Hit", "Stood", "Doubled" or "Split" for a right answer the player missed.
+std::string shouldHaveWord(char answer);
+
+class PlayingDrill {
+public:
+    // `changed` is called whenever the state changed; `focusLight` when the
+    // keyboard focus should move to the light, away from the buttons.
+    PlayingDrill(Engine& engine, std::function<void()> changed, std::function<void()> focusLight);
+
+    // The window opened: the table is taken for the drill and the hands read
+    // from `path`. Returns "" or the message naming the file and line;
+    // "Start Drill" stays disabled without 32 good hands.
+    std::string open(const std::string& path);
+
+    // "Start Drill": deals hands until the window closes, and returns then.
+    // Chosen while the drill runs, the hand on the table is dropped
+    // unanswered and the running loop deals a new one.
+    void startDrill();
+    // An answer 'H', 'S', 'D' or 'P' from a button; counts only once the
+    // hand is dealt and not yet answered. Returns whether it counted.
+    bool answer(char letter);
+    // A key, either case: H, S, D, P answer while the panel shows; C
+    // switches the count display. Returns whether the key was used.
+    bool key(char k);
+    // The window is closing: the table is cleared and the loop ends.
+    void close();
+
+    const PlayingDrillState& state() const { return s_; }
+    const std::vector<BorderlineHand>& hands() const { return hands_; }
+    int currentHand() const { return hand_; }  // 1..32, 0 before the first
+    bool running() const { return running_; }
+    bool dealing() const { return dealing_; }
+
+private:
+    bool deal(const BorderlineHand& h);
+    void result(const BorderlineHand& h);
+    bool stopped() const { return closed_ || restart_; }
+    void changed() {
+        if (changed_) changed_();
+    }
+
+    Engine& e_;
+    std::function<void()> changed_;
+    std::function<void()> focusLight_;
+    PlayingDrillState s_;
+    std::vector<BorderlineHand> hands_;
+    int hand_ = 0;
+    char given_ = 0;
+    bool answered_ = false;
+    bool running_ = false;
+    bool dealing_ = false;
+    bool restart_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace korvo

@@ -1,0 +1,58 @@
+// Operations the counting and playing drills use: their card places, their
+// shoe, and sounds and pauses that end with the drill's window.
+#include "engine/engine.h"
+
+namespace korvo {
+
+namespace {
+constexpr int kDrillPicture1 = 27, kDrillPicture2 = 41;
+}
+
+void Engine::takeDrillPlaces() {
+    t.playerCardImage[1][1][1] = kDrillPicture1;
+    t.playerCardImage[1][2][1] = kDrillPicture2;
+    t.dealerCardImage[1] = static_cast<int16_t>(defaultDealerCardImage(1));
+    t.dealerCardImage[2] = static_cast<int16_t>(defaultDealerCardImage(2));
+}
+
+void Engine::showDrillCard(int place, int picture) {
+    if (place == 1 || place == 2)
+        display.showDrillCard(place, picture);
+    else if (place == 3 || place == 4)
+        display.showDealerCard(place - 2, picture);
+}
+
+bool Engine::drillShoe(const WaitCondition& stop) {
+    // The shuffle display's pauses end when the drill's window closes: armed,
+    // with the drill's end standing in for a round's end.
+    struct StopScope {
+        StopScope(WaitCondition& slot, const WaitCondition& stop) : slot_(slot) { slot_ = stop; }
+        ~StopScope() { slot_ = nullptr; }
+        WaitCondition& slot_;
+    };
+    {
+        FlagScope armed(armed_, true);
+        StopScope scope(drillStop_, stop);
+        try {
+            newShoe();
+        } catch (const RoundEnded&) {
+        }
+    }
+    t.shoePos = 1;  // the drill burns no card
+    return !stop();
+}
+
+bool Engine::drillSound(int id, float pauseTenths, const WaitCondition& stop) {
+    if (stop()) return false;
+    if (!soundSwitchedOn(id, gs)) return true;
+    host.playSound(id);
+    return drillPause(pauseTenths, stop);
+}
+
+bool Engine::drillPause(float tenths, const WaitCondition& stop) {
+    if (stop()) return false;
+    if (tenths > 0) host.waitTenths(tenths, stop);
+    return !stop();
+}
+
+}  // namespace korvo

@@ -1,0 +1,152 @@
+// The drills' rules without a window: the clock text, the count seat, and
+// borderline.dck, whose 32 shipped hands must be what default.stg plays.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "drills/borderline.h"
+#include "drills/countingdrill.h"
+#include "strategy/strategyfile.h"
+#include "testutil.h"
+
+using namespace korvo;
+using namespace korvo::test;
+
+TEST(DrillClock, MinutesSecondsAndHundredthsAreCutNotRounded) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "00:00:00"},        {9, "00:00:00"},     {12349, "00:12:34"}, {59700, "00:59:70"},
+        {59999, "00:59:99"},    {60000, "01:00:00"}, {61005, "01:01:00"}, {3599990, "59:59:99"},
+        {6000000, "100:00:00"}, {-5, "00:00:00"},  // a clock never runs backwards; this reads as no
+                                                   // time
+    };
+    for (const auto& [ms, text] : cases) EXPECT_EQ(drillClockText(ms), text) << ms;
+}
+
+TEST(DrillCountSeat, TheFirstHumanElseTheFirstOccupiedElseSeatOne) {
+    struct Case {
+        std::array<int16_t, 4> seats;
+        int expected;
+    };
+    const Case cases[] = {
+        {{0, kSeatHuman, kSeatHuman, kSeatNone}, 1},
+        {{0, kSeatComputer, kSeatNone, kSeatHuman}, 3},
+        {{0, kSeatNone, kSeatComputer, kSeatComputer}, 2},  // the human waits to wong in
+        {{0, kSeatNone, kSeatNone, kSeatNone}, 1},
+    };
+    for (const Case& c : cases) {
+        GameSettings gs;
+        gs.seatType = c.seats;
+        EXPECT_EQ(drillCountSeat(gs), c.expected);
+    }
+}
+
+namespace {
+
+// The row of default.stg's playing table for a two-card hand that may split.
+int twoCardRow(int v1, int v2) {
+    if (v1 == v2) return pairRow(v1);
+    if (v1 == 11 || v2 == 11) return softRow(v1 + v2);
+    return hardRow(v1 + v2);
+}
+
+std::string borderlineText(int records, const std::string& replaceLine = {}, int at = 0) {
+    std::string text = "\"Test hands\"\r\n";
+    for (int i = 1; i <= records; ++i)
+        text += (i == at ? replaceLine : "\"Twelve against a deuce.\",\"H\",10,15,28") +
+                std::string("\r\n");
+    return text;
+}
+
+}  // namespace
+
+TEST(BorderlineFile, TheShippedHandsAreWhatTheShippedStrategyPlays) {
+    StrategyModel sm;
+    ASSERT_TRUE(readStrategyFile(resource("default.stg"), sm).ok());
+    std::vector<BorderlineHand> hands;
+    const auto err = readBorderlineFile(resource("borderline.dck"), hands);
+    ASSERT_FALSE(err) << err->message();
+    ASSERT_EQ(hands.size(), 32u);
+
+    // CR LF line ends and quoted strings, as every file of the game.
+    const std::string raw = readFile(resource("borderline.dck"));
+    EXPECT_EQ(raw.substr(0, 1), "\"");
+    EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
+    size_t lf = 0;
+    for (size_t i = 0; i < raw.size(); ++i)
+        if (raw[i] == '\n') {
+            ++lf;
+            EXPECT_EQ(raw[i - 1], '\r') << "a bare line feed at " << i;
+        }
+    EXPECT_EQ(lf, 33u);
+
+    std::set<char> answers;
+    std::set<std::tuple<int, int, int>> distinct;
+    for (size_t i = 0; i < hands.size(); ++i) {
+        const BorderlineHand& h = hands[i];
+        const int v1 = cardValue(h.card1), v2 = cardValue(h.card2), up = cardValue(h.upCard);
+        const int row = twoCardRow(v1, v2);
+        SCOPED_TRACE("hand " + std::to_string(i + 1) + " (" + rowLabel(row) + " against " +
+                     columnLabel(up) + "): " + h.message);
+        EXPECT_FALSE(v1 + v2 == 21) << "a blackjack is no question";
+        EXPECT_EQ(std::string(1, h.answer), sm.playTable[up][row]);
+        EXPECT_FALSE(h.message.empty());
+        EXPECT_LE(h.message.size(), 50u) << "the message must fit the drill's window";
+        answers.insert(h.answer);
+        distinct.insert({std::min(v1, v2), std::max(v1, v2), up});
+    }
+    EXPECT_EQ(answers, (std::set<char>{'H', 'S', 'D', 'P'}));
+    EXPECT_EQ(distinct.size(), 32u) << "each hand is its own question";
+}
+
+TEST(BorderlineFile, ReadsTheTitleAndExactly32HandsIgnoringWhatFollows) {
+    ScratchFolder dir;
+    writeFile("b.dck", borderlineText(32, "\"Soft 18, dealer 9\",\"H\",27,7,48", 5) +
+                           "anything at all, \"unclosed\r\n");
+    std::vector<BorderlineHand> hands;
+    const auto err = readBorderlineFile("b.dck", hands);
+    ASSERT_FALSE(err) << err->message();
+    ASSERT_EQ(hands.size(), 32u);
+    EXPECT_EQ(hands[4].message, "Soft 18, dealer 9");  // a comma inside the quotes
+    EXPECT_EQ(hands[4].answer, 'H');
+    EXPECT_EQ(hands[4].card1, 27);
+    EXPECT_EQ(hands[4].card2, 7);
+    EXPECT_EQ(hands[4].upCard, 48);
+    EXPECT_EQ(hands[0].card1, 10);
+}
+
+TEST(BorderlineFile, AMissingShortOrDamagedFileNamesTheLineAndChangesNothing) {
+    struct Case {
+        std::string text;
+        int line;
+        std::string says;
+    };
+    const Case cases[] = {
+        {borderlineText(31), 33, "ends early"},
+        {"", 1, "ends early"},
+        {borderlineText(32, "\"m\",\"H\",0,15,28", 3), 4, "\"0\" is not a card code 1 to 52"},
+        {borderlineText(32, "\"m\",\"H\",10,53,28", 7), 8, "\"53\" is not a card code"},
+        {borderlineText(32, "\"m\",\"H\",10,15,ten", 9), 10, "\"ten\" is not a card code"},
+        {borderlineText(32, "\"m\",\"R\",10,15,28", 2), 3, "\"R\" is not H, S, D or P"},
+        {borderlineText(32, "\"m\",\"h\",10,15,28", 2), 3, "\"h\" is not H, S, D or P"},
+        {borderlineText(32, "\"m\",\"H\",10,15", 32), 33, "five items"},
+        {borderlineText(32, "\"m\",\"H\",10,15,28,3", 1), 2, "five items"},
+        {borderlineText(32, "\"m,\"H\",10,15,28", 12), 13, "unexpected text"},
+    };
+    ScratchFolder dir;
+    for (const Case& c : cases) {
+        writeFile("b.dck", c.text);
+        std::vector<BorderlineHand> hands(1);
+        hands[0].message = "kept";
+        const auto err = readBorderlineFile("b.dck", hands);
+        ASSERT_TRUE(err) << c.says;
+        EXPECT_EQ(err->line, c.line) << err->message();
+        EXPECT_NE(err->message().find("b.dck"), std::string::npos) << err->message();
+        EXPECT_NE(err->what.find(c.says), std::string::npos) << err->message();
+        ASSERT_EQ(hands.size(), 1u);
+        EXPECT_EQ(hands[0].message, "kept");
+    }
+    std::vector<BorderlineHand> hands;
+    const auto err = readBorderlineFile("absent.dck", hands);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->message(), "absent.dck: is missing");
+}
