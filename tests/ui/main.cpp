@@ -10,7 +10,9 @@ namespace {
 // The offscreen platform cannot stack windows; it says so at every raise().
 QtMessageHandler originalHandler = nullptr;
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-    if (msg.contains(QLatin1String("does not support raise()"))) return;
+    if (msg.contains(QLatin1String("does not support raise()")) ||
+        msg.contains(QLatin1String("does not support propagateSizeHints()")))
+        return;
     if (originalHandler) originalHandler(type, context, msg);
 }
 }  // namespace

@@ -15,6 +15,8 @@
 #include "common/help.h"
 #include "common/msgbox.h"
 #include "common/twips.h"
+#include "drills/frmdrill.h"
+#include "drills/frmpdrill.h"
 #include "presentation/sounds.h"
 #include "presentation/waiting.h"
 #include "shell/frmsave.h"
@@ -80,15 +82,17 @@ void FrmMain::setupMenus() {
 
     QMenu* game = bar->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
-    addCommand(game, "mnuStart", QStringLiteral("&Start Game"), [this] { engine_.startGame(); });
+    addCommand(game, "mnuStart", QStringLiteral("&Start Game"), [this] {
+        engine_.startGame();
+        openPendingDrill();
+    });
     addCommand(game, "mnuPlayers", QStringLiteral("&Players"), later(QStringLiteral("Players")));
     addCommand(game, "mnuRules", QStringLiteral("&Rules"), later(QStringLiteral("House Rules")));
     addCommand(game, "mnuOptions", QStringLiteral("&Options"),
                later(QStringLiteral("Play Options")));
-    addCommand(game, "mnuPdrill", QStringLiteral("Pla&ying Drill"),
-               later(QStringLiteral("Playing Drill")));
+    addCommand(game, "mnuPdrill", QStringLiteral("Pla&ying Drill"), [this] { openPlayingDrill(); });
     addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill"),
-               later(QStringLiteral("Counting Drill")));
+               [this] { openCountingDrill(); });
     addCommand(game, "mnuReset", QStringLiteral("R&eset"), [this] { engine_.resetGame(); });
 
     addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy"), later(QStringLiteral("Strategy")));
@@ -195,7 +199,10 @@ void FrmMain::closeBetDialog() {
     if (betDialog_) betDialog_->hide();
 }
 
-void FrmMain::closeDrills() {}
+void FrmMain::closeDrills() {
+    if (drill_) drill_->close();
+    if (pdrill_) pdrill_->close();
+}
 
 void FrmMain::showBetDialog(const BetDialogState& state) {
     if (!state.visible) {
@@ -246,6 +253,54 @@ void FrmMain::handleEvents() {
 }
 void FrmMain::roundStateChanged() {
     wakeWaiters();
+}
+
+// ---- The drills ------------------------------------------------------------------
+
+void FrmMain::openCountingDrill() {
+    if (engine_.gameRunning()) {
+        // The game ends at its next wait; the Start Game command opens the
+        // drill once the game has returned, so loops never stack up.
+        pendingDrill_ = kModeCountingDrill;
+        engine_.t.tableMode = kModeCountingDrill;
+        wakeWaiters();
+        return;
+    }
+    closeDrills();
+    if (drill_) drill_->deleteLater();
+    engine_.t.tableMode = kModeCountingDrill;
+    engine_.resetTable();
+    engine_.clearRound();
+    drill_ = new FrmDrill(engine_, this);
+    drill_->begin();
+}
+
+void FrmMain::openPlayingDrill() {
+    if (engine_.gameRunning()) {
+        pendingDrill_ = kModePlayingDrill;
+        engine_.t.tableMode = kModePlayingDrill;
+        wakeWaiters();
+        return;
+    }
+    closeDrills();
+    if (pdrill_) pdrill_->deleteLater();
+    pdrill_ = new FrmPdrill(engine_, this);
+    pdrill_->begin();  // takes the table itself
+}
+
+void FrmMain::openPendingDrill() {
+    const int mode = pendingDrill_;
+    pendingDrill_ = 0;
+    if (quitting_) return;
+    if (mode == kModeCountingDrill) openCountingDrill();
+    if (mode == kModePlayingDrill) openPlayingDrill();
+}
+
+FrmDrill* FrmMain::countingDrill() const {
+    return drill_;
+}
+FrmPdrill* FrmMain::playingDrill() const {
+    return pdrill_;
 }
 
 }  // namespace korvo

@@ -14,6 +14,8 @@ class QAction;
 
 namespace korvo {
 
+class FrmDrill;
+class FrmPdrill;
 class TableDisplay;
 
 class FrmMain : public QMainWindow, public HostPort {
@@ -60,6 +62,14 @@ public:
     void handleEvents() override;
     void roundStateChanged() override;
 
+    // ---- The drills ------------------------------------------------------
+    // Game / "Counting Drill" and "Playing Drill". While a game runs, the
+    // game ends first and the drill opens once it has unwound.
+    void openCountingDrill();
+    void openPlayingDrill();
+    FrmDrill* countingDrill() const;
+    FrmPdrill* playingDrill() const;
+
 Q_SIGNALS:
     // "Exit" was chosen: the program ends now.
     void programEnding();
@@ -84,6 +94,11 @@ private:
     bool quitting_ = false;
     QPointer<FrmBaction> betDialog_;
     QPointer<FrmInsurance> insuranceDialog_;
+    // The drill windows, and a drill waiting for the game to unwind.
+    void openPendingDrill();
+    QPointer<FrmDrill> drill_;
+    QPointer<FrmPdrill> pdrill_;
+    int pendingDrill_ = 0;  // its tableMode, 0 none
 };
 
 }  // namespace korvo

@@ -184,6 +184,7 @@ QLabel* TableDisplay::cardLabel(int seat, int hand, int slot) const {
 
 void TableDisplay::showPlayerCard(int seat, int hand, int slot, int pictureId) {
     if (QLabel* card = cardLabel(seat, hand, slot)) {
+        card->move(places::playerCard(seat, hand, slot));  // a drill may have moved it
         card->setPixmap(picture(pictureId));
         card->setProperty("picture", pictureId);
         card->show();
@@ -480,6 +481,19 @@ void TableDisplay::clearTableDisplay() {
         for (int h = 1; h <= kMaxHands; ++h) hideHandCards(p, h);
     }
     for (int k = 1; k <= kMaxHandCards; ++k) dealerCards_[k]->hide();
+}
+
+// ---- Operations the drills use ---------------------------------------------------
+
+void TableDisplay::showDrillCard(int place, int pictureId) {
+    if (place != 1 && place != 2) return;
+    QLabel* card =
+        cards_[places::kDrillCardSeat][places::kDrillCardHand[place]][places::kDrillCardSlot];
+    card->move(places::kDrillCard[place]);
+    card->setPixmap(picture(pictureId));
+    card->setProperty("picture", pictureId);
+    card->show();
+    card->raise();
 }
 
 }  // namespace korvo

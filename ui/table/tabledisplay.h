@@ -57,6 +57,8 @@ public:
     void showWongButton(int seat) override;
     void showTutor(int seat, const std::string& text) override;
     void hideTutor() override;
+    // The drills' card place 1 or 2 (imgP1(27), imgP1(41)) shows `picture`.
+    void showDrillCard(int place, int picture) override;
 
     bool actionsVisible() const;
     void setPlayFrameTop(int top);

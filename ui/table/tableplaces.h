@@ -23,6 +23,12 @@ inline QPoint playerCard(int p, int h, int k) {
     const QPoint seven{o.x() + 72, o.y() - 108};
     return {seven.x() + 2 * (k - 7), seven.y() - 3 * (k - 7)};
 }
+// The drills' two card places, 1 and 2: the pictures of slot 6 of seat 2's
+// hands 1 and 3, moved here while a drill shows a card on them.
+constexpr QPoint kDrillCard[3] = {{}, {334, 144}, {259, 126}};
+constexpr int kDrillCardHand[3] = {0, 1, 3};
+constexpr int kDrillCardSeat = 2, kDrillCardSlot = 6;
+
 inline QPoint dealerCard(int k) {
     if (k <= 7) return {234 + 16 * (k - 1), 0};
     return {234 + 96 + 4 * (k - 7), 0};

@@ -1,0 +1,238 @@
+#include "drills/frmdrill.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/help.h"
+#include "drills/drillwindow.h"
+#include "presentation/waiting.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr int kClockTickMs = 100;
+constexpr QSize kFlagSize{26, 26};
+const int kDeckChoices[4] = {1, 2, 4, 8};
+
+// A flag on its pole; `chequered` draws the finish flag, else a plain white
+// one.
+QPixmap flagPicture(bool chequered) {
+    QPixmap pm(kFlagSize);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 60, 30), 2));
+    p.drawLine(QPointF(4, 2), QPointF(4, 25));
+    const QRectF cloth(5, 3, 19, 13);
+    if (chequered) {
+        const int cols = 5, rows = 3;
+        const qreal w = cloth.width() / cols, h = cloth.height() / rows;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                p.fillRect(QRectF(cloth.left() + c * w, cloth.top() + r * h, w, h),
+                           (r + c) % 2 ? Qt::white : Qt::black);
+        p.setPen(QPen(Qt::black, 0.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cloth);
+    } else {
+        QPainterPath wave(cloth.topLeft());
+        wave.cubicTo(cloth.left() + 7, cloth.top() - 3, cloth.left() + 12, cloth.top() + 3,
+                     cloth.right(), cloth.top());
+        wave.lineTo(cloth.bottomRight());
+        wave.cubicTo(cloth.left() + 12, cloth.bottom() + 3, cloth.left() + 7, cloth.bottom() - 3,
+                     cloth.left(), cloth.bottom());
+        wave.closeSubpath();
+        p.setPen(QPen(QColor(120, 120, 120), 0.8));
+        p.setBrush(Qt::white);
+        p.drawPath(wave);
+    }
+    return pm;
+}
+
+}  // namespace
+
+FrmDrill::FrmDrill(Engine& engine, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      main_(mainWindow),
+      drill_(
+          engine, [] { return waitClock().now(); }, [this] { refresh(); }) {
+    setObjectName(QStringLiteral("frmDrill"));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(QStringLiteral("Counting Drill"));
+
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuExit = file->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    QMenu* countDown = bar->addMenu(QStringLiteral("Count &Down"));
+    countDown->setObjectName(QStringLiteral("mnuCountDown"));
+    mnuOne = countDown->addAction(QStringLiteral("&One at a time"));
+    mnuOne->setObjectName(QStringLiteral("mnuOne"));
+    mnuTwo = countDown->addAction(QStringLiteral("&Two at a time"));
+    mnuTwo->setObjectName(QStringLiteral("mnuTwo"));
+    for (QAction* a : {mnuOne, mnuTwo}) a->setCheckable(true);
+    QMenu* decks = bar->addMenu(QStringLiteral("D&ecks"));
+    decks->setObjectName(QStringLiteral("mnuDecks"));
+    const char* const deckNames[4] = {"&One", "&Two", "&Four", "&Eight"};
+    for (int i = 0; i < 4; ++i) {
+        mnuDecks[i] = decks->addAction(QString::fromLatin1(deckNames[i]));
+        mnuDecks[i]->setObjectName(QStringLiteral("mnuDeck%1").arg(kDeckChoices[i]));
+        mnuDecks[i]->setCheckable(true);
+    }
+    mnuToggle = bar->addAction(QStringLiteral("Toggle &Count"));
+    mnuToggle->setObjectName(QStringLiteral("mnuToggle"));
+
+    txtClock = new QLineEdit(QStringLiteral("00:00:00"), this);
+    txtClock->setObjectName(QStringLiteral("txtClock"));
+    txtClock->setReadOnly(true);
+    txtClock->setFocusPolicy(Qt::NoFocus);
+    txtClock->setAlignment(Qt::AlignCenter);
+    QFont clockFont = txtClock->font();
+    clockFont.setBold(true);
+    clockFont.setPointSizeF(clockFont.pointSizeF() * 1.25);
+    txtClock->setFont(clockFont);
+    txtClock->setFixedWidth(110);
+
+    imgWflag = new QLabel(this);
+    imgWflag->setObjectName(QStringLiteral("imgWflag"));
+    imgWflag->setPixmap(flagPicture(false));
+    imgWflag->setToolTip(QStringLiteral("Ready: the clock starts with the next card"));
+    imgCflag = new QLabel(this);
+    imgCflag->setObjectName(QStringLiteral("imgCflag"));
+    imgCflag->setPixmap(flagPicture(true));
+    imgCflag->setToolTip(QStringLiteral("The shoe is finished"));
+    for (QLabel* flag : {imgWflag, imgCflag}) {
+        flag->setFixedSize(kFlagSize);
+        flag->hide();
+    }
+
+    cmdShuffle = new QPushButton(QStringLiteral("Shuffle"), this);
+    cmdShuffle->setObjectName(QStringLiteral("cmdShuffle"));
+    cmdRestart = new QPushButton(QStringLiteral("Restart"), this);
+    cmdRestart->setObjectName(QStringLiteral("cmdRestart"));
+    cmdHit = new QPushButton(QStringLiteral("&Hit"), this);
+    cmdHit->setObjectName(QStringLiteral("cmdHit"));
+    cmdHit->setDefault(true);
+    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp->setFixedWidth(24);
+    cmdRestart->setEnabled(false);
+    cmdHit->setEnabled(false);
+
+    tmrClock = new QTimer(this);
+    tmrClock->setObjectName(QStringLiteral("tmrClock"));
+    tmrClock->setInterval(kClockTickMs);
+
+    // The clock in the middle, both flags at the same place on the right.
+    auto* top = new QGridLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(txtClock, 0, 1, Qt::AlignCenter);
+    top->addWidget(imgWflag, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    top->addWidget(imgCflag, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    top->setColumnStretch(0, 1);
+    top->setColumnStretch(2, 1);
+    top->setColumnMinimumWidth(0, kFlagSize.width());
+    top->setColumnMinimumWidth(2, kFlagSize.width());
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addWidget(cmdShuffle);
+    buttons->addWidget(cmdRestart);
+    buttons->addWidget(cmdHit);
+    buttons->addWidget(cmdHelp);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuOne, &QAction::triggered, this, [this] { drill_.chooseCardsPerHit(1); });
+    connect(mnuTwo, &QAction::triggered, this, [this] { drill_.chooseCardsPerHit(2); });
+    for (int i = 0; i < 4; ++i)
+        connect(mnuDecks[i], &QAction::triggered, this,
+                [this, i] { drill_.chooseDecks(kDeckChoices[i]); });
+    connect(mnuToggle, &QAction::triggered, this, [this] { drill_.toggleCount(); });
+    connect(cmdShuffle, &QPushButton::clicked, this, [this] { drill_.shuffle(); });
+    connect(cmdRestart, &QPushButton::clicked, this, [this] { drill_.restart(); });
+    connect(cmdHit, &QPushButton::clicked, this, [this] { drill_.hit(); });
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { showHelp(QStringLiteral("drill"), this); });
+    connect(tmrClock, &QTimer::timeout, this, [this] { drill_.clockTick(); });
+
+    // Key preview: the window sees the keys before its controls.
+    // The menus keep their own keys.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!qobject_cast<QMenu*>(w)) w->installEventFilter(this);
+    refresh();
+}
+
+void FrmDrill::begin() {
+    show();
+    placeDrillWindow(this, main_, 2950, 5200, 3840, 1890);
+    raise();
+    activateWindow();
+    drill_.open();
+}
+
+void FrmDrill::refresh() {
+    const CountingDrillState& s = drill_.state();
+    setWindowTitle(QString::fromStdString(s.caption));
+    txtClock->setText(QString::fromStdString(s.clockText));
+    imgWflag->setVisible(s.whiteFlag);
+    imgCflag->setVisible(s.chequeredFlag);
+    cmdShuffle->setEnabled(s.shuffleEnabled);
+    cmdRestart->setEnabled(s.restartEnabled);
+    cmdHit->setEnabled(s.hitEnabled);
+    mnuOne->setChecked(s.cardsPerHit == 1);
+    mnuTwo->setChecked(s.cardsPerHit == 2);
+    for (int i = 0; i < 4; ++i) mnuDecks[i]->setChecked(s.checkedDecks == kDeckChoices[i]);
+    if (s.clockRunning && !tmrClock->isActive()) tmrClock->start();
+    if (!s.clockRunning) tmrClock->stop();
+    if (s.hitEnabled && !cmdHit->hasFocus() && isActiveWindow()) cmdHit->setFocus();
+}
+
+void FrmDrill::closeEvent(QCloseEvent* e) {
+    drill_.close();
+    e->accept();
+}
+
+bool FrmDrill::handleKey(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        showHelp(QStringLiteral("drill"), this);
+        return true;
+    }
+    const bool plain = (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    if (plain && e->key() == Qt::Key_C) {
+        drill_.countKey();
+        return true;
+    }
+    return false;
+}
+
+bool FrmDrill::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e))) return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+void FrmDrill::keyPressEvent(QKeyEvent* e) {
+    if (!handleKey(e)) QWidget::keyPressEvent(e);
+}
+
+}  // namespace korvo
