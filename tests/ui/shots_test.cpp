@@ -4,9 +4,13 @@
 //   --gtest_filter='Shots.*'
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 
+#include "drills/frmdrill.h"
+#include "drills/frmpdrill.h"
 #include "engine/card.h"
 #include "shell/frminsurance.h"
 #include "shell/frmmain.h"
@@ -121,4 +125,71 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     w.askInsurance(1, "Player 1");
     save(w.insuranceDialog(), "insurance_dialog");
     w.closeInsuranceDialog();
+}
+
+namespace {
+
+// The main window with a drill window over it, as the screen shows them.
+void saveWithDrill(FrmMain& w, QWidget* drill, const QString& name) {
+    const QPixmap table = w.grab();
+    const QPixmap window = drill->grab();
+    const QPoint at = drill->geometry().topLeft() - w.geometry().topLeft();
+    QPixmap shot(table.size().expandedTo(QSize(at.x() + window.width(), at.y() + window.height())));
+    shot.fill(Qt::darkGray);
+    QPainter p(&shot);
+    p.drawPixmap(0, 0, table);
+    p.setPen(Qt::black);
+    p.drawRect(QRect(at, window.size()).adjusted(-1, -1, 0, 0));
+    p.drawPixmap(at, window);
+    p.end();
+    QDir().mkpath(shotsFolder());
+    const QString path = QDir(shotsFolder()).filePath(name + ".png");
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+}
+
+}  // namespace
+
+TEST(Shots, BothDrillsOnTheTable) {
+    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    DataFolder data;
+    GameClock clock;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.show();
+    w.start();
+    state.gs.delayShuffle = 0;
+
+    state.gs.decks = 2;
+    w.findChild<QAction*>("mnuDrill")->trigger();
+    FrmDrill* drill = w.countingDrill();
+    drill->mnuTwo->trigger();
+    for (int i = 0; i < 7; ++i) drill->cmdHit->click();
+    waitFor(23456, {});
+    drill->drill().clockTick();
+    saveWithDrill(w, drill, "counting_drill");
+    drill->mnuToggle->trigger();
+    for (int i = 0; i < 52; ++i) drill->cmdHit->click();
+    saveWithDrill(w, drill, "counting_drill_finished");
+    drill->close();
+
+    w.findChild<QAction*>("mnuPdrill")->trigger();
+    FrmPdrill* pdrill = w.playingDrill();
+    int shots = 0;
+    clock.onIdle = [&] {
+        if (pdrill->drill().state().answersEnabled) {
+            if (shots == 0) {
+                saveWithDrill(w, pdrill, "playing_drill_hand");
+                ++shots;
+                pdrill->cmdStand->click();
+            } else {
+                pdrill->close();
+            }
+        } else if (shots == 1 && pdrill->drill().state().light != DrillLight::Black) {
+            saveWithDrill(w, pdrill, "playing_drill_answer");
+            ++shots;
+        }
+    };
+    w.engine().rng.seed(3);
+    pdrill->mnuStart->trigger();
+    EXPECT_EQ(shots, 2);
 }

@@ -76,6 +76,9 @@ FrmDrill::FrmDrill(Engine& engine, QWidget* mainWindow)
     setWindowTitle(QStringLiteral("Counting Drill"));
 
     auto* bar = new QMenuBar(this);
+    // Four menus in a narrow window: closer together than usual.
+    bar->setStyleSheet(
+        QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 1px 3px; }"));
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     mnuExit = file->addAction(QStringLiteral("E&xit"));

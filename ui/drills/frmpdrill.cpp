@@ -124,6 +124,7 @@ FrmPdrill::FrmPdrill(Engine& engine, QWidget* mainWindow)
     layout->setContentsMargins(6, 2, 6, 6);
     layout->setSpacing(2);
     layout->addWidget(lblMessage);
+    layout->addStretch();
     layout->addLayout(middle);
     layout->addStretch();
     layout->addLayout(bottom);
