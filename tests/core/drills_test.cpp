@@ -6,7 +6,9 @@
 
 #include "drills/borderline.h"
 #include "drills/countingdrill.h"
+#include "drills/playingdrill.h"
 #include "strategy/strategyfile.h"
+#include "tablefixture.h"
 #include "testutil.h"
 
 using namespace korvo;
@@ -149,4 +151,78 @@ TEST(BorderlineFile, AMissingShortOrDamagedFileNamesTheLineAndChangesNothing) {
     const auto err = readBorderlineFile("absent.dck", hands);
     ASSERT_TRUE(err);
     EXPECT_EQ(err->message(), "absent.dck: is missing");
+}
+
+// Both drills through the engine with the recording table: what the windows
+// run, without a screen (and under the sanitizers).
+class DrillsOnTheTable : public TableTest {};
+
+TEST_F(DrillsOnTheTable, ACountingShoeDealsEveryCardOnceFromTheFirstAndRestartsTheSame) {
+    gs.decks = 2;
+    engine.t.tableMode = kModeCountingDrill;
+    engine.resetTable();
+    engine.clearRound();
+    int64_t now = 0;
+    CountingDrill drill(
+        engine, [&] { return now; }, nullptr);
+    drill.open();
+    EXPECT_EQ(drill.state().checkedDecks, 2);
+    EXPECT_EQ(view.shuffleTexts, std::vector<std::string>(3, "Shuffling"));
+    drill.chooseCardsPerHit(2);
+    std::vector<int> turned;
+    for (int guard = 0; drill.state().hitEnabled && guard < 200; ++guard) {
+        now += 250;
+        const int before = engine.t.shoePos;
+        drill.hit();
+        for (int k = before; k < engine.t.shoePos; ++k)
+            turned.push_back(view.drillCards[k - before + 1]);
+    }
+    ASSERT_EQ(turned.size(), 104u);
+    std::map<int, int> seen;
+    for (int p : turned) ++seen[p];
+    for (int id = 1; id <= 52; ++id) EXPECT_EQ(seen[cardPicture(id)], 2) << id;
+    EXPECT_EQ(drill.state().clockText, "00:13:00") << "52 hits and the last, 250 ms apart";
+    EXPECT_EQ(engine.t.runningCount[1], sm.initialRunningCount[1]) << "Hi-Lo counts back to zero";
+
+    drill.restart();
+    for (size_t i = 0; i < 10; i += 2) {
+        drill.hit();
+        EXPECT_EQ(view.drillCards[1], turned[i]);
+        EXPECT_EQ(view.drillCards[2], turned[i + 1]);
+    }
+    drill.close();
+    EXPECT_TRUE(view.drillCards.empty());
+}
+
+TEST_F(DrillsOnTheTable, ThePlayingDrillDealsJudgesAndEndsWhenClosed) {
+    PlayingDrill drill(engine, nullptr, nullptr);
+    ASSERT_EQ(drill.open(resource("borderline.dck")), "");
+    EXPECT_EQ(engine.t.tableMode, kModePlayingDrill);
+    int answered = 0;
+    view.logging = true;
+    view.onWait = [&](FakeTable& v) {
+        if (!drill.state().answersEnabled) return;
+        const BorderlineHand& h = drill.hands()[drill.currentHand() - 1];
+        // The hand as dealt: two cards with 203, the up card and the hole
+        // card face down with 204.
+        const std::vector<std::string> deal(v.log.end() - 8, v.log.end());
+        EXPECT_EQ(deal, (std::vector<std::string>{
+                            "sound 203", "drill 1 " + std::to_string(cardPicture(h.card1)),
+                            "sound 203", "drill 2 " + std::to_string(cardPicture(h.card2)),
+                            "sound 204", "dealer 1 " + std::to_string(cardPicture(h.upCard)),
+                            "sound 204", "dealer 2 100"}));
+        v.log.clear();
+        if (++answered > 40) {
+            drill.close();
+            return;
+        }
+        const char wrong = h.answer == 'H' ? 'S' : 'H';
+        EXPECT_FALSE(drill.answer('R')) << "the drill has no surrender";
+        EXPECT_TRUE(drill.answer(answered % 2 ? h.answer : wrong));
+        drill.answer(h.answer);  // a second answer to the same hand does not count
+    };
+    drill.startDrill();
+    EXPECT_FALSE(drill.running());
+    EXPECT_EQ(drill.state().right + drill.state().wrong, 40);
+    EXPECT_EQ(drill.state().right, 20);
 }

@@ -105,8 +105,11 @@ TEST_F(CountingDrill, SixDecksAreDealtAsEightAndStayEightForTheGameAndTheSetting
     EXPECT_EQ(place(2), 0);
     EXPECT_TRUE(soundLog().contains(kSoundShuffle));
     EXPECT_EQ(w.windowTitle(), "Larkvale BlackJack   Decks: 8");
+    d->cmdHit->click();
+    EXPECT_NE(place(1), kCardBackPicture);
     d->mnuExit->trigger();
     EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(place(1), 0) << "closing clears the table";
     EXPECT_EQ(gs.decks, 8);
     EXPECT_EQ(t().tableMode, kModeCountingDrill) << "the drill leaves the mode until a command";
 }
