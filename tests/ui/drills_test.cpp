@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "presentation/pictures.h"
 #include "presentation/sounds.h"
 #include "shell/frmmain.h"
+#include "shell/frmsave.h"
 #include "table/tabledisplay.h"
 #include "uitestutil.h"
 
@@ -519,6 +521,29 @@ TEST_F(PlayingDrill, ClosingInTheMiddleOfTheDealEndsTheLoop) {
     EXPECT_EQ(place(1), 0);
     EXPECT_EQ(place(2), 0);
     EXPECT_FALSE(tableLabel("imgD11")->isVisible());
+}
+
+TEST_F(PlayingDrill, ExitFromTheProgramEndsTheLoopAtItsWait) {
+    FrmPdrill* d = open();
+    bool exited = false;
+    int idlesAfter = 0;
+    clock.onIdle = [&] {
+        if (exited) {
+            ++idlesAfter;
+            return;
+        }
+        if (!asking(d)) return;
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<FrmSave*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->cmdExit->click();
+        });
+        exited = w.exitProgram();
+    };
+    d->mnuStart->trigger();
+    EXPECT_TRUE(exited);
+    EXPECT_FALSE(d->drill().running());
+    EXPECT_EQ(idlesAfter, 0) << "no wait idles once the program is ending";
 }
 
 TEST_F(PlayingDrill, StartDrillAgainDropsTheHandAndDealsANewOneWithoutStacking) {
