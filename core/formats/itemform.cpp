@@ -1,23 +1,9 @@
 #include "formats/itemform.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace korvo {
-
-std::string FileError::message() const {
-    std::string m = file;
-    if (line > 0) m += ", line " + std::to_string(line);
-    m += ": " + what;
-    return m;
-}
 
 // ---- Writing ---------------------------------------------------------------
 
@@ -51,6 +37,14 @@ void ItemWriter::endLine() {
     lineStarted_ = false;
 }
 
+bool storableText(std::string_view s) {
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || (u < 0x20 && u != '\t')) return false;
+    }
+    return true;
+}
+
 namespace {
 
 std::string trimZeros(std::string s) {
@@ -78,49 +72,14 @@ std::string formatSingle(float v) {
     return trimZeros(std::string(buf, r.ptr));
 }
 
-std::optional<FileError> writeFileAtomically(const std::string& path, const std::string& content) {
-    namespace fs = std::filesystem;
-    std::random_device rd;
-    const std::string tmp = path + ".tmp" + std::to_string(rd() % 1000000);
-    auto fail = [&](const std::string& what) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        return FileError{path, 0, what};
-    };
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return FileError{path, 0, std::string("cannot be written (") + std::strerror(errno) + ")"};
-    const size_t n = std::fwrite(content.data(), 1, content.size(), f);
-    const int werr = (n != content.size()) ? errno : 0;
-    const bool flushed = std::fflush(f) == 0;
-    const int ferr = flushed ? 0 : errno;
-    const bool closed = std::fclose(f) == 0;
-    if (n != content.size() || !flushed || !closed) {
-        const int e = werr ? werr : (ferr ? ferr : errno);
-        return fail(std::string("could not be written completely (") + std::strerror(e ? e : EIO) +
-                    "); the old file is unchanged");
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) return fail("could not be replaced (" + ec.message() + "); the old file is unchanged");
-    return std::nullopt;
-}
-
 // ---- Reading ---------------------------------------------------------------
 
 std::optional<std::vector<std::string>> readLines(const std::string& path, FileError& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err = FileError{path, 0, std::filesystem::exists(path) ? "cannot be opened" : "is missing"};
+    std::string data;
+    if (auto e = readWholeFile(path, data)) {
+        err = std::move(*e);
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        err = FileError{path, 0, "cannot be read"};
-        return std::nullopt;
-    }
-    const std::string data = ss.str();
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < data.size()) {
@@ -133,6 +92,23 @@ std::optional<std::vector<std::string>> readLines(const std::string& path, FileE
     }
     return lines;
 }
+
+namespace {
+
+// A control character other than a tab, or nothing.
+std::optional<unsigned char> controlCharacter(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && u != '\t') return u;
+    }
+    return std::nullopt;
+}
+
+std::string controlMessage(unsigned char c) {
+    return "an item holds a control character (code " + std::to_string(c) + ")";
+}
+
+}  // namespace
 
 bool splitItems(std::string_view line, std::vector<Item>& items, std::string& what) {
     items.clear();
@@ -150,6 +126,10 @@ bool splitItems(std::string_view line, std::vector<Item>& items, std::string& wh
             }
             item.text = std::string(line.substr(i + 1, close - i - 1));
             item.quoted = true;
+            if (const auto c = controlCharacter(item.text)) {
+                what = controlMessage(*c);
+                return false;
+            }
             i = close + 1;
             while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
             if (i < n && line[i] != ',') {
@@ -161,6 +141,14 @@ bool splitItems(std::string_view line, std::vector<Item>& items, std::string& wh
             if (end == std::string_view::npos) end = n;
             std::string_view t = line.substr(i, end - i);
             while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+            if (t.find('"') != std::string_view::npos) {
+                what = "a double quote stands inside an item that does not begin with one";
+                return false;
+            }
+            if (const auto c = controlCharacter(t)) {
+                what = controlMessage(*c);
+                return false;
+            }
             item.text = std::string(t);
             i = end;
         }

@@ -10,16 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/fileio.h"
+
 namespace korvo {
-
-// A problem with a file, naming the file and (when known) the line.
-struct FileError {
-    std::string file;
-    int line = 0;  // 1-based; 0 when the problem is not tied to a line
-    std::string what;
-
-    std::string message() const;
-};
 
 // ---- Writing ---------------------------------------------------------------
 
@@ -38,14 +31,13 @@ private:
     bool lineStarted_ = false;
 };
 
+// Whether `s` can be stored as a quoted item and read back the same: no
+// double quote and no control character other than a tab.
+bool storableText(std::string_view s);
+
 // A Single as the files write it: whole values without a point (1000, -75),
 // others with the digits they need, at most 7 significant (1007.5, -12.5).
 std::string formatSingle(float v);
-
-// Replaces `path` with `content` atomically: the bytes go to a temporary file
-// beside it, which is renamed over the target only when completely written.
-// On failure the old file is untouched and the temporary file removed.
-std::optional<FileError> writeFileAtomically(const std::string& path, const std::string& content);
 
 // ---- Reading ---------------------------------------------------------------
 
@@ -55,13 +47,16 @@ struct Item {
     bool quoted = false;
 };
 
-// Reads a whole file into lines (CR LF or LF ends). Returns nullopt and sets
-// `err` when the file cannot be opened or read.
+// Reads a whole file (see readWholeFile) into lines (CR LF or LF ends).
+// Returns nullopt and sets `err` when the file cannot be read. Readers of a
+// file's items use ItemReader (itemreader.h) instead.
 std::optional<std::vector<std::string>> readLines(const std::string& path, FileError& err);
 
 // Splits one line into its items. A quoted item runs to its closing quote and
 // must be followed by a comma or the line end; an unquoted item runs to the
-// next comma. Returns false (with `what`) when the line is malformed.
+// next comma and holds no double quote. No item holds a control character
+// other than a tab (a NUL least of all). Returns false (with `what`) when the
+// line is malformed.
 bool splitItems(std::string_view line, std::vector<Item>& items, std::string& what);
 
 // Plain decimal numbers: optional sign, digits, optional point and digits

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/itemform.h"
+#include "formats/itemreader.h"
 #include "strategy/strategyfile.h"
 #include "strategy/strategymodel.h"
 
@@ -57,6 +58,18 @@ struct GameSettings {
 
 enum SeatType : int16_t { kSeatNone = 0, kSeatHuman = 1, kSeatComputer = 2 };
 
+// The casino shuffle's numbers, bounded to what a real shuffle uses (a huge
+// loop count would hold the table at every shuffle). The reader refuses a
+// value above its bound; a riffle size below 1 is read as 1 and a loop count
+// below 0 as 0, the values the shuffle uses for them. The rules dialog offers
+// the same ranges. The wash counter counts to 32767.
+inline constexpr int32_t kRiffleSizeMin = 1;
+inline constexpr int32_t kRiffleSizeMax = 52;
+inline constexpr int32_t kShuffleLoopsMin = 0;
+inline constexpr int32_t kShuffleLoopsMax = 20;
+inline constexpr int32_t kWashEveryMin = 0;
+inline constexpr int32_t kWashEveryMax = 32767;
+
 constexpr const char* kSettingsFile = "bj.rul";
 constexpr const char* kSimSettingsFile = "sim.rul";
 constexpr const char* kDefaultStrategyFile = "default.stg";
@@ -71,20 +84,26 @@ extern const char* const kBetHeader;    // line 38
 // strategy, "default.stg". Used when bj.rul is missing or damaged.
 void designDefaults(GameSettings& gs, StrategyModel& sm);
 
-// Whether a strategyFile item is a bare ".stg" file name (no folder, no "..").
+// Whether a strategyFile item is a bare ".stg" file name: no folder, no "..",
+// none of / \ : " and no control character (a NUL above all).
 bool isBareStrategyName(const std::string& name);
 
 // The 50 lines of the settings file for these values.
 std::string settingsFileText(const GameSettings& gs, const StrategyModel& sm);
 
-// Reads the 50 lines at `path` into `gs` and the per-seat values of `sm`.
-// All or nothing: on an error nothing changes. A strategyFile item that is
-// not a bare ".stg" name becomes "default.stg", and `warning` says so.
+// Reads the 50 lines at `path` into `gs` and the per-seat values of `sm`;
+// only blank lines may follow them. All or nothing: on an error nothing
+// changes. A strategyFile item that is not a bare ".stg" name becomes
+// "default.stg", and `warning` says so.
 std::optional<FileError> readSettingsFile(const std::string& path, GameSettings& gs,
                                           StrategyModel& sm, std::string* warning = nullptr);
+// The same from a reader already opened (or given its text).
+std::optional<FileError> readSettings(ItemReader& in, GameSettings& gs, StrategyModel& sm,
+                                      std::string* warning = nullptr);
 
-// Writes the 50 lines to `path` atomically. A name holding a double quote
-// cannot be stored and is refused before anything is written.
+// Writes the 50 lines to `path` atomically. A name holding a double quote or
+// a control character cannot be stored and is refused before anything is
+// written.
 std::optional<FileError> writeSettingsFile(const std::string& path, const GameSettings& gs,
                                            const StrategyModel& sm);
 
@@ -99,12 +118,15 @@ struct LoadReport {
 // Start-up: reads bj.rul from the current folder and then the strategy file it
 // names. A missing or damaged bj.rul gives the design values; a missing or
 // damaged strategy file gives the tables of `fallbackStrategy` (the shipped
-// default.stg). Damaged files stay on disk untouched. Sets settingsPath to
-// the absolute path of bj.rul and displayCount to 1.
+// default.stg). Damaged files stay on disk untouched; messages name them by
+// their full paths. Sets settingsPath to the absolute path of bj.rul and
+// displayCount to 1.
 LoadReport loadSettings(GameSettings& gs, StrategyModel& sm, const std::string& fallbackStrategy);
 
-// Writes the settings to settingsPath, then the tables to strategyFile in the
-// current folder. Returns the first failure.
+// Writes the settings to settingsPath and the tables to strategyFile in the
+// current folder as one save: both files are written in full before either
+// replaces its old file, so a failure leaves both as they were. Returns the
+// failure.
 std::optional<FileError> saveSettings(const GameSettings& gs, const StrategyModel& sm);
 
 }  // namespace korvo

@@ -1,7 +1,5 @@
 #include "strategy/strategyfile.h"
 
-#include <vector>
-
 namespace korvo {
 
 const char* const kPlayingHeader = "=================playing strategy values ===================";
@@ -10,90 +8,28 @@ const char* const kDeviationHeader =
 
 namespace {
 
-constexpr int kCellsPerTable = (kLastRow - kFirstStoredRow + 1) * (kLastCol - kFirstCol + 1);
-
-// Reads items one after another across commas and line ends, as the format
-// allows, remembering the line of each for messages.
-class ItemStream {
-public:
-    ItemStream(const std::vector<std::string>& lines, std::string file)
-        : lines_(lines), file_(std::move(file)) {}
-
-    // Skips the rest of the current line and the whole next line (a header).
-    bool skipHeaderLine(std::optional<FileError>& err) {
-        if (pos_ < items_.size()) {  // items left on a line: start a fresh one
-            items_.clear();
-            pos_ = 0;
-        }
-        if (next_ >= lines_.size()) {
-            err = FileError{file_, static_cast<int>(next_ + 1),
-                            "the file ends before this header line"};
-            return false;
-        }
-        ++next_;
-        return true;
-    }
-
-    bool nextItem(std::string& out, std::optional<FileError>& err) {
-        while (pos_ >= items_.size()) {
-            if (next_ >= lines_.size()) {
-                err = FileError{file_, static_cast<int>(next_ + 1), "the file ends early"};
-                return false;
-            }
-            std::string what;
-            if (!splitItems(lines_[next_], items_, what)) {
-                err = FileError{file_, static_cast<int>(next_ + 1), what};
-                return false;
-            }
-            pos_ = 0;
-            line_ = static_cast<int>(++next_);
-        }
-        out = items_[pos_++].text;
-        return true;
-    }
-
-    // Whether every item of the last line read has been used.
-    bool lineUsedUp() const { return pos_ >= items_.size(); }
-    int line() const { return line_; }
-
-private:
-    const std::vector<std::string>& lines_;
-    std::string file_;
-    std::vector<Item> items_;
-    size_t pos_ = 0;
-    size_t next_ = 0;  // index of the next line to split
-    int line_ = 0;
-};
-
-bool readTable(ItemStream& in, StrategyModel::Table& table, std::optional<FileError>& err) {
+bool readTable(ItemReader& in, StrategyModel::Table& table) {
     for (int r = kFirstStoredRow; r <= kLastRow; ++r)
         for (int c = kFirstCol; c <= kLastCol; ++c)
-            if (!in.nextItem(table[c][r], err)) return false;
+            if (!in.text(table[c][r])) return false;
     return true;
 }
 
 }  // namespace
 
-StrategyReadResult readStrategyFile(const std::string& path, StrategyModel& model) {
+StrategyReadResult readStrategy(ItemReader& in, StrategyModel& model) {
     StrategyReadResult result;
-    FileError openErr;
-    const auto lines = readLines(path, openErr);
-    if (!lines) {
-        result.error = openErr;
-        return result;
-    }
     StrategyModel::Table play = model.playTable, dev = model.deviationTable;
-    ItemStream in(*lines, path);
-    if (!in.skipHeaderLine(result.error) || !readTable(in, play, result.error)) return result;
-    if (!in.lineUsedUp()) {
-        result.error =
-            FileError{path, in.line(), "more than ten moves on a line of the playing table"};
-        return result;
-    }
-    if (!in.skipHeaderLine(result.error) || !readTable(in, dev, result.error)) return result;
-    if (!in.lineUsedUp()) {
-        result.error =
-            FileError{path, in.line(), "more than ten items on a line of the deviation table"};
+    // Items follow one another across commas and line ends; a header line is
+    // passed over whole, and so is whatever its table's last line leaves.
+    const bool read =
+        in.skipLine() && readTable(in, play) &&
+        (in.endOfLine() || in.fail("more than ten moves on a line of the playing table")) &&
+        in.skipLine() && readTable(in, dev) &&
+        (in.endOfLine() || in.fail("more than ten items on a line of the deviation table")) &&
+        in.end();
+    if (!read) {
+        result.error = in.error();
         return result;
     }
     for (int r = kFirstRow; r < kFirstStoredRow; ++r)
@@ -109,12 +45,19 @@ StrategyReadResult readStrategyFile(const std::string& path, StrategyModel& mode
             if (moveFromCode(play[c][r]) == Move::None && bad++ == 0)
                 first = rowLabel(r) + " against " + columnLabel(c);
     if (bad > 0)
-        result.warning =
-            path + ": " + std::to_string(bad) + (bad == 1 ? " cell holds" : " cells hold") +
-            " no move (H, S, D, P or R), first " + first + "; a seat stands on such a cell.";
+        result.warning = in.fileName() + ": " + std::to_string(bad) +
+                         (bad == 1 ? " cell holds" : " cells hold") +
+                         " no move (H, S, D, P or R), first " + first +
+                         "; a seat stands on such a cell.";
     model.playTable = std::move(play);
     model.deviationTable = std::move(dev);
     return result;
+}
+
+StrategyReadResult readStrategyFile(const std::string& path, StrategyModel& model) {
+    ItemReader in;
+    in.open(path);
+    return readStrategy(in, model);
 }
 
 std::string strategyFileText(const StrategyModel& model) {
@@ -131,16 +74,19 @@ std::string strategyFileText(const StrategyModel& model) {
     return w.text();
 }
 
-std::optional<FileError> writeStrategyFile(const std::string& path, const StrategyModel& model) {
+std::optional<std::string> strategyNotStorable(const StrategyModel& model) {
     // A cell holding a quote or a line break could not be read back.
     for (const auto* t : {&model.playTable, &model.deviationTable})
         for (int r = kFirstStoredRow; r <= kLastRow; ++r)
             for (int c = kFirstCol; c <= kLastCol; ++c)
-                if ((*t)[c][r].find_first_of("\"\r\n") != std::string::npos)
-                    return FileError{
-                        path, 0,
-                        "the cell " + rowLabel(r) + " against " + columnLabel(c) +
-                            " holds a double quote or a line break and cannot be saved"};
+                if (!storableText((*t)[c][r]))
+                    return "the cell " + rowLabel(r) + " against " + columnLabel(c) +
+                           " holds a double quote or a control character and cannot be saved";
+    return std::nullopt;
+}
+
+std::optional<FileError> writeStrategyFile(const std::string& path, const StrategyModel& model) {
+    if (auto why = strategyNotStorable(model)) return FileError{printableName(path), 0, *why};
     return writeFileAtomically(path, strategyFileText(model));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/itemform.h"
+#include "formats/itemreader.h"
 #include "strategy/strategymodel.h"
 
 namespace korvo {
@@ -23,12 +24,18 @@ struct StrategyReadResult {
 
 // Replaces both tables of `model` from the file at `path` (a bare name is
 // read from the current folder, the program's data folder). All or nothing:
-// a file that cannot be read whole changes nothing. Rows 2..4 become "H"
-// with no deviation.
+// a file that cannot be read whole changes nothing, and only blank lines may
+// follow the last cell. Rows 2..4 become "H" with no deviation.
 StrategyReadResult readStrategyFile(const std::string& path, StrategyModel& model);
+// The same from a reader already opened (or given its text).
+StrategyReadResult readStrategy(ItemReader& in, StrategyModel& model);
 
 // The file text for both tables.
 std::string strategyFileText(const StrategyModel& model);
+
+// Why the tables cannot be stored in a strategy file (a cell holding a double
+// quote or a control character), or nothing.
+std::optional<std::string> strategyNotStorable(const StrategyModel& model);
 
 // Writes both tables to `path`, replacing any file there atomically.
 std::optional<FileError> writeStrategyFile(const std::string& path, const StrategyModel& model);

@@ -1,0 +1,234 @@
+#include "formats/fileio.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <set>
+
+namespace korvo {
+
+std::string FileError::message() const {
+    std::string m = file;
+    if (line > 0) m += ", line " + std::to_string(line);
+    m += ": " + what;
+    return m;
+}
+
+std::string printableName(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
+namespace {
+
+std::string errnoText(int e) {
+    return std::strerror(e ? e : EIO);
+}
+
+// A name with a NUL would be cut short where the system takes it, and name
+// some other file.
+bool holdsNul(const std::string& path) {
+    return path.find('\0') != std::string::npos;
+}
+
+// While it lives, a file-size limit makes this thread's writes fail with
+// EFBIG instead of ending the program with SIGXFSZ. The signal is held back
+// for the thread, and one raised meanwhile is taken off again before it is let
+// through, unless the caller was holding it back already.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld() {
+        sigemptyset(&xfsz_);
+        sigaddset(&xfsz_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &xfsz_, &old_);
+    }
+    ~FileSizeSignalHeld() {
+        if (!sigismember(&old_, SIGXFSZ)) {
+            sigset_t pending;
+            sigemptyset(&pending);
+            const timespec none{};
+            if (sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ))
+                while (sigtimedwait(&xfsz_, nullptr, &none) == SIGXFSZ) {
+                }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+private:
+    sigset_t xfsz_{}, old_{};
+};
+
+// The folder a path lies in, for flushing it after a rename.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Random letters for temporary names; uniqueness itself comes from creating
+// the file exclusively.
+std::string randomSuffix() {
+    thread_local std::mt19937_64 gen = [] {
+        std::random_device rd;
+        return std::mt19937_64((uint64_t(rd()) << 32) ^ rd() ^ uint64_t(::getpid()));
+    }();
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string s(8, 'x');
+    for (char& c : s) c = kChars[gen() % (sizeof kChars - 1)];
+    return s;
+}
+
+// One temporary file, removed again unless it was renamed into place.
+struct Temporary {
+    std::string target;
+    std::string path;
+    bool placed = false;
+
+    ~Temporary() {
+        if (!path.empty() && !placed) ::unlink(path.c_str());
+    }
+};
+
+// Creates a new temporary file beside `target` and writes `content` to the
+// disk through it. Sets `tmp.path` as soon as the file exists. Returns what
+// went wrong, or nothing.
+std::optional<std::string> writeTemporary(const std::string& target, const std::string& content,
+                                          Temporary& tmp) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        const std::string candidate = target + ".tmp" + randomSuffix();
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            tmp.path = candidate;
+        else if (errno != EEXIST)
+            return "cannot be written (" + errnoText(errno) + ")";
+    }
+    if (fd < 0) return std::string("cannot be written (no free temporary name beside it)");
+
+    int err = 0;
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) return "could not be written completely (" + errnoText(err) + ")";
+    return std::nullopt;
+}
+
+void flushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // the renames are done; a folder that cannot be flushed changes nothing
+    ::close(fd);
+}
+
+}  // namespace
+
+std::optional<FileError> readWholeFile(const std::string& path, std::string& text,
+                                       std::size_t maxBytes) {
+    const std::string shown = printableName(path);
+    if (holdsNul(path)) return FileError{shown, 0, "the file name holds a NUL character"};
+    // Non-blocking, so a pipe in place of the file cannot make the program wait.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int e = errno;
+        return FileError{shown, 0,
+                         e == ENOENT ? "is missing" : "cannot be opened (" + errnoText(e) + ")"};
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return FileError{shown, 0, "cannot be read (" + errnoText(errno) + ")"};
+    if (S_ISDIR(st.st_mode)) return FileError{shown, 0, "is a folder, not a file"};
+    if (!S_ISREG(st.st_mode)) return FileError{shown, 0, "is not a regular file"};
+    auto tooLarge = [&](unsigned long long size) {
+        return FileError{shown, 0,
+                         "is too large (" + std::to_string(size) +
+                             " bytes; no valid file is larger than " + std::to_string(maxBytes) +
+                             " bytes)"};
+    };
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge(st.st_size);
+
+    std::string data;
+    data.resize(maxBytes + 1);  // one byte more shows a file that grew meanwhile
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return FileError{shown, 0, "cannot be read (" + errnoText(errno) + ")"};
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got > maxBytes) return tooLarge(got);
+    data.resize(got);
+    text = std::move(data);
+    return std::nullopt;
+}
+
+std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& files) {
+    const char* const unchanged =
+        files.size() == 1 ? "; the old file is unchanged" : "; none of the files was changed";
+    for (const auto& f : files) {
+        const std::string shown = printableName(f.path);
+        if (holdsNul(f.path) || f.path.empty())
+            return FileError{
+                shown, 0,
+                std::string("the file name is empty or holds a NUL character") + unchanged};
+        struct stat st {};
+        if (::lstat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return FileError{shown, 0, std::string("is a folder, not a file") + unchanged};
+    }
+
+    FileSizeSignalHeld held;
+    std::vector<Temporary> temps(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        temps[i].target = files[i].path;
+        if (auto what = writeTemporary(files[i].path, files[i].content, temps[i]))
+            return FileError{printableName(files[i].path), 0, *what + unchanged};
+    }
+    // Renames within a folder do not fail for want of space; should one fail
+    // all the same, the message says which files were already replaced.
+    std::set<std::string> folders;
+    std::string placed;
+    for (auto& t : temps) {
+        if (::rename(t.path.c_str(), t.target.c_str()) != 0) {
+            const int e = errno;
+            std::string what =
+                "could not be replaced (" + errnoText(e) + "); the old file is unchanged";
+            if (!placed.empty()) what += ", but " + placed + " was saved";
+            return FileError{printableName(t.target), 0, what};
+        }
+        t.placed = true;
+        folders.insert(folderOf(t.target));
+        placed += (placed.empty() ? "" : " and ") + printableName(t.target);
+    }
+    for (const auto& folder : folders) flushFolder(folder);
+    return std::nullopt;
+}
+
+std::optional<FileError> writeFileAtomically(const std::string& path, const std::string& content) {
+    return writeFilesAtomically({FileContent{path, content}});
+}
+
+}  // namespace korvo
