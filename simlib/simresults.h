@@ -16,8 +16,12 @@ std::string moneyText(double v);
 // for every seat in play, each section in seat order; lines end in CR LF.
 std::string simResultsText(const SimEngine& e);
 
-// Writes simoutput.sim into `folder` through a temporary file renamed into
-// place, so a failed write leaves any earlier file whole. False on failure.
+// Writes simoutput.sim into `folder` through a temporary file of its own (a
+// unique name created exclusively, owner-only, flushed to the disk) renamed
+// into place, so a failed write leaves any earlier file whole and no
+// temporary behind, and two runs in one folder never mix their files. A
+// file-size limit fails the write rather than ending the host program.
+// False on failure.
 bool writeSimResults(const std::filesystem::path& folder, const SimEngine& e);
 
 }  // namespace korvosim

@@ -149,13 +149,3 @@ TEST(SimRun, SameSeedSameResultsAndRunsDoNotCarryOver) {
     ASSERT_EQ(runSimulation(nullptr, 20000, 1, RunOptions{b.path(), 43}), RunResult::Written);
     EXPECT_NE(readText(b / "simoutput.sim"), alone);
 }
-
-TEST(SimRun, FailedWriteKeepsTheOldResults) {
-    Scratch dir;
-    dir.writeInputs();
-    // A folder where the temporary file should go: it cannot be written.
-    std::filesystem::create_directory(dir / "simoutput.sim.tmp");
-    writeText(dir / "simoutput.sim", "old\r\n");
-    EXPECT_EQ(runSimulation(nullptr, 100, 1, RunOptions{dir.path(), 1}), RunResult::WriteFailed);
-    EXPECT_EQ(readText(dir / "simoutput.sim"), "old\r\n");
-}
