@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTimer>
+#include <csignal>
 
 #include "common/msgbox.h"
 #include "common/programfolders.h"
@@ -7,16 +8,27 @@
 #include "shell/frmsplash.h"
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write fails with a message instead of the
+    // signal ending the program in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Larkvale"));
     QCoreApplication::setApplicationName(QStringLiteral("korvoplay"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString shipped = korvo::shippedFolder();
-    const QString problem = korvo::prepareDataFolder(korvo::dataFolder(), shipped);
+    const QString folder = korvo::dataFolder();
+    const QString problem = korvo::prepareDataFolder(folder, shipped);
     if (!problem.isEmpty()) {
         korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"),
                             problem);
+        return 1;
+    }
+    // One copy of the program at a time uses the data folder.
+    const korvo::DataFolderLock lock(folder);
+    if (!lock.problem().isEmpty()) {
+        korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"),
+                            lock.problem());
         return 1;
     }
 

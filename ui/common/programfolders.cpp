@@ -35,4 +35,27 @@ QString prepareDataFolder(const QString& folder, const QString& shipped) {
     return {};
 }
 
+DataFolderLock::DataFolderLock(const QString& folder)
+    : lock_(QDir(folder).filePath(QStringLiteral("korvoplay.lock"))) {
+    // Only a lock whose program is still running counts, however old it is.
+    lock_.setStaleLockTime(0);
+    if (lock_.tryLock(0)) return;
+    const QString path = QDir(folder).filePath(QStringLiteral("korvoplay.lock"));
+    if (lock_.error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, app;
+        lock_.getLockInfo(&pid, &host, &app);
+        problem_ = QStringLiteral(
+                       "Larkvale BlackJack is already running (process %1) and is using your "
+                       "files in %2. Only one copy can run at a time; this one ends now.")
+                       .arg(pid)
+                       .arg(QDir::toNativeSeparators(folder));
+    } else {
+        problem_ = QStringLiteral(
+                       "The lock file %1 cannot be created, so the program cannot make sure it "
+                       "is the only copy using your files. It ends now.")
+                       .arg(QDir::toNativeSeparators(path));
+    }
+}
+
 }  // namespace korvo

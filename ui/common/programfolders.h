@@ -2,6 +2,7 @@
 // executable, the user's own files in the per-user data folder.
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 
 namespace korvo {
@@ -18,5 +19,19 @@ QString prepareDataFolder(const QString& dataFolder, const QString& shipped);
 
 // The per-user data folder (follows XDG_DATA_HOME).
 QString dataFolder();
+
+// Keeps a second copy of the program out of the data folder while this one
+// runs: the lock file korvoplay.lock in the folder, held for the object's
+// life. A lock left by a program that has ended is taken over.
+class DataFolderLock {
+public:
+    explicit DataFolderLock(const QString& folder);
+    // Empty when the folder is ours; otherwise what to tell the player.
+    const QString& problem() const { return problem_; }
+
+private:
+    QLockFile lock_;
+    QString problem_;
+};
 
 }  // namespace korvo
