@@ -96,10 +96,7 @@ std::string settingsFileText(const GameSettings& gs, const StrategyModel& sm) {
     return w.text();
 }
 
-namespace {
-
-// Why these values cannot be stored in the settings file, or nothing.
-std::optional<std::string> notStorable(const GameSettings& gs, const StrategyModel& sm) {
+std::optional<std::string> settingsNotStorable(const GameSettings& gs, const StrategyModel& sm) {
     const char* const why =
         " holds a double quote or a control character, which the file cannot store";
     for (int p = 1; p <= kSeats; ++p) {
@@ -113,11 +110,9 @@ std::optional<std::string> notStorable(const GameSettings& gs, const StrategyMod
     return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<FileError> writeSettingsFile(const std::string& path, const GameSettings& gs,
                                            const StrategyModel& sm) {
-    if (auto why = notStorable(gs, sm)) return FileError{printableName(path), 0, *why};
+    if (auto why = settingsNotStorable(gs, sm)) return FileError{printableName(path), 0, *why};
     return writeFileAtomically(path, settingsFileText(gs, sm));
 }
 
@@ -311,7 +306,8 @@ std::optional<FileError> saveSettings(const GameSettings& gs, const StrategyMode
     if (!isBareStrategyName(gs.strategyFile))
         return FileError{printableName(strategyPath), 0,
                          "is not a plain .stg file name in the program folder; nothing was saved"};
-    if (auto why = notStorable(gs, sm)) return FileError{printableName(gs.settingsPath), 0, *why};
+    if (auto why = settingsNotStorable(gs, sm))
+        return FileError{printableName(gs.settingsPath), 0, *why};
     if (auto why = strategyNotStorable(sm)) return FileError{printableName(strategyPath), 0, *why};
     // Both files or neither: the tables belong to the settings that name them.
     return writeFilesAtomically(

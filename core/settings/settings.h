@@ -101,6 +101,10 @@ std::optional<FileError> readSettingsFile(const std::string& path, GameSettings&
 std::optional<FileError> readSettings(ItemReader& in, GameSettings& gs, StrategyModel& sm,
                                       std::string* warning = nullptr);
 
+// Why these values cannot be stored in the settings file (a name holding a
+// double quote or a control character), or nothing.
+std::optional<std::string> settingsNotStorable(const GameSettings& gs, const StrategyModel& sm);
+
 // Writes the 50 lines to `path` atomically. A name holding a double quote or
 // a control character cannot be stored and is refused before anything is
 // written.
