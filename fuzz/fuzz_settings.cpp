@@ -2,6 +2,7 @@
 // reader either refuses them with a message or gives settings that the
 // writer can store, within their bounds, and that round-trip: write, read,
 // write gives the same bytes.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.setText("bj.rul", first);
     FUZZ_CHECK(!readSettings(again, gs2, sm2), "what was written reads back");
     FUZZ_CHECK(settingsFileText(gs2, sm2) == first, "write, read, write gives the same bytes");
-    FUZZ_CHECK(gs2 == gs, "the settings read back are the settings written");
+    // Singles are written with at most 7 significant digits, so one read
+    // with more comes back rounded to them; everything else comes back as is.
+    auto close = [](float a, float b) { return std::fabs(a - b) <= 6e-7 * std::fabs(a) + 1e-30; };
+    GameSettings same = gs;
+    for (int p = 1; p <= kSeats; ++p) {
+        FUZZ_CHECK(close(gs.bankroll[p], gs2.bankroll[p]), "a bankroll within 7 digits");
+        same.bankroll[p] = gs2.bankroll[p];
+    }
+    for (auto delay : {&GameSettings::delayShuffle, &GameSettings::delayDeal,
+                       &GameSettings::delayPlay, &GameSettings::delayCollect}) {
+        FUZZ_CHECK(close(gs.*delay, gs2.*delay), "a delay within 7 digits");
+        same.*delay = gs2.*delay;
+    }
+    FUZZ_CHECK(same == gs2 && sm2 == sm, "the values read back are the values written");
     return 0;
 }

@@ -2,6 +2,7 @@
 // ends, numbers in range, the end of the file, and the first problem kept
 // with its file and line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -116,10 +117,12 @@ TEST(ItemReader, OpenRefusesWhatCannotBeAFileOfTheForm) {
     std::filesystem::create_directory("folder.dck");
     writeFile("big.dck", std::string(kMaxItemFileBytes + 1, '\n'));
     writeFile("fits.dck", std::string(kMaxItemFileBytes, '\n'));
+    ASSERT_EQ(mkfifo("pipe.dck", 0600), 0);  // opening it must not wait for a writer
     const std::pair<std::string, const char*> cases[] = {
         {"absent.dck", "absent.dck: is missing"},
         {"folder.dck", "folder.dck: is a folder, not a file"},
         {"big.dck", "big.dck: is too large (65537 bytes"},
+        {"pipe.dck", "pipe.dck: is not a regular file"},
         {std::string("fits.dck\0.stg", 13), "fits.dck?.stg: the file name holds a NUL"},
     };
     for (const auto& [name, words] : cases) {

@@ -60,3 +60,31 @@ TEST(DataFolderLock, ALockLeftByAProgramThatEndedIsTakenOver) {
     ASSERT_TRUE(now.open(QIODevice::ReadOnly));
     EXPECT_TRUE(now.readAll().startsWith(QByteArray::number(QCoreApplication::applicationPid())));
 }
+
+// Temporary files of saves that were killed half-way are removed once the
+// folder is ours, and only then; the player's own files stay.
+TEST(DataFolderLock, TemporariesOfUnfinishedSavesAreRemovedByTheHolder) {
+    QTemporaryDir folder;
+    auto touch = [&](const QString& name) {
+        QFile f(folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    };
+    const QStringList left = {"bj.rul.tmpab12cd34", "my table.stg.tmp4f9k2m1x",
+                              "default.stg.tmp123456", "simoutput.sim.tmp", "sim.rul.tmpzz"};
+    const QStringList kept = {"bj.rul", "default.stg", "notes.tmp", "bj.rul.tmp-backup",
+                              "x.stg.tmpninechars"};
+    for (const QString& n : left + kept) touch(n);
+    {
+        const DataFolderLock holder(folder.path());
+        ASSERT_TRUE(holder.problem().isEmpty());
+        touch("bj.rul.tmpinflight");  // a save of the running copy
+        const DataFolderLock second(folder.path());
+        EXPECT_FALSE(second.problem().isEmpty());
+        EXPECT_TRUE(QFile::exists(folder.filePath("bj.rul.tmpinflight")));
+    }
+    QStringList now = QDir(folder.path()).entryList(QDir::Files);
+    now.sort();
+    QStringList expected = kept + QStringList{"bj.rul.tmpinflight"};
+    expected.sort();
+    EXPECT_EQ(now.join(" | ").toStdString(), expected.join(" | ").toStdString());
+}

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace korvo {
@@ -35,11 +36,27 @@ QString prepareDataFolder(const QString& folder, const QString& shipped) {
     return {};
 }
 
+// The temporary files of saves that never finished (the program or the
+// library was killed half-way): "bj.rul.tmp" followed by up to eight letters
+// and digits, and the same for every file the program and the library save.
+// No one else can be writing them while the folder is locked.
+void DataFolderLock::removeLeftTemporaries(const QString& folder) {
+    static const QRegularExpression temporary(
+        QStringLiteral("^.+\\.(rul|stg|sim|dck)\\.tmp[a-z0-9]{0,8}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (temporary.match(name).hasMatch()) QFile::remove(dir.filePath(name));
+}
+
 DataFolderLock::DataFolderLock(const QString& folder)
     : lock_(QDir(folder).filePath(QStringLiteral("korvoplay.lock"))) {
     // Only a lock whose program is still running counts, however old it is.
     lock_.setStaleLockTime(0);
-    if (lock_.tryLock(0)) return;
+    if (lock_.tryLock(0)) {
+        removeLeftTemporaries(folder);
+        return;
+    }
     const QString path = QDir(folder).filePath(QStringLiteral("korvoplay.lock"));
     if (lock_.error() == QLockFile::LockFailedError) {
         qint64 pid = 0;

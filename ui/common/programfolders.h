@@ -22,7 +22,8 @@ QString dataFolder();
 
 // Keeps a second copy of the program out of the data folder while this one
 // runs: the lock file korvoplay.lock in the folder, held for the object's
-// life. A lock left by a program that has ended is taken over.
+// life. A lock left by a program that has ended is taken over. Once the lock
+// is held, temporary files left by saves that never finished are removed.
 class DataFolderLock {
 public:
     explicit DataFolderLock(const QString& folder);
@@ -30,6 +31,8 @@ public:
     const QString& problem() const { return problem_; }
 
 private:
+    static void removeLeftTemporaries(const QString& folder);
+
     QLockFile lock_;
     QString problem_;
 };
