@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <limits>
 
