@@ -137,7 +137,7 @@ TEST(PresentationPictures, RenderToFolder) {
     const qreal density = qEnvironmentVariableIsSet("KORVO_ART_DENSITY")
                               ? qEnvironmentVariable("KORVO_ART_DENSITY").toDouble()
                               : 1.0;
-    EXPECT_EQ(renderPictures(out, density), 53 + 3 + 4 + 11 + 1);
+    EXPECT_EQ(renderPictures(out, density), 53 + 3 + 4 + 12 + 1);
 
     // A staged table at the places the main window uses, to judge the art
     // together: three seats, a three-way split, a double, chips, the pointer,
@@ -177,12 +177,12 @@ TEST(PresentationPictures, RenderToFolder) {
         put({304, 3}, peekLightPicture(Qt::green, density));
         masked({350, 118}, pointerPicture(density), kHandMaskColor);
         masked({450, 236}, dealerHandPicture(2, density), kHandMaskColor);
-        masked({474, 150}, tutorPicture(density), kTutorMaskColor);
+        masked({474, 282}, tutorPicture(density), kTutorMaskColor);
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPointSizeF(8.25);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(QRectF(474 + kTutorLabelLeft, 150 + kTutorLabelTop, kTutorLabelWidth,
+        p.drawText(QRectF(474 + kTutorLabelLeft, 282 + kTutorLabelTop, kTutorLabelWidth,
                           kTutorLabelHeight),
                    Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("You should HIT"));
         f.setPointSizeF(14);

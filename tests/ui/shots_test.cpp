@@ -37,6 +37,19 @@ int face(int rank, int suit) {
     return cardPicture(13 * suit + rank);
 }
 
+void slideTo(DisplayPort& v, int seat) {
+    v.beginPointerSlide(seat);
+    for (int step = 1; step <= kPointerSlideSteps; ++step) v.pointerSlideStep(step);
+    v.endPointerSlide();
+}
+
+void seatLabels(DisplayPort& v) {
+    for (int p = 1; p <= 3; ++p) {
+        v.showBankroll(p, true, 1000.f + 37.5f * p);
+        v.showCount(p, true, p - 3);
+    }
+}
+
 }  // namespace
 
 TEST(Shots, SplashIdleTableAndStagedRound) {
@@ -56,11 +69,6 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
 
     // A round staged through the engine's view of the table.
     DisplayPort& v = *w.table();
-    auto slideTo = [&v](int seat) {
-        v.beginPointerSlide(seat);
-        for (int step = 1; step <= kPointerSlideSteps; ++step) v.pointerSlideStep(step);
-        v.endPointerSlide();
-    };
     for (int p = 1; p <= 3; ++p) {
         v.showBankroll(p, true, 1000.f + 37.5f * p);
         v.showCount(p, true, p - 2);
@@ -95,7 +103,7 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     v.showDiscardPile(true);
     v.showShuffleText("Shuffling");
     v.pointerToDealer();
-    slideTo(2);
+    slideTo(v, 2);
     v.movePointerToCard(2, 1, 3);
     save(&w, "table_staged");
 
@@ -107,7 +115,7 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     ActionButtons buttons;
     buttons.hit = buttons.stand = buttons.dbl = true;
     buttons.focusRec = true;
-    slideTo(1);
+    slideTo(v, 1);
     v.showActionFrame(1, buttons);
     save(&w, "human_turn");
 
@@ -192,4 +200,98 @@ TEST(Shots, BothDrillsOnTheTable) {
     w.engine().rng.seed(3);
     pdrill->mnuStart->trigger();
     EXPECT_EQ(shots, 2);
+}
+
+// The table's own information in sight: the tutor under the seat's cards,
+// hands split three ways, five-digit chips, a long hand with the pointer.
+TEST(Shots, WhatThePlayerMustRead) {
+    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    DataFolder data;
+    GameClock clock;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.show();
+    w.start();
+    DisplayPort& v = *w.table();
+    ActionButtons buttons;
+    buttons.hit = buttons.stand = buttons.dbl = true;
+
+    // The tutor over a seat with cards: seat 1 has hit to three cards, seat 2
+    // (whose cards sit lower) holds two; each seat's bet and labels show.
+    seatLabels(v);
+    v.showDealerCard(1, face(10, 0));
+    v.showDealerCard(2, kCardBackPicture);
+    v.showPlayerCard(1, 1, 1, face(5, 0));
+    v.showPlayerCard(1, 1, 2, face(10, 2));
+    v.showPlayerCard(1, 1, 3, face(3, 1));
+    v.showPlayerCard(2, 1, 1, face(9, 3));
+    v.showPlayerCard(2, 1, 2, face(7, 1));
+    v.showPlayerCard(3, 1, 1, face(12, 2));
+    v.showPlayerCard(3, 1, 2, face(6, 0));
+    for (int p = 1; p <= 3; ++p) v.placeChip(p, 1, 25 * p);
+    v.pointerToDealer();
+    slideTo(v, 1);
+    v.movePointerToCard(1, 1, 3);
+    v.showActionFrame(1, buttons);
+    v.showTutor(1, "You should STAND");
+    save(&w, "tutor_seat1");
+    v.hideTutor();
+    slideTo(v, 2);
+    v.showActionFrame(2, buttons);
+    v.showTutor(2, "Should have DOUBLED");
+    save(&w, "tutor_seat2");
+    v.hideTutor();
+    v.showActions(false);
+
+    // Every seat split three ways, two cards in each hand.
+    v.clearTableDisplay();
+    const int hands[3][3][2] = {
+        {{face(8, 0), face(10, 1)}, {face(8, 2), face(3, 3)}, {face(8, 1), face(1, 0)}},
+        {{face(9, 3), face(13, 2)}, {face(9, 0), face(10, 3)}, {face(9, 2), face(2, 1)}},
+        {{face(1, 2), face(10, 0)}, {face(1, 3), face(11, 1)}, {face(1, 0), face(7, 2)}},
+    };
+    for (int p = 1; p <= 3; ++p)
+        for (int h = 1; h <= 3; ++h) {
+            v.showPlayerCard(p, h, 1, hands[p - 1][h - 1][0]);
+            v.showPlayerCard(p, h, 2, hands[p - 1][h - 1][1]);
+            v.placeChip(p, h, 100);
+        }
+    v.showDealerCard(1, face(6, 3));
+    v.showDealerCard(2, kCardBackPicture);
+    v.pointerToDealer();
+    slideTo(v, 1);
+    v.movePointerToCard(1, 2, 2);
+    save(&w, "split_three_ways");
+
+    // A doubled wager of 32767 won: the bet and the double chip, the win of
+    // twice the wager, the hand's and the dealer's totals.
+    v.clearTableDisplay();
+    v.showBankroll(1, true, 66534.f);
+    v.showPlayerCard(1, 1, 1, face(6, 2));
+    v.showPlayerCard(1, 1, 2, face(5, 3));
+    v.showPlayerCard(1, 1, 3, face(10, 1));
+    v.placeChip(1, 1, 32767);
+    v.placeChip(1, kExtraChipPlace, 32767);
+    v.showDealerCard(1, face(10, 0));
+    v.showDealerCard(2, face(4, 2));
+    v.showDealerCard(3, face(5, 1));
+    v.showDealerResult(3, "19 ");
+    v.showHandResult(1, 1, 3, "21 Win");
+    v.payWinnings(1, 65534);
+    save(&w, "double_32767_won");
+
+    // Seven cards in seat 1's hand and the pointer at the last of them.
+    v.clearTableDisplay();
+    seatLabels(v);
+    v.placeChip(1, 1, 5);
+    const int seven[] = {face(2, 0), face(3, 2),  face(2, 1), face(1, 3),
+                         face(2, 2), face(10, 0), face(1, 1)};
+    for (int k = 1; k <= 7; ++k) v.showPlayerCard(1, 1, k, seven[k - 1]);
+    v.showDealerCard(1, face(9, 1));
+    v.showDealerCard(2, kCardBackPicture);
+    v.pointerToDealer();
+    slideTo(v, 1);
+    v.movePointerToCard(1, 1, 7);
+    v.showActionFrame(1, buttons);
+    save(&w, "seven_cards_pointer");
 }

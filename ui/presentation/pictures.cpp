@@ -12,6 +12,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
+
+#include "table/tableplaces.h"
 
 namespace korvo {
 
@@ -191,18 +194,21 @@ QString rankText(int rank) {
 }
 
 // Rank and small suit in the top-left corner, and the same turned round in
-// the bottom-right one.
+// the bottom-right one. The index keeps inside kCardIndexRect, the strip a
+// fanned hand leaves showing when the next card lies 12 pixels to the right.
 void cardIndices(QPainter& p, int suit, int rank) {
     const QColor c = suitColour(suit);
     const QFont f = font(kCondensed, rank == 10 ? 14 : 15, QFont::Bold,
                          rank == 10 ? QFont::ExtraCondensed : QFont::Unstretched);
+    const qreal cx = kCardIndexRect.left() + kCardIndexRect.width() / 2.0;
+    const qreal widest = kCardIndexRect.width() - 1.5;
     for (int corner = 0; corner < 2; ++corner) {
         p.save();
         if (corner == 1) {
             p.translate(74, 110);
             p.rotate(180);
         }
-        QPainterPath t = textPath(rankText(rank), f, 9, 16);
+        QPainterPath t = textPath(rankText(rank), f, cx, 16);
         if (rank == 10) {
             // Two digits side by side need to huddle to fit the margin.
             t = QPainterPath();
@@ -210,15 +216,22 @@ void cardIndices(QPainter& p, int suit, int rank) {
             QPainterPath zero;
             zero.addText(0, 0, f, QStringLiteral("0"));
             const qreal w1 = t.boundingRect().width();
-            zero.translate(w1 + 0.8 - zero.boundingRect().left(), 0);
+            zero.translate(w1 + 0.6 - zero.boundingRect().left(), 0);
             t.translate(-t.boundingRect().left(), 0);
             t.addPath(zero);
-            t.translate(9 - t.boundingRect().center().x(), 16);
+        }
+        // A wide rank is drawn narrower rather than past the strip.
+        if (const QRectF r = t.boundingRect(); r.width() > widest) {
+            t.translate(-r.center().x(), 0);
+            t = QTransform::fromScale(widest / r.width(), 1).map(t);
+            t.translate(cx, rank == 10 ? 16 : 0);
+        } else if (rank == 10) {
+            t.translate(cx - r.center().x(), 16);
         }
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawPath(t);
-        drawSuit(p, suit, QPointF(9, 24.5), 9, false, c);
+        drawSuit(p, suit, QPointF(cx, 24.5), 9, false, c);
         p.restore();
     }
 }
@@ -848,30 +861,12 @@ QImage pointerImage(qreal density) {
     return onMask(img, kHandMaskColor);
 }
 
-// The tutor: a croupier with a green eyeshade, raising a finger, and his
-// speech balloon at the top right (lblTutor lies inside it).
-QImage tutorImage(qreal density) {
-    QImage img = canvas(kTutorSize, density);
-    QPainter p(&img);
-    smooth(p);
+// The croupier who gives the advice: green eyeshade, bow tie, a finger
+// raised. Drawn in his own frame, which the pictures place and scale: the
+// figure fills x 4 .. 91, y 52 .. 150 and ends in a straight cut at the bottom.
+void drawCroupier(QPainter& p) {
     const QPen ink(QColor(0x1C, 0x1C, 0x22), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-
-    // Speech balloon with its tail towards the mouth.
-    QPainterPath balloon;
-    balloon.addRoundedRect(QRectF(57, 1, 91, 39), 14, 14);
-    QPainterPath tail;
-    tail.moveTo(72, 34);
-    tail.quadTo(66, 48, 54, 58);
-    tail.quadTo(74, 50, 86, 36);
-    tail.closeSubpath();
-    balloon = balloon.united(tail);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 50));
-    p.drawPath(balloon.translated(1.5, 2));
     p.setPen(ink);
-    p.setBrush(QColor(0xFF, 0xFE, 0xF4));
-    p.drawPath(balloon);
-
     // Body: white shirt, black waistcoat, red bow tie.
     QPainterPath shoulders;
     shoulders.moveTo(4, 150);
@@ -980,8 +975,59 @@ QImage tutorImage(qreal density) {
     p.setBrush(QColor(0xF0, 0x90, 0x80, 110));
     p.drawEllipse(QPointF(27.5, 79), 3, 2);
     p.drawEllipse(QPointF(48.5, 79), 3, 2);
+}
+constexpr QRectF kCroupierFrame(4, 52, 87, 98);
+
+// The tutor: the speech balloon across the top with lblTutor inside it, and
+// the croupier, small, under its right end. The table shows the picture just
+// under the seat's cards, so everything drawn keeps to the upper part and to
+// the right, where the seat's chips and labels leave room; the rest is mask.
+QImage tutorImage(qreal density) {
+    QImage img = canvas(kTutorSize, density);
+    QPainter p(&img);
+    smooth(p);
+    const QPen ink(QColor(0x1C, 0x1C, 0x22), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+
+    // The croupier, scaled into kTutorFigure.
+    p.save();
+    const qreal s = kTutorFigure.width() / kCroupierFrame.width();
+    p.translate(kTutorFigure.left() - kCroupierFrame.left() * s,
+                kTutorFigure.top() - kCroupierFrame.top() * s);
+    p.scale(s, s);
+    drawCroupier(p);
+    p.restore();
+
+    // The balloon, its tail towards his face.
+    QPainterPath balloon;
+    balloon.addRoundedRect(QRectF(kTutorBalloon), 10, 10);
+    QPainterPath tail;
+    const qreal tx = kTutorFigure.left() - 3;
+    tail.moveTo(tx - 8, kTutorBalloon.bottom() - 4);
+    tail.quadTo(tx - 2, kTutorBalloon.bottom() + 6, tx + 6, kTutorBalloon.bottom() + 11);
+    tail.quadTo(tx + 2, kTutorBalloon.bottom() + 4, tx + 4, kTutorBalloon.bottom() - 4);
+    tail.closeSubpath();
+    balloon = balloon.united(tail);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 50));
+    p.drawPath(balloon.translated(1, 1.5));
+    p.setPen(ink);
+    p.setBrush(QColor(0xFF, 0xFE, 0xF4));
+    p.drawPath(balloon);
     p.end();
     return onMask(img, kTutorMaskColor);
+}
+
+// The croupier's head and shoulders for the advice buttons, on transparency.
+QImage tutorIconImage(qreal density) {
+    QImage img = canvas(kTutorIconSize, density);
+    QPainter p(&img);
+    smooth(p);
+    // Head and shoulders: the frame's x 4 .. 91, y 52 .. 139 filling the icon.
+    const qreal s = kTutorIconSize.width() / 87.0;
+    p.scale(s, s);
+    p.translate(-4, -52);
+    drawCroupier(p);
+    return img;
 }
 
 // ---------------------------------------------------------------------------
@@ -990,9 +1036,9 @@ QImage tutorImage(qreal density) {
 constexpr qreal kTableCx = 316.5;
 constexpr qreal kArcCy = -302;  // centre of the printed arcs, above the table
 
-// Draws `text` centred on the lowest point of a circle of `radius` round
-// (kTableCx, kArcCy), each letter upright along the curve.
-void arcText(QPainter& p, const QString& text, const QFont& f, qreal radius, qreal spacing) {
+// The outline of `text` centred on the lowest point of a circle of `radius`
+// round (kTableCx, kArcCy), each letter upright along the curve.
+QPainterPath arcText(const QString& text, const QFont& f, qreal radius, qreal spacing) {
     const QFontMetricsF fm(f);
     std::vector<qreal> widths;
     qreal total = 0;
@@ -1001,19 +1047,28 @@ void arcText(QPainter& p, const QString& text, const QFont& f, qreal radius, qre
         total += widths.back();
     }
     total -= spacing;
+    QPainterPath path;
     qreal angle = 90 + qRadiansToDegrees(total / 2 / radius);  // degrees, left end
     for (int i = 0; i < text.size(); ++i) {
         const qreal mid = angle - qRadiansToDegrees(widths[i] / 2 / radius);
         const qreal a = qDegreesToRadians(mid);
-        p.save();
-        p.translate(kTableCx + radius * std::cos(a), kArcCy + radius * std::sin(a));
-        p.rotate(mid - 90);
         QPainterPath glyph;
         glyph.addText(-fm.horizontalAdvance(text[i]) / 2, fm.ascent() * 0.36, f, QString(text[i]));
-        p.drawPath(glyph);
-        p.restore();
+        QTransform place;
+        place.translate(kTableCx + radius * std::cos(a), kArcCy + radius * std::sin(a));
+        place.rotate(mid - 90);
+        path.addPath(place.map(glyph));
         angle -= qRadiansToDegrees(widths[i] / radius);
     }
+    return path;
+}
+
+QPainterPath blackjackPaysText() {
+    return arcText(QStringLiteral("BLACKJACK PAYS 3 TO 2"), font(kSerif, 15, QFont::Bold), 428,
+                   1.6);
+}
+QPainterPath insurancePaysText() {
+    return arcText(QStringLiteral("INSURANCE PAYS 2 TO 1"), font(kSans, 11, QFont::Bold), 460, 2.2);
 }
 
 // Green felt lit from `centre`: light, middle and dark at the middle stop
@@ -1055,8 +1110,8 @@ QImage tableImage(qreal density) {
     for (qreal r : {447.0, 473.0}) p.drawEllipse(QPointF(kTableCx, kArcCy), r, r);
     p.setPen(Qt::NoPen);
     p.setBrush(print);
-    arcText(p, QStringLiteral("BLACKJACK PAYS 3 TO 2"), font(kSerif, 15, QFont::Bold), 428, 1.6);
-    arcText(p, QStringLiteral("INSURANCE PAYS 2 TO 1"), font(kSans, 11, QFont::Bold), 460, 2.2);
+    p.drawPath(blackjackPaysText());
+    p.drawPath(insurancePaysText());
     // Small diamonds at the ends of the insurance print.
     for (qreal deg : {74.0, 106.0}) {
         const qreal a = qDegreesToRadians(deg);
@@ -1095,19 +1150,24 @@ QImage tableImage(qreal density) {
     p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 70), 1));
     p.drawLine(QPointF(9, 7.5), QPointF(119, 7.5));
 
-    // The chip rack in front of the dealer, at the top right.
-    const QRectF rack(452, 0, 150, 34);
+    // The chip rack in the top right corner, whole on the felt: a tube of
+    // each colour of chip.
+    const QRectF rack(places::kChipRack);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 70));
+    p.drawRoundedRect(rack.translated(1, 2), 4, 4);
     p.setPen(QPen(QColor(0x10, 0x10, 0x10), 1));
-    QLinearGradient rg(0, 0, 0, 34);
+    QLinearGradient rg(0, rack.top(), 0, rack.bottom());
     rg.setColorAt(0, QColor(0x2A, 0x2A, 0x2E));
     rg.setColorAt(1, QColor(0x0C, 0x0C, 0x0E));
     p.setBrush(rg);
-    p.drawRoundedRect(rack.adjusted(0, -4, 0, 0), 4, 4);
-    const int columns = 8;
+    p.drawRoundedRect(rack.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    const int columns = 3;
+    const qreal step = (rack.width() - 6) / columns;
     for (int k = 0; k < columns; ++k) {
-        const int chip = k < 2 ? 3 : k < 5 ? 2 : 1;
+        const int chip = 3 - k;
         const ChipColours col = chipColours(chip);
-        const QRectF tube(rack.left() + 5 + k * 17.6, 0, 15, 29);
+        const QRectF tube(rack.left() + 4 + k * step, rack.top() + 3, step - 2, rack.height() - 6);
         QLinearGradient cg(tube.left(), 0, tube.right(), 0);
         cg.setColorAt(0, col.body.darker(170));
         cg.setColorAt(0.45, col.body.lighter(125));
@@ -1117,10 +1177,10 @@ QImage tableImage(qreal density) {
         p.drawRoundedRect(tube, 3, 3);
         // The chips' edges as thin stripes.
         p.setPen(QPen(QColor(0, 0, 0, 90), 0.6));
-        for (qreal y = 3; y < 29; y += 3)
+        for (qreal y = tube.top() + 3; y < tube.bottom(); y += 3)
             p.drawLine(QPointF(tube.left() + 1, y), QPointF(tube.right() - 1, y));
         p.setPen(QPen(col.spot, 1.2));
-        for (qreal y = 1.5; y < 29; y += 6)
+        for (qreal y = tube.top() + 1.5; y < tube.bottom(); y += 6)
             p.drawLine(QPointF(tube.center().x() - 2, y), QPointF(tube.center().x() + 2, y));
     }
     return img;
@@ -1386,6 +1446,9 @@ QPixmap pointerPicture(qreal density) {
 QPixmap tutorPicture(qreal density) {
     return cached(QStringLiteral("tutor"), density, tutorImage);
 }
+QPixmap tutorIconPicture(qreal density) {
+    return cached(QStringLiteral("tutoricon"), density, tutorIconImage);
+}
 QPixmap peekPicture(qreal density) {
     return cached(QStringLiteral("peek"), density, peekImage);
 }
@@ -1404,6 +1467,23 @@ QPixmap whiteFlagPicture(qreal density) {
 }
 QPixmap chequeredFlagPicture(qreal density) {
     return cached(QStringLiteral("cflag"), density, [](qreal d) { return flagImage(true, d); });
+}
+
+QPainterPath tableLettering() {
+    QPainterPath print = blackjackPaysText();
+    print.addPath(insurancePaysText());
+    return print;
+}
+
+QString pictureName(int id) {
+    if (id == kFirstCardPicture) return QStringLiteral("face down");
+    if (id < kFirstCardPicture || id > kLastCardPicture) return {};
+    static const char* const ranks[] = {"ace",   "two",  "three", "four", "five",  "six", "seven",
+                                        "eight", "nine", "ten",   "jack", "queen", "king"};
+    static const char* const suits[] = {"clubs", "diamonds", "hearts", "spades"};
+    const int code = id - kFirstCardPicture - 1;  // 0..51
+    return QStringLiteral("%1 of %2")
+        .arg(QLatin1String(ranks[code % 13]), QLatin1String(suits[code / 13]));
 }
 
 QImage maskedImage(const QImage& image, const QColor& mask) {
@@ -1432,6 +1512,7 @@ int renderPictures(const QString& folder, qreal density) {
     save(tablePicture(density), QStringLiteral("table"));
     save(pointerPicture(density), QStringLiteral("pointer"));
     save(tutorPicture(density), QStringLiteral("tutor"));
+    save(tutorIconPicture(density), QStringLiteral("tutor_icon"));
     save(peekPicture(density), QStringLiteral("peek"));
     save(peekLightPicture(Qt::black, density), QStringLiteral("peeklight_off"));
     save(peekLightPicture(Qt::red, density), QStringLiteral("peeklight_red"));

@@ -12,7 +12,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -38,6 +41,16 @@ constexpr QSize kFlagSize{40, 48};
 // Where lblTutor lies inside the tutor picture (inside its speech balloon).
 constexpr int kTutorLabelLeft = 64, kTutorLabelTop = 6, kTutorLabelWidth = 77,
               kTutorLabelHeight = 27;
+// What the tutor picture draws: the balloon round lblTutor and the croupier
+// under its right end; everything else is mask colour.
+constexpr QRectF kTutorBalloon(60.5, 1.5, 87, 37);
+constexpr QRectF kTutorFigure(108, 38, 39, 44);
+constexpr QSize kTutorIconSize{32, 32};
+
+// The corner index of a card face (rank over suit) lies inside this
+// rectangle, and the same turned round in the opposite corner. It stays in
+// sight in a fanned hand, where the next card lies 12 pixels to the right.
+constexpr QRect kCardIndexRect{1, 4, 11, 28};
 
 // Picture ids of the cards: 100 the back, 101..152 the faces (100 + card id;
 // ids 1..13 clubs ace..king, then diamonds, hearts, spades).
@@ -62,7 +75,10 @@ QPixmap dealerHandPicture(int chip, qreal density = 0);
 QPixmap tablePicture(qreal density = 0);    // 633 x 454
 QPixmap pointerPicture(qreal density = 0);  // 37 x 75 on kHandMaskColor
 QPixmap tutorPicture(qreal density = 0);    // 150 x 150 on kTutorMaskColor
-QPixmap peekPicture(qreal density = 0);     // 41 x 41
+// The croupier's head and shoulders, kTutorIconSize, transparent round him:
+// the picture of the advice buttons.
+QPixmap tutorIconPicture(qreal density = 0);
+QPixmap peekPicture(qreal density = 0);  // 41 x 41
 // The peek device's light, 14 x 14, round and transparent outside: off is
 // black; pass Qt::red or Qt::green for its flashes.
 QPixmap peekLightPicture(const QColor& colour, qreal density = 0);
@@ -71,11 +87,19 @@ QPixmap splashTitlePicture(qreal density = 0);    // 276 x 276
 QPixmap whiteFlagPicture(qreal density = 0);      // 40 x 48, transparent round it
 QPixmap chequeredFlagPicture(qreal density = 0);  // 40 x 48, transparent round it
 
+// The printed lettering of the table picture ("BLACKJACK PAYS 3 TO 2" and
+// the insurance line), as outlines in table pixels: labels keep clear of it.
+QPainterPath tableLettering();
+
+// What a card picture shows, in words: "nine of hearts", "face down" for the
+// back (100); empty outside 100..152.
+QString pictureName(int id);
+
 // A copy of `image` in which every pixel of exactly `mask` is transparent.
 QImage maskedImage(const QImage& image, const QColor& mask);
 
 // Writes every picture as a PNG into `folder` (card_100.png .. card_152.png,
-// table.png, chip_1.png, hand_0.png ...), plus a contact sheet of all cards
+// table.png, chip_1.png, hand_0.png, tutor_icon.png ...), plus a contact sheet of all cards
 // (cards.png). Returns the number of files written. For looking at the art.
 int renderPictures(const QString& folder, qreal density = 1);
 

@@ -37,7 +37,10 @@ FrmBaction::FrmBaction(Engine& engine, QWidget* parent)
     cboUnit->setEditable(false);
 
     auto* unitRow = new QHBoxLayout;
-    unitRow->addWidget(new QLabel(QStringLiteral("Bet Unit  $"), this));
+    auto* unitLabel = new QLabel(QStringLiteral("Bet Unit  $"), this);
+    unitLabel->setBuddy(cboUnit);
+    cboUnit->setAccessibleName(QStringLiteral("Bet unit in dollars"));
+    unitRow->addWidget(unitLabel);
     unitRow->addWidget(cboUnit);
     unitRow->addStretch();
 
@@ -55,8 +58,11 @@ FrmBaction::FrmBaction(Engine& engine, QWidget* parent)
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAlignment(Qt::AlignCenter);
     Text2->setMaxLength(6);
+    Text2->setAccessibleName(QStringLiteral("Wager in dollars"));
     auto* wagerRow = new QHBoxLayout;
-    wagerRow->addWidget(new QLabel(QStringLiteral("Wager  $"), this));
+    auto* wagerLabel = new QLabel(QStringLiteral("Wager  $"), this);
+    wagerLabel->setBuddy(Text2);
+    wagerRow->addWidget(wagerLabel);
     wagerRow->addWidget(Text2);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
@@ -65,15 +71,18 @@ FrmBaction::FrmBaction(Engine& engine, QWidget* parent)
     Command1->setAutoDefault(true);
     cmdRec = new QPushButton(this);
     cmdRec->setObjectName(QStringLiteral("cmdRec"));
-    cmdRec->setIcon(
-        QIcon(QPixmap::fromImage(maskedImage(tutorPicture().toImage(), kTutorMaskColor))));
+    cmdRec->setIcon(QIcon(tutorIconPicture()));
     cmdRec->setIconSize(QSize(28, 28));
     cmdRec->setToolTip(QStringLiteral("Recommend a bet (T)"));
+    cmdRec->setAccessibleName(QStringLiteral("Recommend a bet"));
+    cmdRec->setAccessibleDescription(cmdRec->toolTip());
     cmdRec->setAutoDefault(false);
     cmdHelp = new QPushButton(QStringLiteral("?"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdHelp->setAutoDefault(false);
     cmdHelp->setFixedWidth(28);
+    cmdHelp->setToolTip(QStringLiteral("Help"));
+    cmdHelp->setAccessibleName(QStringLiteral("Help"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdRec);
     buttons->addStretch();

@@ -30,7 +30,11 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& style) {
 
 const QString kMoneyStyle = QStringLiteral("color: white; font-weight: bold;");
 const QString kCountStyle = QStringLiteral("color: #ffe36e; font-weight: bold;");
-const QString kChipStyle = QStringLiteral("color: #1a1a1a; font-weight: bold; font-size: 11px;");
+// The amount on a chip: dark on a pale plate, so it reads on every chip
+// colour even where it runs past the chip's light middle.
+const QString kChipStyle =
+    QStringLiteral("color: #1a1a1a; background: rgba(250, 248, 240, 230); border-radius: 4px;");
+constexpr int kChipTextPadding = 2;
 const QString kResultStyle = QStringLiteral(
     "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 3px; "
     "font-weight: bold;");
@@ -39,20 +43,54 @@ QString money(float amount) {
     return QStringLiteral("$") + QString::fromStdString(formatSingle(amount));
 }
 
+// The chip amount's font: the table's bold sans, or its condensed cut where
+// the plain one would run past the chip (five digits), both 11 pixels high.
+QFont chipAmountFont(const QString& text) {
+    const int room = kChipSize.width() - 2 * places::kChipLabelMargin - 2 * kChipTextPadding;
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(11);
+    f.setBold(true);
+    if (QFontMetrics(f).horizontalAdvance(text) <= room) return f;
+    f.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+    f.setStretch(QFont::Condensed);
+    return f;
+}
+
+// Shows `amount` in a chip's label, centred across the chip at `chipAt`.
+void showChipAmount(QLabel* label, QPoint chipAt, int amount) {
+    const QString text = QString::number(amount);
+    const QFont f = chipAmountFont(text);
+    const int width = std::clamp(QFontMetrics(f).horizontalAdvance(text) + 2 * kChipTextPadding,
+                                 places::kChipLabelSize.height(),
+                                 kChipSize.width() - 2 * places::kChipLabelMargin);
+    label->setFont(f);
+    label->setText(text);
+    label->setAccessibleName(QStringLiteral("%1 dollars").arg(text));
+    label->setGeometry(chipAt.x() + (kChipSize.width() - width) / 2,
+                       chipAt.y() + places::kChipLabelOffset.y(), width,
+                       places::kChipLabelSize.height());
+}
+
 }  // namespace
 
 TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("imgTable"));
+    setAccessibleName(QStringLiteral("Table"));
     setFixedSize(kTableSize);
 
     imgDiscard_ = makeLabel(this, QStringLiteral("imgDiscard"), {});
     imgDiscard_->setPixmap(discardPicture());
+    imgDiscard_->setAccessibleName(QStringLiteral("Discard pile"));
     imgDiscard_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgDiscard_->setGeometry(places::kDiscardPile.x(), places::kDiscardPile.y(), 2,
                              places::kDiscardPileHeight);
 
-    // Cards: the hands' places first, seat 3 (left) to seat 1, so a hand's
-    // later cards lie over its earlier ones.
+    // Cards, stacked once and for all in the order they are made: seat 3
+    // (left) to seat 1, each seat's hand 3 (left) to hand 1, each hand's
+    // slots upwards. So a card on the right always lies over its neighbour on
+    // the left, whose corner index (top left) stays in sight: a later card
+    // of a hand over its earlier ones, and in a split every hand's first
+    // cards beside the next hand's. Showing a card never restacks it.
     for (int p = kSeats; p >= 1; --p)
         for (int h = kMaxHands; h >= 1; --h)
             for (int k = 1; k <= kMaxHandCards; ++k) {
@@ -62,6 +100,8 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
                         : QStringLiteral("imgP1x%1_%2_%3").arg(p).arg(h).arg(k);
                 QLabel* card = makeLabel(this, name, {});
                 card->setGeometry(QRect(places::playerCard(p, h, k), kCardSize));
+                card->setAccessibleDescription(
+                    QStringLiteral("Player %1, hand %2, card %3").arg(p).arg(h).arg(k));
                 cards_[p][h][k] = card;
             }
     for (int k = 1; k <= kMaxHandCards; ++k) {
@@ -70,6 +110,7 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
             k <= kHandPlaces ? QStringLiteral("imgD1%1").arg(k) : QStringLiteral("imgD1x%1").arg(k),
             {});
         card->setGeometry(QRect(places::dealerCard(k), kCardSize));
+        card->setAccessibleDescription(QStringLiteral("Dealer, card %1").arg(k));
         dealerCards_[k] = card;
     }
 
@@ -101,6 +142,7 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
 
     imgPeek_ = makeLabel(this, QStringLiteral("imgPeek"), {});
     imgPeek_->setPixmap(peekPicture());
+    imgPeek_->setAccessibleName(QStringLiteral("Peek device"));
     imgPeek_->setGeometry(QRect(places::kPeek, kPeekSize));
     shpPeek_ = makeLabel(this, QStringLiteral("shpPeek"), {});
     shpPeek_->setGeometry(QRect(places::kPeekLight, kPeekLightSize));
@@ -113,6 +155,7 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
 
     fmPlay = new QFrame(this);
     fmPlay->setObjectName(QStringLiteral("fmPlay"));
+    fmPlay->setAccessibleName(QStringLiteral("Actions"));
     fmPlay->setFrameShape(QFrame::StyledPanel);
     fmPlay->setStyleSheet(
         QStringLiteral("QFrame#fmPlay { background: rgba(0, 40, 20, 170); border-radius: 4px; }"
@@ -133,9 +176,10 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     cmdSplit = button("cmdSplit", QStringLiteral("S&plit"), 1, 0);
     cmdSurr = button("cmdSurr", QStringLiteral("Su&rr"), 1, 1);
     cmdRec = button("cmdRec", QString(), 1, 2);
-    cmdRec->setIcon(
-        QIcon(QPixmap::fromImage(maskedImage(tutorPicture().toImage(), kTutorMaskColor))));
+    cmdRec->setIcon(QIcon(tutorIconPicture()));
     cmdRec->setToolTip(QStringLiteral("What does the strategy say? (advice)"));
+    cmdRec->setAccessibleName(QStringLiteral("Advice"));
+    cmdRec->setAccessibleDescription(cmdRec->toolTip());
     fmPlay->setFixedSize(places::kPlayFrameSize);
     fmPlay->move(places::kPlayFrameLeft[1], places::kPlayFrameTop);
     fmPlay->hide();
@@ -146,6 +190,7 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
 
     imgHand_ = new Transpic(this);
     imgHand_->setObjectName(QStringLiteral("imgHand"));
+    imgHand_->setAccessibleName(QStringLiteral("Pointer: this seat plays"));
     imgHand_->setMaskColor(kHandMaskColor);
     imgHand_->setPicture(pointerPicture());
     imgHand_->move(places::kPointerStart);
@@ -153,6 +198,7 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
 
     transtutor_ = new Transpic(this);
     transtutor_->setObjectName(QStringLiteral("transtutor"));
+    transtutor_->setAccessibleName(QStringLiteral("Tutor"));
     transtutor_->setMaskColor(kTutorMaskColor);
     transtutor_->setPicture(tutorPicture());
     transtutor_->hide();
@@ -187,8 +233,8 @@ void TableDisplay::showPlayerCard(int seat, int hand, int slot, int pictureId) {
         card->move(places::playerCard(seat, hand, slot));  // a drill may have moved it
         card->setPixmap(picture(pictureId));
         card->setProperty("picture", pictureId);
+        card->setAccessibleName(pictureName(pictureId));
         card->show();
-        card->raise();
     }
 }
 
@@ -211,8 +257,8 @@ void TableDisplay::hideHandCards(int seat, int hand) {
 void TableDisplay::showDealerCard(int slot, int pictureId) {
     if (slot < 1 || slot > kMaxHandCards) return;
     dealerCards_[slot]->setPixmap(picture(pictureId));
+    dealerCards_[slot]->setAccessibleName(pictureName(pictureId));
     dealerCards_[slot]->show();
-    dealerCards_[slot]->raise();
 }
 
 // ---- Result labels --------------------------------------------------------------
@@ -257,10 +303,11 @@ QLabel* TableDisplay::chipAmount(int seat, int place) const {
 void TableDisplay::showChipPicture(QLabel* chipLabel, QLabel* amountLabel, QPoint at, int amount) {
     chipLabel->setPixmap(chipPicture(chipForAmount(amount)));
     chipLabel->setProperty("amount", amount);
+    chipLabel->setAccessibleName(QStringLiteral("Chip of %1 dollars").arg(amount));
     chipLabel->move(at);
     chipLabel->show();
     chipLabel->raise();
-    amountLabel->setText(QString::number(amount));
+    showChipAmount(amountLabel, at, amount);
     amountLabel->show();
     amountLabel->raise();
 }
@@ -302,7 +349,8 @@ void TableDisplay::takeHalfChip(int seat, int place, int remaining) {
     const int amount = chip(seat, place)->property("amount").toInt();
     animatePicture(this, dealerHandPicture(0), places::kHouse.x(), places::kHouse.y(), above.x(),
                    above.y(), timings::kChipMoveSteps, timings::kChipMoveMs);
-    chipAmount(seat, place)->setText(QString::number(remaining));
+    chip(seat, place)->setAccessibleName(QStringLiteral("Chip of %1 dollars").arg(remaining));
+    showChipAmount(chipAmount(seat, place), chipPlace(seat, place), remaining);
     animatePicture(this, dealerHandPicture(chipForAmount(amount - remaining)), above.x(), above.y(),
                    places::kHouse.x(), places::kHouse.y(), timings::kChipMoveSteps,
                    timings::kChipMoveMs);
@@ -338,12 +386,8 @@ void TableDisplay::beginPointerSlide(int target) {
         target >= 1 && target <= kSeats ? places::kPointerSeat[target] : places::kPointerHome;
 }
 
-// Each step a fifth of the way further, the fifth rounded to a whole pixel.
 void TableDisplay::pointerSlideStep(int step) {
-    const QPoint d = slideTo_ - slideFrom_;
-    const int dx = static_cast<int>(std::nearbyint(d.x() / double(kPointerSlideSteps)));
-    const int dy = static_cast<int>(std::nearbyint(d.y() / double(kPointerSlideSteps)));
-    movePointerTo(slideFrom_ + QPoint(dx * step, dy * step));
+    movePointerTo(places::pointerSlidePlace(slideFrom_, slideTo_, step));
 }
 
 void TableDisplay::endPointerSlide() {
@@ -351,10 +395,8 @@ void TableDisplay::endPointerSlide() {
 }
 
 void TableDisplay::movePointerToCard(int seat, int hand, int cardCount) {
-    if (seat < 1 || seat > kSeats) return;
-    const int c = std::min(cardCount, kHandPlaces);
-    movePointerTo(places::kPointerCardBase[seat] -
-                  QPoint(places::kHandSpacing * hand, places::kCardRise * c));
+    if (seat < 1 || seat > kSeats || hand < 1 || hand > kMaxHands) return;
+    movePointerTo(places::pointerAtCard(seat, hand, std::clamp(cardCount, 1, kMaxHandCards)));
 }
 
 void TableDisplay::showPointer(bool visible) {
@@ -381,6 +423,9 @@ void TableDisplay::setPeekLight(PeekLight colour) {
                                                   : QColor(Qt::black);
     shpPeek_->setPixmap(peekLightPicture(c));
     shpPeek_->setProperty("light", c.name());
+    shpPeek_->setAccessibleName(colour == PeekLight::Red     ? QStringLiteral("Peek light: red")
+                                : colour == PeekLight::Green ? QStringLiteral("Peek light: green")
+                                                             : QStringLiteral("Peek light: off"));
 }
 
 void TableDisplay::showDiscardPile(bool visible) {
@@ -452,10 +497,11 @@ void TableDisplay::showWongButton(int seat) {
 void TableDisplay::showTutor(int seat, const std::string& text) {
     if (seat < 1 || seat > kSeats) return;
     lblTutor_->clear();
-    transtutor_->move(places::kTutorLeft[seat], places::kTutorTop);
+    transtutor_->move(places::kTutorLeft[seat], places::kTutorTop[seat]);
     transtutor_->raise();
     transtutor_->Dissolve(1, timings::kTutorDissolveBlock, timings::kTutorDissolveSeconds);
     lblTutor_->setText(QString::fromStdString(text));
+    transtutor_->setAccessibleName(QStringLiteral("Tutor: ") + lblTutor_->text());
     lblTutor_->show();
     lblTutor_->repaint();
 }
