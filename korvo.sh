@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          clang-format xvfb xauth)
+          clang-format xvfb xauth fonts-dejavu-extra)
 
 install_packages() {
     local missing=()
