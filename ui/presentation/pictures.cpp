@@ -999,7 +999,7 @@ QImage tutorImage(qreal density) {
 
     // The balloon, its tail towards his face.
     QPainterPath balloon;
-    balloon.addRoundedRect(QRectF(kTutorBalloon), 10, 10);
+    balloon.addRoundedRect(kTutorBalloon, 7, 7);
     QPainterPath tail;
     const qreal tx = kTutorFigure.left() - 3;
     tail.moveTo(tx - 8, kTutorBalloon.bottom() - 4);

@@ -43,7 +43,7 @@ constexpr int kTutorLabelLeft = 64, kTutorLabelTop = 6, kTutorLabelWidth = 77,
               kTutorLabelHeight = 27;
 // What the tutor picture draws: the balloon round lblTutor and the croupier
 // under its right end; everything else is mask colour.
-constexpr QRectF kTutorBalloon(60.5, 1.5, 87, 37);
+constexpr QRectF kTutorBalloon(62.5, 1.5, 86, 37);
 constexpr QRectF kTutorFigure(108, 38, 39, 44);
 constexpr QSize kTutorIconSize{32, 32};
 

@@ -1,5 +1,6 @@
 #include "table/tabledisplay.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ const QString kCountStyle = QStringLiteral("color: #ffe36e; font-weight: bold;")
 // colour even where it runs past the chip's light middle.
 const QString kChipStyle =
     QStringLiteral("color: #1a1a1a; background: rgba(250, 248, 240, 230); border-radius: 4px;");
-constexpr int kChipTextPadding = 2;
+constexpr int kChipTextPadding = 1;
 const QString kResultStyle = QStringLiteral(
     "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 3px; "
     "font-weight: bold;");
@@ -43,8 +44,9 @@ QString money(float amount) {
     return QStringLiteral("$") + QString::fromStdString(formatSingle(amount));
 }
 
-// The chip amount's font: the table's bold sans, or its condensed cut where
-// the plain one would run past the chip (five digits), both 11 pixels high.
+// The chip amount's font: the table's bold sans at 11 pixels, or its
+// condensed cut where the plain one would run past the chip (five digits),
+// a pixel smaller only where no condensed cut is installed.
 QFont chipAmountFont(const QString& text) {
     const int room = kChipSize.width() - 2 * places::kChipLabelMargin - 2 * kChipTextPadding;
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -53,6 +55,8 @@ QFont chipAmountFont(const QString& text) {
     if (QFontMetrics(f).horizontalAdvance(text) <= room) return f;
     f.setFamily(QStringLiteral("DejaVu Sans Condensed"));
     f.setStretch(QFont::Condensed);
+    if (QFontMetrics(f).horizontalAdvance(text) <= room) return f;
+    f.setPixelSize(10);
     return f;
 }
 
@@ -257,6 +261,7 @@ void TableDisplay::hideHandCards(int seat, int hand) {
 void TableDisplay::showDealerCard(int slot, int pictureId) {
     if (slot < 1 || slot > kMaxHandCards) return;
     dealerCards_[slot]->setPixmap(picture(pictureId));
+    dealerCards_[slot]->setProperty("picture", pictureId);
     dealerCards_[slot]->setAccessibleName(pictureName(pictureId));
     dealerCards_[slot]->show();
 }

@@ -56,7 +56,7 @@ constexpr QPoint kWinChip[4] = {{}, {450, 284}, {248, 324}, {50, 286}};
 // the corner); a long amount widens it, never past the chip's width less
 // kChipLabelMargin on each side.
 constexpr QPoint kChipLabelOffset{4, 13};
-constexpr int kChipLabelMargin = 1;
+constexpr int kChipLabelMargin = 2;
 
 // The dealer's hand holding a chip stops this far above the chip.
 constexpr QPoint kAboveChip{0, 48};
@@ -150,12 +150,19 @@ inline QPoint pointerAtCard(int p, int h, int c) {
 
 // Step `step` (1..kPointerSlideSteps) of the pointer's slide from `from` to
 // `to`: each step a fifth of the way further, the fifth rounded to a whole
-// pixel, halves to the even neighbour.
+// pixel, halves to the even neighbour. The rounding can overshoot a place at
+// the felt's edge by a pixel or two, and a slide from a place beside the
+// rack can cut its corner: the step stays on the felt and passes under the
+// rack.
 inline QPoint pointerSlidePlace(QPoint from, QPoint to, int step) {
     const QPoint d = to - from;
     const int dx = static_cast<int>(std::nearbyint(d.x() / double(kPointerSlideSteps)));
     const int dy = static_cast<int>(std::nearbyint(d.y() / double(kPointerSlideSteps)));
-    return from + QPoint(dx * step, dy * step);
+    QPoint at = from + QPoint(dx * step, dy * step);
+    at = {std::clamp(at.x(), 0, kTableRect.width() - kPointerSize.width()),
+          std::clamp(at.y(), 0, kTableRect.height() - kPointerSize.height())};
+    if (!pointerFits(at)) at.setY(kChipRack.bottom() + 1 + kRackClearance);
+    return at;
 }
 
 constexpr QPoint kPeek{284, 0};
