@@ -9,6 +9,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFrame>
@@ -19,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "drills/frmdrill.h"
+#include "drills/frmpdrill.h"
 #include "engine/card.h"
 #include "presentation/pictures.h"
 #include "presentation/transpic.h"
@@ -144,6 +147,9 @@ TEST_F(TableLayout, EveryCornerIndexShowsInSplitAndLongHands) {
     for (const Case c : {Case{"split three ways, two cards each", 2},
                          Case{"split three ways, seven cards each", kHandPlaces}}) {
         SCOPED_TRACE(c.name);
+        // A drill before the round raises its two pictures; they go back.
+        view().showDrillCard(1, face(5, 0));
+        view().showDrillCard(2, face(6, 1));
         view().clearTableDisplay();
         for (int p = 1; p <= kSeats; ++p)
             for (int h = kMaxHands; h >= 1; --h)
@@ -388,4 +394,21 @@ TEST_F(TableLayout, EveryControlAndCardHasAName) {
     }
     w.closeInsuranceDialog();
     w.closeBetDialog();
+
+    // The drill windows too.
+    for (const char* menu : {"mnuDrill", "mnuPdrill"}) {
+        w.findChild<QAction*>(menu)->trigger();
+        QWidget* window = std::string(menu) == "mnuDrill" ? static_cast<QWidget*>(w.countingDrill())
+                                                          : static_cast<QWidget*>(w.playingDrill());
+        ASSERT_TRUE(window && window->isVisible()) << menu;
+        int drillControls = 0;
+        for (QWidget* c : window->findChildren<QWidget*>())
+            if (qobject_cast<QAbstractButton*>(c) && c->isVisible()) {
+                EXPECT_FALSE(nameOf(c).isEmpty()) << describe(c);
+                EXPECT_NE(nameOf(c), QStringLiteral("?")) << describe(c);
+                ++drillControls;
+            }
+        EXPECT_GE(drillControls, 1) << menu;
+        window->close();
+    }
 }

@@ -121,6 +121,7 @@ FrmDrill::FrmDrill(Engine& engine, QWidget* mainWindow)
     imgCflag->setPixmap(flagPicture(true));
     imgCflag->setToolTip(QStringLiteral("The shoe is finished"));
     for (QLabel* flag : {imgWflag, imgCflag}) {
+        flag->setAccessibleName(flag->toolTip());
         flag->setFixedSize(kFlagSize);
         flag->hide();
     }
@@ -134,6 +135,7 @@ FrmDrill::FrmDrill(Engine& engine, QWidget* mainWindow)
     cmdHit->setDefault(true);
     cmdHelp = new QPushButton(QStringLiteral("?"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp->setAccessibleName(QStringLiteral("Help"));
     cmdHelp->setFixedWidth(24);
     cmdRestart->setEnabled(false);
     cmdHit->setEnabled(false);

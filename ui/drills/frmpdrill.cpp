@@ -89,6 +89,7 @@ FrmPdrill::FrmPdrill(Engine& engine, QWidget* mainWindow)
 
     cmdHelp = new QPushButton(QStringLiteral("?"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp->setAccessibleName(QStringLiteral("Help"));
     cmdHelp->setFixedWidth(24);
     cmdHelp->setFocusPolicy(Qt::NoFocus);
 

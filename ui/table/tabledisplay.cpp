@@ -232,9 +232,20 @@ QLabel* TableDisplay::cardLabel(int seat, int hand, int slot) const {
     return cards_[seat][hand][slot];
 }
 
+// The card made next after a player's card: the one that lies over it.
+QLabel* TableDisplay::nextInStack(int seat, int hand, int slot) const {
+    if (slot < kMaxHandCards) return cards_[seat][hand][slot + 1];
+    if (hand > 1) return cards_[seat][hand - 1][1];
+    if (seat > 1) return cards_[seat - 1][kMaxHands][1];
+    return dealerCards_[1];
+}
+
 void TableDisplay::showPlayerCard(int seat, int hand, int slot, int pictureId) {
     if (QLabel* card = cardLabel(seat, hand, slot)) {
-        card->move(places::playerCard(seat, hand, slot));  // a drill may have moved it
+        // A drill may have moved the picture and raised it: back to its place
+        // on the table and in the stack.
+        card->move(places::playerCard(seat, hand, slot));
+        card->stackUnder(nextInStack(seat, hand, slot));
         card->setPixmap(picture(pictureId));
         card->setProperty("picture", pictureId);
         card->setAccessibleName(pictureName(pictureId));
@@ -543,6 +554,7 @@ void TableDisplay::showDrillCard(int place, int pictureId) {
     card->move(places::kDrillCard[place]);
     card->setPixmap(picture(pictureId));
     card->setProperty("picture", pictureId);
+    card->setAccessibleName(pictureName(pictureId));
     card->show();
     card->raise();
 }

@@ -79,6 +79,7 @@ protected:
 
 private:
     QLabel* cardLabel(int seat, int hand, int slot) const;
+    QLabel* nextInStack(int seat, int hand, int slot) const;
     QLabel* chip(int seat, int place) const;
     QLabel* chipAmount(int seat, int place) const;
     QPoint chipPlace(int seat, int place) const;
