@@ -10,6 +10,8 @@ namespace korvo {
 struct AppState {
     GameSettings gs;
     StrategyModel sm;
+    // The seat the strategy editor shows; 0 until it is first opened.
+    int editorSeat = 0;
 };
 
 }  // namespace korvo

@@ -1,0 +1,383 @@
+#include "strategy/strategyeditor.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "formats/itemform.h"
+
+namespace korvo {
+
+const char* const kSelectCellWarning = "You must first select a play cell";
+const char* const kDefaultFileWarning = "You cannot save to default file, choose another name";
+const char* const kOptimizeQuestion = "Create optimized strategy table?";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kMin16 = std::numeric_limits<int16_t>::min();
+constexpr long kMax16 = std::numeric_limits<int16_t>::max();
+
+const char* const kCardNames[10] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "Ace"};
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Whether `folder` (empty: the current folder) is the data folder.
+bool sameFolder(const fs::path& folder, const std::string& dataFolder) {
+    std::error_code ec;
+    const fs::path f = folder.empty() ? fs::current_path(ec) : folder;
+    if (ec) return false;
+    return fs::equivalent(f, fs::path(dataFolder), ec) && !ec;
+}
+
+std::optional<std::string> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// Checks one whole-number box of the editor whose text changed.
+template <class T>
+void wholeBox(const std::string& shown, const std::string& old, T& out, long lo, long hi,
+              const std::string& box, const std::string& caption, const std::string& where,
+              std::optional<RefusedValue>& refused) {
+    if (refused || shown == old) return;
+    if (const auto v = typedWhole(shown, lo, hi)) {
+        out = static_cast<T>(*v);
+        return;
+    }
+    refused = refusedValue(
+        box, caption, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi),
+        shown, old, where);
+}
+
+void nameBox(const std::string& shown, const std::string& old, std::string& out,
+             const std::string& box, const std::string& caption,
+             std::optional<RefusedValue>& refused) {
+    if (refused || shown == old) return;
+    if (shown.find('"') != std::string::npos) {
+        refused = refusedValue(box, caption, "any text without a double quote", shown, old);
+        return;
+    }
+    out = shown;
+}
+
+}  // namespace
+
+StrategyEditor::StrategyEditor(GameSettings& gs, StrategyModel& sm, int& editorSeat)
+    : gs_(gs), sm_(sm), editorSeat_(editorSeat) {}
+
+void StrategyEditor::open() {
+    if (editorSeat_ < 1 || editorSeat_ > kSeats) editorSeat_ = 1;
+    seat_ = editorSeat_;
+    view_ = EditorView::Basic;
+    currentRow_ = currentCol_ = 0;
+    block_ = {};
+    showSeat();
+}
+
+std::string StrategyEditor::caption() const {
+    return "Player " + std::to_string(seat_) + " Strategy" +
+           "    Strategy File: " + gs_.strategyFile;
+}
+
+std::string StrategyEditor::playLabel() const {
+    return "Player " + std::to_string(seat_) + " Playing Strategy";
+}
+
+void StrategyEditor::showSeat() {
+    const int p = seat_;
+    SeatBoxes b;
+    b.countName = sm_.countName[p];
+    for (int c = 2; c <= 11; ++c) b.countValue[c - 2] = std::to_string(sm_.countValue[c][p]);
+    b.initialRunningCount = std::to_string(sm_.initialRunningCount[p]);
+    b.betName = sm_.betName[p];
+    b.insure = sm_.insureByCount[p] != 0;
+    b.insureAt = std::to_string(sm_.insureAtCount[p]);
+    for (int i = 1; i <= kBetRows; ++i) {
+        b.countLimit[i - 1] = std::to_string(sm_.betCountLimit[i][p]);
+        b.units[i - 1] = std::to_string(sm_.betUnits[i][p]);
+    }
+    shown_ = std::move(b);
+}
+
+std::optional<RefusedValue> StrategyEditor::storeBoxes(const SeatBoxes& boxes) {
+    const int p = seat_;
+    StrategyModel s = sm_;  // every box is checked before anything is stored
+    std::optional<RefusedValue> refused;
+    nameBox(boxes.countName, shown_.countName, s.countName[p], "txtCstrategy",
+            "Counting Strategy Name", refused);
+    for (int c = 2; c <= 11; ++c)
+        wholeBox(boxes.countValue[c - 2], shown_.countValue[c - 2], s.countValue[c][p], kMin16,
+                 kMax16, "Text1" + std::to_string(c - 2), "Count Value",
+                 std::string(" of card ") + kCardNames[c - 2], refused);
+    wholeBox(boxes.initialRunningCount, shown_.initialRunningCount, s.initialRunningCount[p],
+             kMin16, kMax16, "txtIRC", "Initial Running Count", {}, refused);
+    nameBox(boxes.betName, shown_.betName, s.betName[p], "txtBstrategy", "Betting Strategy Name",
+            refused);
+    if (boxes.insure)
+        wholeBox(boxes.insureAt, shown_.insureAt, s.insureAtCount[p], kMin16, kMax16, "txtIns",
+                 "Insure when Count >=", {}, refused);
+    for (int i = 1; i <= kBetRows; ++i) {
+        const std::string row = " of bet row " + std::to_string(i);
+        wholeBox(boxes.countLimit[i - 1], shown_.countLimit[i - 1], s.betCountLimit[i][p], kMin16,
+                 kMax16, "txtCount" + std::to_string(i - 1), "Count", row, refused);
+        wholeBox(boxes.units[i - 1], shown_.units[i - 1], s.betUnits[i][p], 1, kMax16,
+                 "txtUnit" + std::to_string(i - 1), "Units", row, refused);
+    }
+    if (refused) return refused;
+    s.insureByCount[p] = boxes.insure ? 1 : 0;
+    sm_ = std::move(s);
+    shown_ = boxes;
+    return std::nullopt;
+}
+
+std::optional<RefusedValue> StrategyEditor::chooseSeat(int seat, const SeatBoxes& boxes) {
+    if (seat < 1 || seat > kSeats || seat == seat_) return std::nullopt;
+    if (auto refused = storeBoxes(boxes)) return refused;
+    seat_ = editorSeat_ = seat;
+    showSeat();
+    return std::nullopt;
+}
+
+void StrategyEditor::chooseBet(int index) {
+    gs_.countBet[seat_] = index == 1 ? 1 : 0;
+}
+
+void StrategyEditor::choosePlayStrategy(bool custom) {
+    gs_.customPlay[seat_] = custom ? 1 : 0;
+}
+
+std::optional<RefusedValue> StrategyEditor::storeInitialCount(const std::string& text) {
+    std::optional<RefusedValue> refused;
+    int16_t value = sm_.initialRunningCount[seat_];
+    wholeBox(text, shown_.initialRunningCount, value, kMin16, kMax16, "txtIRC",
+             "Initial Running Count", {}, refused);
+    if (refused) return refused;
+    sm_.initialRunningCount[seat_] = value;
+    shown_.initialRunningCount = text;
+    return std::nullopt;
+}
+
+std::string StrategyEditor::cellText(int gridRow, int gridCol) const {
+    if (gridRow < 1 || gridRow > kGridRows || gridCol < 1 || gridCol > kGridCols) return {};
+    const auto& table = view_ == EditorView::Basic ? sm_.playTable : sm_.deviationTable;
+    return table[tableColOfGrid(gridCol)][tableRowOfGrid(gridRow)];
+}
+
+void StrategyEditor::setCurrentCell(int gridRow, int gridCol) {
+    const bool inside =
+        gridRow >= 1 && gridRow <= kGridRows && gridCol >= 1 && gridCol <= kGridCols;
+    currentRow_ = inside ? gridRow : 0;
+    currentCol_ = inside ? gridCol : 0;
+}
+
+void StrategyEditor::select(int rowA, int colA, int rowB, int colB) {
+    GridBlock b{std::min(rowA, rowB), std::min(colA, colB), std::max(rowA, rowB),
+                std::max(colA, colB)};
+    b.top = std::max(b.top, 1);
+    b.left = std::max(b.left, 1);
+    b.bottom = std::min(b.bottom, kGridRows);
+    b.right = std::min(b.right, kGridCols);
+    block_ = b.top <= b.bottom && b.left <= b.right ? b : GridBlock{};
+}
+
+void StrategyEditor::changeStrategy(const std::string& text) {
+    auto& table = view_ == EditorView::Basic ? sm_.playTable : sm_.deviationTable;
+    if (block_.empty()) return;
+    for (int r = block_.top; r <= block_.bottom; ++r)
+        for (int c = block_.left; c <= block_.right; ++c)
+            table[tableColOfGrid(c)][tableRowOfGrid(r)] = text;
+}
+
+std::optional<std::string> StrategyEditor::moveButton(Move move) {
+    if (!movesEnabled() || move == Move::None) return std::nullopt;
+    if (block_.empty()) return std::string(kSelectCellWarning);
+    changeStrategy(std::string(1, static_cast<char>(move)));
+    return std::nullopt;
+}
+
+std::optional<std::string> StrategyEditor::startDeviate() {
+    if (!hasCurrentCell()) return std::string(kSelectCellWarning);
+    view_ = EditorView::Custom;
+    return std::nullopt;
+}
+
+void StrategyEditor::finishDeviate(const std::string& text) {
+    // The current cell counts as the block when nothing else is selected.
+    if (block_.empty() && hasCurrentCell())
+        block_ = GridBlock{currentRow_, currentCol_, currentRow_, currentCol_};
+    changeStrategy(text);
+}
+
+std::optional<std::string> StrategyEditor::save(const std::string& name) {
+    const std::string old = gs_.strategyFile;
+    gs_.strategyFile = name;
+    if (const auto err = saveSettings(gs_, sm_)) {
+        // When not even the settings file was written, it still names the old file.
+        if (err->file == gs_.settingsPath) gs_.strategyFile = old;
+        return "The strategy could not be saved.\n\n" + err->message();
+    }
+    return std::nullopt;
+}
+
+void StrategyEditor::loaded(const std::string& name, const StrategyModel& model) {
+    sm_.playTable = model.playTable;
+    sm_.deviationTable = model.deviationTable;
+    gs_.strategyFile = name;
+    showSeat();
+}
+
+std::optional<std::string> StrategyEditor::optimize(const std::string& shippedDefault) {
+    StrategyModel fresh = sm_;
+    const auto result = readStrategyFile(shippedDefault, fresh);
+    if (!result.ok())
+        return "The basic strategy that comes with the program cannot be read, so nothing was "
+               "changed.\n\n" +
+               result.error->message();
+    adjustForHouseRules(gs_, fresh.playTable);
+    sm_.playTable = std::move(fresh.playTable);
+    sm_.deviationTable = std::move(fresh.deviationTable);
+    return std::nullopt;
+}
+
+void adjustForHouseRules(const GameSettings& gs, StrategyModel::Table& play) {
+    constexpr int kAce = 11;
+    auto set = [&](int row, std::initializer_list<int> dealerCards, const char* move) {
+        for (int c : dealerCards) play[c][row] = move;
+    };
+    if (gs.doubleNineToEleven != 0 || gs.doubleTenEleven != 0) {
+        set(hardRow(8), {5, 6}, "H");
+        for (int soft = 13; soft <= 18; ++soft) set(softRow(soft), {2, 3, 4, 5, 6}, "H");
+    }
+    if (gs.doubleTenEleven != 0) set(softRow(19), {6}, "H");
+    if (gs.dealerHitsSoft17 == 0) set(softRow(18), {kAce}, "S");
+    if (gs.doubleAfterSplit != 0) {
+        set(pairRow(2), {2}, "P");
+        set(pairRow(3), {2, 3, 4}, "P");
+        set(pairRow(4), {4, 5, 6}, "P");
+        set(pairRow(6), {7}, "P");
+        set(pairRow(9), {kAce}, "P");
+    }
+    if (gs.surrenderOffered != 0) {
+        set(hardRow(16), {9, 10, kAce}, "R");
+        set(hardRow(15), {10, kAce}, "R");
+    }
+}
+
+// ---- Files -----------------------------------------------------------------------
+
+SaveName strategySaveName(const std::string& chosenPath, const std::string& dataFolder) {
+    SaveName out;
+    const fs::path chosen(chosenPath);
+    std::string name = chosen.filename().string();
+    if (name.empty()) {
+        out.refusal = "Choose a file name for the strategy.";
+        return out;
+    }
+    if (!sameFolder(chosen.parent_path(), dataFolder)) {
+        out.refusal = "Strategy files are kept in the program's data folder (" + dataFolder +
+                      "). Save the strategy there, under a name of your choice.";
+        return out;
+    }
+    const std::string typed = name;
+    if (!endsWith(name, ".stg"))
+        name = name.size() <= 4 ? name + ".stg" : name.substr(0, name.size() - 4) + ".stg";
+    if (name == kDefaultStrategyFile) {
+        out.isDefault = true;
+        out.refusal = kDefaultFileWarning;
+        return out;
+    }
+    if (!isBareStrategyName(name)) {
+        out.refusal = "\"" + name + "\" cannot be used as the name of a strategy file.";
+        return out;
+    }
+    out.name = name;
+    std::error_code ec;
+    out.askReplace = name != typed && fs::exists(fs::path(dataFolder) / name, ec);
+    return out;
+}
+
+LoadOutcome loadStrategyFile(const std::string& chosenPath, const std::string& dataFolder,
+                             StrategyModel& into,
+                             const std::function<bool(const std::string&)>& confirmReplace) {
+    LoadOutcome out;
+    const fs::path chosen(chosenPath);
+    const std::string name = chosen.filename().string();
+    if (!isBareStrategyName(name) || !endsWith(name, ".stg")) {
+        out.problem = "\"" + name +
+                      "\" is not a strategy file: strategy files have names ending in \".stg\" "
+                      "without double quotes. Nothing was loaded.";
+        return out;
+    }
+    StrategyModel read = into;
+    const auto result = readStrategyFile(chosenPath, read);
+    if (!result.ok()) {
+        out.problem = result.error->message() + ". Nothing was loaded.";
+        return out;
+    }
+    if (!sameFolder(chosen.parent_path(), dataFolder)) {
+        // The program keeps only a file name, so the file is copied into the
+        // data folder, where it is read and saved from now on.
+        const auto bytes = fileBytes(chosenPath);
+        if (!bytes) {
+            out.problem = chosenPath + " cannot be read. Nothing was loaded.";
+            return out;
+        }
+        const fs::path target = fs::path(dataFolder) / name;
+        std::error_code ec;
+        if (fs::exists(target, ec)) {
+            const auto existing = fileBytes(target.string());
+            if ((!existing || *existing != *bytes) && !(confirmReplace && confirmReplace(name)))
+                return out;  // the user kept the file there: nothing changes
+        }
+        if (const auto err = writeFileAtomically(target.string(), *bytes)) {
+            out.problem = "The file could not be copied into the data folder: " + err->message() +
+                          ". Nothing was loaded.";
+            return out;
+        }
+    }
+    into.playTable = std::move(read.playTable);
+    into.deviationTable = std::move(read.deviationTable);
+    out.loaded = true;
+    out.name = name;
+    out.warning = result.warning;
+    return out;
+}
+
+// ---- The deviation dialog -----------------------------------------------------------
+
+DeviationForm deviationFormFor(const std::string& cellText) {
+    DeviationForm f;
+    const Deviation d = parseDeviation(cellText);
+    if (!d.active || d.move == Move::None) return f;
+    f.none = false;
+    f.move = d.move;
+    f.atOrAbove = d.atOrAbove;
+    f.limit = std::to_string(d.limit);
+    return f;
+}
+
+std::optional<RefusedValue> deviationText(const DeviationForm& shown, const DeviationForm& opened,
+                                          std::string& text) {
+    if (shown.none) {
+        text.clear();
+        return std::nullopt;
+    }
+    const auto limit = typedWhole(shown.limit, kMin16, kMax16);
+    if (!limit)
+        return refusedValue("txtLimit", "Count", "a whole number from -32768 to 32767", shown.limit,
+                            opened.limit);
+    text = std::string(1, static_cast<char>(shown.move)) + (shown.atOrAbove ? ">=" : "<=") +
+           std::to_string(*limit);
+    return std::nullopt;
+}
+
+}  // namespace korvo

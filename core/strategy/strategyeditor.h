@@ -1,0 +1,193 @@
+// The strategy editor's rules without its window: which seat and table it
+// shows, the seat's boxes and how they are stored, the grid's selection and
+// the move buttons, the deviation dialog's text, and Load, Save and Optimize.
+//
+// The grid shows table rows 5..39 and dealer cards 2..11: grid row k (1..35)
+// is table row k + 4, grid column k (1..10) dealer card k + 1; row or column
+// 0 is the fixed head row or column.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "settings/settings.h"
+#include "settings/settingsforms.h"
+#include "strategy/strategyfile.h"
+#include "strategy/strategymodel.h"
+
+namespace korvo {
+
+constexpr int kGridRows = kLastRow - kFirstStoredRow + 1;  // 35
+constexpr int kGridCols = kLastCol - kFirstCol + 1;        // 10
+constexpr int tableRowOfGrid(int gridRow) {
+    return gridRow + 4;
+}
+constexpr int tableColOfGrid(int gridCol) {
+    return gridCol + 1;
+}
+
+extern const char* const kSelectCellWarning;   // "You must first select a play cell"
+extern const char* const kDefaultFileWarning;  // "You cannot save to default file, ..."
+extern const char* const kOptimizeQuestion;    // "Create optimized strategy table?"
+
+enum class EditorView { Basic = 0, Custom = 1 };
+
+// What the boxes of one seat show, as texts.
+struct SeatBoxes {
+    std::string countName;                           // txtCstrategy
+    std::array<std::string, 10> countValue{};        // Text1(0..9): cards 2..10, ace
+    std::string initialRunningCount;                 // txtIRC
+    std::string betName;                             // txtBstrategy
+    bool insure = false;                             // optIns(1) "Insure when Count >="
+    std::string insureAt;                            // txtIns
+    std::array<std::string, kBetRows> countLimit{};  // txtCount(0..9)
+    std::array<std::string, kBetRows> units{};       // txtUnit(0..9)
+
+    bool operator==(const SeatBoxes&) const = default;
+};
+
+// A block of grid cells, rows and columns 1-based and inclusive.
+struct GridBlock {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool empty() const { return top < 1 || left < 1; }
+    bool operator==(const GridBlock&) const = default;
+};
+
+class StrategyEditor {
+public:
+    StrategyEditor(GameSettings& gs, StrategyModel& sm, int& editorSeat);
+
+    // Opening: a seat outside 1..3 becomes 1, the view "Basic", no current
+    // cell and no selection; the seat's boxes are shown.
+    void open();
+
+    int seat() const { return seat_; }
+    // "Player 1 Strategy    Strategy File: default.stg".
+    std::string caption() const;
+    // "Player 1 Playing Strategy".
+    std::string playLabel() const;
+    // The boxes of the seat as last shown (strategy_init).
+    const SeatBoxes& shownBoxes() const { return shown_; }
+    int countBet() const { return gs_.countBet[seat_]; }
+    int customPlay() const { return gs_.customPlay[seat_]; }
+
+    // strategy_mem_save: stores the boxes into the seat. A refused value
+    // stores nothing; the window puts the old text back.
+    std::optional<RefusedValue> storeBoxes(const SeatBoxes& boxes);
+    // optPlayer: stores the boxes of the seat shown, then shows `seat`. A
+    // refused value keeps the old seat. The same seat again stores nothing.
+    std::optional<RefusedValue> chooseSeat(int seat, const SeatBoxes& boxes);
+    // optBet: 1 count bet, 0 flat bet, stored at once.
+    void chooseBet(int index);
+    // optPstrat: "Custom" or "Basic", stored at once.
+    void choosePlayStrategy(bool custom);
+    // txtIRC losing the focus: its number becomes the initial running count.
+    std::optional<RefusedValue> storeInitialCount(const std::string& text);
+
+    // The grid.
+    EditorView view() const { return view_; }
+    void setView(EditorView view) { view_ = view; }
+    // The move buttons' frame works only on the playing table.
+    bool movesEnabled() const { return view_ == EditorView::Basic; }
+    // The text of a grid cell (1..35, 1..10) in the table of the view.
+    std::string cellText(int gridRow, int gridCol) const;
+    // The grid's current cell; 0 for the fixed row or column.
+    void setCurrentCell(int gridRow, int gridCol);
+    bool hasCurrentCell() const { return currentRow_ >= 1 && currentCol_ >= 1; }
+    int currentRow() const { return currentRow_; }
+    int currentCol() const { return currentCol_; }
+    // The selected block, from any two opposite corners, in any order.
+    void select(int rowA, int colA, int rowB, int colB);
+    void clearSelection() { block_ = {}; }
+    const GridBlock& selection() const { return block_; }
+
+    // change_strategy: every cell of the selection, in the table of the view.
+    void changeStrategy(const std::string& text);
+    // A move button ("Basic" only): the code into every selected cell, or the
+    // warning when no play cell is selected.
+    std::optional<std::string> moveButton(Move move);
+    // Deviate, before the dialog: the warning when there is no current play
+    // cell; otherwise the view becomes "Custom".
+    std::optional<std::string> startDeviate();
+    // Deviate, after the dialog: the text into the selected cells.
+    void finishDeviate(const std::string& text);
+
+    // Save, after the dialog gave `name` (already checked by
+    // strategySaveName): the settings and the strategy file are written under
+    // that name. Returns the failure to report, if any; when the settings
+    // file could not be written the old name stays.
+    std::optional<std::string> save(const std::string& name);
+    // Load: `model` holds the tables read from the file called `name` in
+    // the data folder. Both tables and the file name change; seat values not.
+    void loaded(const std::string& name, const StrategyModel& model);
+    // Optimize, once the question was answered Yes: the tables of the
+    // shipped default.stg at `shippedDefault`, adjusted to the house rules.
+    // A file that cannot be read changes nothing; its message is returned.
+    std::optional<std::string> optimize(const std::string& shippedDefault);
+
+private:
+    void showSeat();  // strategy_init's values
+
+    GameSettings& gs_;
+    StrategyModel& sm_;
+    int& editorSeat_;
+    int seat_ = 1;
+    SeatBoxes shown_;
+    EditorView view_ = EditorView::Basic;
+    int currentRow_ = 0, currentCol_ = 0;
+    GridBlock block_;
+};
+
+// The house rule adjustments of Optimize on a playing table that is a basic
+// strategy for doubling on any two cards, a dealer who hits soft 17, no
+// doubling after a split and no surrender.
+void adjustForHouseRules(const GameSettings& gs, StrategyModel::Table& play);
+
+// ---- Files chosen in the editor's dialogs -----------------------------------
+
+// What becomes of a name chosen in the save dialog.
+struct SaveName {
+    std::string name;         // the bare file name to save under
+    std::string refusal;      // why it cannot be used (then name is empty)
+    bool isDefault = false;   // refused because it is "default.stg"
+    bool askReplace = false;  // the name was changed to one that already exists
+};
+// `chosenPath` must lie in `dataFolder`. A name not ending in ".stg" gets
+// ".stg" in place of its last four characters, or appended when it has four
+// characters or fewer. "default.stg" is refused.
+SaveName strategySaveName(const std::string& chosenPath, const std::string& dataFolder);
+
+// What Load found.
+struct LoadOutcome {
+    bool loaded = false;
+    std::string name;     // the name now in the data folder
+    std::string problem;  // a file that could not be used (nothing changed)
+    std::string warning;  // loaded, but some cells hold no move
+};
+// Reads the file at `chosenPath` whole into `into` (only its tables change).
+// A file from another folder is copied into `dataFolder` first; when a file
+// of that name is already there and differs, `confirmReplace(name)` decides.
+LoadOutcome loadStrategyFile(const std::string& chosenPath, const std::string& dataFolder,
+                             StrategyModel& into,
+                             const std::function<bool(const std::string&)>& confirmReplace);
+
+// ---- The deviation dialog -------------------------------------------------------
+
+struct DeviationForm {
+    bool none = true;         // "No deviation"
+    Move move = Move::Stand;  // one of the five codes
+    bool atOrAbove = true;    // ">=" or "<="
+    std::string limit = "0";  // a whole number
+
+    bool operator==(const DeviationForm&) const = default;
+};
+// What the dialog shows for a cell's deviation text.
+DeviationForm deviationFormFor(const std::string& cellText);
+// The deviation text ("S>=2", "H<=-1", or "" for none) into `text`, or the
+// limit refused (the dialog then shows `opened`'s limit again).
+std::optional<RefusedValue> deviationText(const DeviationForm& shown, const DeviationForm& opened,
+                                          std::string& text);
+
+}  // namespace korvo
