@@ -19,7 +19,11 @@
 #include "drills/frmpdrill.h"
 #include "presentation/sounds.h"
 #include "presentation/waiting.h"
+#include "shell/frmoptions.h"
+#include "shell/frmplayers.h"
+#include "shell/frmrules.h"
 #include "shell/frmsave.h"
+#include "strategy/frmstrategy.h"
 #include "table/tabledisplay.h"
 #include "table/tableplaces.h"
 
@@ -86,16 +90,15 @@ void FrmMain::setupMenus() {
         engine_.startGame();
         openPendingDrill();
     });
-    addCommand(game, "mnuPlayers", QStringLiteral("&Players"), later(QStringLiteral("Players")));
-    addCommand(game, "mnuRules", QStringLiteral("&Rules"), later(QStringLiteral("House Rules")));
-    addCommand(game, "mnuOptions", QStringLiteral("&Options"),
-               later(QStringLiteral("Play Options")));
+    addCommand(game, "mnuPlayers", QStringLiteral("&Players"), [this] { openPlayers(); });
+    addCommand(game, "mnuRules", QStringLiteral("&Rules"), [this] { openRules(); });
+    addCommand(game, "mnuOptions", QStringLiteral("&Options"), [this] { openOptions(); });
     addCommand(game, "mnuPdrill", QStringLiteral("Pla&ying Drill"), [this] { openPlayingDrill(); });
     addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill"),
                [this] { openCountingDrill(); });
     addCommand(game, "mnuReset", QStringLiteral("R&eset"), [this] { engine_.resetGame(); });
 
-    addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy"), later(QStringLiteral("Strategy")));
+    addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy"), [this] { openStrategy(); });
 
     QMenu* stats = bar->addMenu(QStringLiteral("St&atistics"));
     stats->setObjectName(QStringLiteral("mnuStatistics"));
@@ -148,6 +151,32 @@ void FrmMain::updateMainCaption() {
 void FrmMain::sendMainToBack() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w)) w->raise();
+}
+
+// ---- The settings dialogs and the strategy editor ------------------------------
+
+void FrmMain::openPlayers() {
+    FrmPlayers dialog(state_, engine_, shipped_, this);
+    dialog.exec();
+    sendMainToBack();
+}
+
+void FrmMain::openRules() {
+    FrmRules dialog(state_.gs, this);
+    dialog.exec();
+    updateMainCaption();
+    sendMainToBack();
+}
+
+void FrmMain::openOptions() {
+    FrmOptions dialog(engine_, this);
+    dialog.exec();
+    sendMainToBack();
+}
+
+void FrmMain::openStrategy() {
+    FrmStrategy editor(state_, shipped_, this);
+    editor.exec();
 }
 
 bool FrmMain::exitProgram() {

@@ -44,6 +44,14 @@ public:
     // Whether the program is on its way out; every wait ends then.
     bool quitting() const { return quitting_; }
 
+    // The Game menu's "Players", "Rules" and "Options" and the "Strategy"
+    // menu: each opens its dialog modally. The three settings dialogs send
+    // the main window back when they close.
+    void openPlayers();
+    void openRules();
+    void openOptions();
+    void openStrategy();
+
     Engine& engine() { return engine_; }
     AppState& state() { return state_; }
     TableDisplay* table() const { return table_; }

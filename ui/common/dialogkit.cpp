@@ -1,0 +1,80 @@
+#include "common/dialogkit.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "common/help.h"
+#include "common/msgbox.h"
+#include "settings/settingsforms.h"
+
+namespace korvo {
+
+namespace {
+
+// Sees the keys of the dialog and all its controls before they do.
+class DialogKeys : public QObject {
+public:
+    DialogKeys(QDialog* dialog, QString topic) : QObject(dialog), dialog_(dialog), topic_(topic) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_F1) {
+            showHelp(topic_, dialog_);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) return true;
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QDialog* dialog_;
+    QString topic_;
+};
+
+}  // namespace
+
+void installDialogKeys(QDialog* dialog, const QString& topic) {
+    auto* keys = new DialogKeys(dialog, topic);
+    dialog->installEventFilter(keys);
+    for (QWidget* w : dialog->findChildren<QWidget*>()) w->installEventFilter(keys);
+}
+
+QString boxText(const QWidget* box) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();
+    return {};
+}
+
+void setBoxText(QWidget* box, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        const int index = combo->findText(text);
+        if (index >= 0) combo->setCurrentIndex(index);
+        combo->setCurrentText(text);
+    }
+}
+
+void showRefused(QWidget* dialog, const RefusedValue& refused, const QString& title) {
+    msgbox::show(dialog, QMessageBox::Warning, title, QString::fromStdString(refused.message));
+    auto* box = dialog->findChild<QWidget*>(QString::fromStdString(refused.box));
+    if (!box) return;
+    setBoxText(box, QString::fromStdString(refused.oldText));
+    // A box on a tab that is not showing: its tab comes to the front.
+    for (QWidget* w = box; w && w != dialog; w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr))
+            if (const int i = tabs->indexOf(w); i >= 0) tabs->setCurrentIndex(i);
+    }
+    box->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
+}  // namespace korvo

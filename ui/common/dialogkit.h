@@ -1,0 +1,26 @@
+// Small pieces every settings dialog shares: the help key, the missing
+// cancel, and what happens to a typed value that "OK" refused.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace korvo {
+
+struct RefusedValue;
+
+// F1 opens the help page of `topic` whatever control has the focus; Escape
+// does nothing, since the dialog is left only with its own buttons.
+void installDialogKeys(QDialog* dialog, const QString& topic);
+
+// Says why the value was refused in a warning box titled `title`, puts the
+// box's old text back and gives it the focus.
+void showRefused(QWidget* dialog, const RefusedValue& refused, const QString& title);
+
+// The text of a line edit or editable list, and setting it.
+QString boxText(const QWidget* box);
+void setBoxText(QWidget* box, const QString& text);
+
+}  // namespace korvo

@@ -1,0 +1,137 @@
+#include "shell/frmoptions.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/dialogkit.h"
+#include "common/help.h"
+#include "engine/engine.h"
+
+namespace korvo {
+
+namespace {
+
+template <class W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+}  // namespace
+
+FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), engine_(engine) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Play Options"));
+    setModal(true);
+
+    auto box = [this](const char* name, const char* text) {
+        return named(new QCheckBox(QString::fromLatin1(text), this), name);
+    };
+    chkCasino = box("chkCasino", "Casino Sounds");
+    chkAction = box("chkAction", "Action Sounds");
+    chkCount = box("chkCount", "Display Count");
+    chkPeek = box("chkPeek", "Display Peek Device");
+    chkErrors = box("chkErrors", "Record Errors");
+    chkBtutor = box("chkBtutor", "Enable Betting Tutor");
+    chkPtutor = box("chkPtutor", "Enable Playing Tutor");
+    chkHandsDown = box("chkHandsDown", "Hands Down Game");
+    auto* checks = new QVBoxLayout;
+    for (auto* c :
+         {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor, chkHandsDown})
+        checks->addWidget(c);
+    checks->addStretch();
+
+    auto* delays = new QGroupBox(QStringLiteral("Delay Times (10ths of sec)"), this);
+    auto* dg = new QGridLayout(delays);
+    auto delay = [&](const char* name, const char* caption, int row) {
+        auto* edit = named(new QLineEdit(delays), name);
+        edit->setMaxLength(12);
+        edit->setFixedWidth(64);
+        dg->addWidget(new QLabel(QString::fromLatin1(caption), delays), row, 0);
+        dg->addWidget(edit, row, 1);
+        return edit;
+    };
+    txtShuffle = delay("txtShuffle", "Card Shuffle", 0);
+    txtDeal = delay("txtDeal", "Card Deal", 1);
+    txtPlay = delay("txtPlay", "Card Play", 2);
+    txtCollect = delay("txtCollect", "Card Collect", 3);
+
+    cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
+    cmdOK->setDefault(true);
+    cmdHelp = named(new QPushButton(QStringLiteral("?"), this), "cmdHelp");
+    cmdHelp->setAutoDefault(false);
+    cmdHelp->setFixedWidth(28);
+    auto* right = new QVBoxLayout;
+    right->addWidget(delays);
+    right->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdHelp);
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(checks);
+    layout->addSpacing(12);
+    layout->addLayout(right);
+
+    opened_ = openOptions(engine_.gs);
+    chkCasino->setChecked(opened_.casinoSounds);
+    chkAction->setChecked(opened_.actionSounds);
+    chkCount->setChecked(opened_.displayCount);
+    chkPeek->setChecked(opened_.peekDevice);
+    chkErrors->setChecked(opened_.recordErrors);
+    chkBtutor->setChecked(opened_.bettingTutor);
+    chkPtutor->setChecked(opened_.playingTutor);
+    chkHandsDown->setChecked(opened_.handsDown);
+    txtShuffle->setText(QString::fromStdString(opened_.delayShuffle));
+    txtDeal->setText(QString::fromStdString(opened_.delayDeal));
+    txtPlay->setText(QString::fromStdString(opened_.delayPlay));
+    txtCollect->setText(QString::fromStdString(opened_.delayCollect));
+    setFixedSize(sizeHint());
+
+    // The count labels follow the box at once, before "OK".
+    connect(chkCount, &QCheckBox::clicked, this, [this](bool on) { engine_.setCountDisplay(on); });
+    connect(cmdOK, &QPushButton::clicked, this, &FrmOptions::ok);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { showHelp(QStringLiteral("options"), this); });
+    installDialogKeys(this, QStringLiteral("options"));
+}
+
+OptionsForm FrmOptions::shown() const {
+    OptionsForm f;
+    f.casinoSounds = chkCasino->isChecked();
+    f.actionSounds = chkAction->isChecked();
+    f.displayCount = chkCount->isChecked();
+    f.peekDevice = chkPeek->isChecked();
+    f.recordErrors = chkErrors->isChecked();
+    f.bettingTutor = chkBtutor->isChecked();
+    f.playingTutor = chkPtutor->isChecked();
+    f.handsDown = chkHandsDown->isChecked();
+    f.delayShuffle = txtShuffle->text().toStdString();
+    f.delayDeal = txtDeal->text().toStdString();
+    f.delayPlay = txtPlay->text().toStdString();
+    f.delayCollect = txtCollect->text().toStdString();
+    return f;
+}
+
+void FrmOptions::ok() {
+    if (const auto refused = applyOptions(shown(), opened_, engine_.gs)) {
+        showRefused(this, *refused, windowTitle());
+        return;
+    }
+    accept();
+}
+
+void FrmOptions::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}
+
+}  // namespace korvo

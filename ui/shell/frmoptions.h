@@ -1,0 +1,49 @@
+// The play options dialog: sounds, count display, peek device, errors and
+// tutors, hands down, and the four delays. Left only with "OK".
+#pragma once
+
+#include <QDialog>
+
+#include "settings/settingsforms.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace korvo {
+
+class Engine;
+
+class FrmOptions : public QDialog {
+    Q_OBJECT
+public:
+    // "Display Count" acts on the table through `engine` at once.
+    FrmOptions(Engine& engine, QWidget* parent);
+
+    QCheckBox* chkCasino = nullptr;
+    QCheckBox* chkAction = nullptr;
+    QCheckBox* chkCount = nullptr;
+    QCheckBox* chkPeek = nullptr;
+    QCheckBox* chkErrors = nullptr;
+    QCheckBox* chkBtutor = nullptr;
+    QCheckBox* chkPtutor = nullptr;
+    QCheckBox* chkHandsDown = nullptr;
+    QLineEdit* txtShuffle = nullptr;
+    QLineEdit* txtDeal = nullptr;
+    QLineEdit* txtPlay = nullptr;
+    QLineEdit* txtCollect = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    OptionsForm shown() const;
+    void ok();
+
+    Engine& engine_;
+    OptionsForm opened_;
+};
+
+}  // namespace korvo

@@ -1,0 +1,171 @@
+#include "shell/frmplayers.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/dialogkit.h"
+#include "common/help.h"
+#include "common/msgbox.h"
+#include "engine/engine.h"
+#include "strategy/frmstrategy.h"
+
+namespace korvo {
+
+namespace {
+
+const char* const kHeadings[kSeats + 1] = {
+    "", "Position One: First Base", "Position Two: Second Base", "Position Three: Third Base"};
+
+QString indexed(const char* name, int p) {
+    return QString::fromLatin1(name) + QString::number(p);
+}
+
+template <size_t N>
+QComboBox* typedList(QWidget* parent, const QString& name, const char* const (&items)[N]) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* item : items) box->addItem(QString::fromLatin1(item));
+    box->setMinimumContentsLength(8);
+    return box;
+}
+
+}  // namespace
+
+FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state_(state),
+      engine_(engine),
+      shipped_(std::move(shipped)) {
+    setObjectName(QStringLiteral("frmPlayers"));
+    setWindowTitle(QStringLiteral("Players"));
+    setModal(true);
+
+    wongGroup_ = new QButtonGroup(this);
+    auto* layout = new QVBoxLayout(this);
+    for (int p = 1; p <= kSeats; ++p) {
+        auto* row = new QGroupBox(QString::fromLatin1(kHeadings[p]), this);
+        cboPlayer[p] = new QComboBox(row);
+        cboPlayer[p]->setObjectName(indexed("cboPlayer", p));
+        for (const char* item : kPlayerItems) cboPlayer[p]->addItem(QString::fromLatin1(item));
+        cboBank[p] = typedList(row, indexed("cboBank", p), kBankrollItems);
+        cboUnit[p] = typedList(row, indexed("cboUnit", p), kBetUnitItems);
+        optStrategy[p] = new QPushButton(QStringLiteral("Strategy"), row);
+        optStrategy[p]->setObjectName(indexed("optStrategy", p));
+        optStrategy[p]->setAutoDefault(false);
+        optWong[p] = new QRadioButton(QStringLiteral("Wong In"), row);
+        optWong[p]->setObjectName(indexed("optWong", p));
+        wongGroup_->addButton(optWong[p], p);
+
+        auto* g = new QGridLayout(row);
+        g->addWidget(new QLabel(QStringLiteral("Player"), row), 0, 0);
+        g->addWidget(new QLabel(QStringLiteral("Bankroll"), row), 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Bet Unit"), row), 0, 2);
+        g->addWidget(cboPlayer[p], 1, 0);
+        g->addWidget(cboBank[p], 1, 1);
+        g->addWidget(cboUnit[p], 1, 2);
+        g->addWidget(optStrategy[p], 1, 3);
+        g->addWidget(optWong[p], 1, 4);
+        g->setColumnMinimumWidth(4, 80);
+        layout->addWidget(row);
+
+        connect(cboPlayer[p], &QComboBox::activated, this,
+                [this, p](int index) { playerChosen(p, index); });
+        connect(optWong[p], &QRadioButton::clicked, this, [this, p] { wongClicked(p); });
+        connect(optStrategy[p], &QPushButton::clicked, this, [this, p] { openStrategy(p); });
+    }
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp->setAutoDefault(false);
+    cmdHelp->setFixedWidth(28);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdHelp);
+    layout->addLayout(buttons);
+
+    opened_ = form_ = playersFormFor(state_.gs);
+    for (int p = 1; p <= kSeats; ++p) {
+        cboPlayer[p]->setCurrentIndex(opened_.player[p]);
+        setBoxText(cboBank[p], QString::fromStdString(opened_.bankroll[p]));
+        setBoxText(cboUnit[p], QString::fromStdString(opened_.betUnit[p]));
+    }
+    showWongChoices();
+    setFixedSize(sizeHint());
+
+    connect(cmdOK, &QPushButton::clicked, this, &FrmPlayers::ok);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { showHelp(QStringLiteral("players"), this); });
+    installDialogKeys(this, QStringLiteral("players"));
+}
+
+void FrmPlayers::showWongChoices() {
+    // At most one, and possibly none, of the three is chosen.
+    wongGroup_->setExclusive(false);
+    for (int p = 1; p <= kSeats; ++p) optWong[p]->setChecked(form_.wong[p]);
+    wongGroup_->setExclusive(true);
+}
+
+void FrmPlayers::playerChosen(int seat, int position) {
+    choosePlayer(form_, state_.gs, seat, position);
+    showWongChoices();
+}
+
+void FrmPlayers::wongClicked(int seat) {
+    const auto warning = chooseWong(form_, state_.gs, seat);
+    showWongChoices();
+    if (warning)
+        msgbox::show(this, QMessageBox::Warning, windowTitle(), QString::fromStdString(*warning));
+}
+
+void FrmPlayers::openStrategy(int seat) {
+    state_.editorSeat = seat;
+    FrmStrategy editor(state_, shipped_, this);
+    editor.exec();
+}
+
+PlayersForm FrmPlayers::shown() const {
+    PlayersForm f = form_;
+    for (int p = 1; p <= kSeats; ++p) {
+        f.player[p] = cboPlayer[p]->currentIndex();
+        f.bankroll[p] = boxText(cboBank[p]).toStdString();
+        f.betUnit[p] = boxText(cboUnit[p]).toStdString();
+    }
+    return f;
+}
+
+void FrmPlayers::ok() {
+    const PlayersOk result = applyPlayers(shown(), opened_, state_.gs);
+    if (result.refused) {
+        showRefused(this, *result.refused, windowTitle());
+        return;
+    }
+    if (result.noHuman) {
+        msgbox::show(this, QMessageBox::Critical, windowTitle(),
+                     QString::fromLatin1(kNeedHumanMessage));
+        return;
+    }
+    // The round in progress ends at its next wait; a game goes on with the
+    // new seats from the next round.
+    engine_.playersConfirmed(result.wongChoice);
+    accept();
+}
+
+void FrmPlayers::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}
+
+}  // namespace korvo

@@ -1,0 +1,54 @@
+// The players dialog: who sits at each seat, bankrolls, bet units, each
+// seat's strategy and the seat that waits to wong in. Left only with "OK".
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "settings/appstate.h"
+#include "settings/settingsforms.h"
+
+class QButtonGroup;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace korvo {
+
+class Engine;
+
+class FrmPlayers : public QDialog {
+    Q_OBJECT
+public:
+    // `shipped` is the folder of the shipped files (the editor's Optimize).
+    FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget* parent);
+
+    // Per seat 1..3 (index 0 unused).
+    std::array<QComboBox*, kSeats + 1> cboPlayer{};
+    std::array<QComboBox*, kSeats + 1> cboBank{};
+    std::array<QComboBox*, kSeats + 1> cboUnit{};
+    std::array<QPushButton*, kSeats + 1> optStrategy{};
+    std::array<QRadioButton*, kSeats + 1> optWong{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    PlayersForm shown() const;
+    void playerChosen(int seat, int position);
+    void wongClicked(int seat);
+    void showWongChoices();
+    void openStrategy(int seat);
+    void ok();
+
+    AppState& state_;
+    Engine& engine_;
+    QString shipped_;
+    QButtonGroup* wongGroup_ = nullptr;
+    PlayersForm opened_;
+    PlayersForm form_;  // the choices as they stand
+};
+
+}  // namespace korvo

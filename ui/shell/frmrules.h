@@ -1,0 +1,54 @@
+// The house rules dialog: decks, penetration, the shuffle, doubling,
+// splitting and the other rules. Left only with "OK".
+#pragma once
+
+#include <QDialog>
+
+#include "settings/settingsforms.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace korvo {
+
+class FrmRules : public QDialog {
+    Q_OBJECT
+public:
+    FrmRules(GameSettings& gs, QWidget* parent);
+
+    QComboBox* cboDecks = nullptr;
+    QComboBox* cboPen = nullptr;
+    QRadioButton* optCasino = nullptr;
+    QRadioButton* optRandom = nullptr;
+    QLineEdit* txtRiffle = nullptr;
+    QLineEdit* txtLoops = nullptr;
+    QLineEdit* txtWash = nullptr;
+    QRadioButton* optAny2 = nullptr;
+    QRadioButton* opt91011 = nullptr;
+    QRadioButton* opt1011 = nullptr;
+    QRadioButton* optOnce = nullptr;
+    QRadioButton* optMultiple = nullptr;
+    QCheckBox* chkDAS = nullptr;
+    QCheckBox* chkH17 = nullptr;
+    QCheckBox* chkInsurance = nullptr;
+    QCheckBox* chkSurrender = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    RulesForm shown() const;
+    void showForm(const RulesForm& f);
+    void shuffleChosen(bool casino);
+    void ok();
+
+    GameSettings& gs_;
+    RulesForm opened_;
+};
+
+}  // namespace korvo

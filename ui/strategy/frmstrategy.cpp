@@ -1,0 +1,580 @@
+#include "strategy/frmstrategy.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/dialogkit.h"
+#include "common/filedialogs.h"
+#include "common/help.h"
+#include "common/msgbox.h"
+#include "strategy/frmdeviation.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr int kGridColumnWidth = 50;  // 750 twips
+constexpr int kGridRowHeight = 20;
+constexpr int kGridRowsShown = 16;
+
+template <class W>
+W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QString indexed(const char* name, int i) {
+    return QString::fromLatin1(name) + QString::number(i);
+}
+
+QLineEdit* numberBox(QWidget* parent, const QString& name) {
+    auto* box = named(new QLineEdit(parent), name);
+    box->setMaxLength(7);
+    box->setFixedWidth(48);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+QFont headFont(const QFont& base) {
+    QFont f = base;
+    f.setPointSize(10);
+    f.setBold(true);
+    return f;
+}
+
+const char* const kStrategyFileTitle = "Strategy File";
+const char* const kStrategyFilter = "Strategy (*.stg)";
+
+}  // namespace
+
+FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state_(state),
+      shipped_(std::move(shipped)),
+      editor_(state.gs, state.sm, state.editorSeat) {
+    setObjectName(QStringLiteral("frmStrategy"));
+    setModal(true);
+
+    tabStrategy = named(new QTabWidget(this), QStringLiteral("tabStrategy"));
+    tabStrategy->addTab(countingTab(), QStringLiteral("Counting Strategy"));
+    tabStrategy->addTab(playingTab(), QStringLiteral("Playing Strategy"));
+    tabStrategy->addTab(bettingTab(), QStringLiteral("Betting Strategy"));
+
+    auto* player = new QGroupBox(QStringLiteral("Player"), this);
+    players_ = new QButtonGroup(this);
+    auto* pl = new QHBoxLayout(player);
+    for (int p = 1; p <= kSeats; ++p) {
+        optPlayer[p] = named(new QRadioButton(QString::number(p), player), indexed("optPlayer", p));
+        players_->addButton(optPlayer[p], p);
+        pl->addWidget(optPlayer[p]);
+    }
+    auto button = [this](const char* name, const char* text) {
+        auto* b =
+            named(new QPushButton(QString::fromLatin1(text), this), QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdSave = button("cmdSave", "Save");
+    cmdExit = button("cmdExit", "Exit");
+    cmdLoad = button("cmdLoad", "Load");
+    cmdOptimize = button("cmdOptimize", "Optimize");
+    cmdHelp = button("cmdHelp", "?");
+    cmdHelp->setFixedWidth(28);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(player);
+    bottom->addStretch();
+    for (auto* b : {cmdSave, cmdExit, cmdLoad, cmdOptimize, cmdHelp}) bottom->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabStrategy);
+    layout->addLayout(bottom);
+
+    formatGrid();
+    editor_.open();
+    optPsys[0]->setChecked(true);
+    showPstrategy();
+    strategyInit();
+    setFixedSize(sizeHint());
+
+    connect(players_, &QButtonGroup::idClicked, this, &FrmStrategy::seatChosen);
+    connect(optPsys[0], &QRadioButton::clicked, this, [this] { viewChosen(EditorView::Basic); });
+    connect(optPsys[1], &QRadioButton::clicked, this, [this] { viewChosen(EditorView::Custom); });
+    connect(optPstrat[0], &QRadioButton::clicked, this,
+            [this] { editor_.choosePlayStrategy(false); });
+    connect(optPstrat[1], &QRadioButton::clicked, this,
+            [this] { editor_.choosePlayStrategy(true); });
+    connect(optBet[0], &QRadioButton::clicked, this, [this] { editor_.chooseBet(0); });
+    connect(optBet[1], &QRadioButton::clicked, this, [this] { editor_.chooseBet(1); });
+    connect(optStand, &QPushButton::clicked, this, [this] { moveButton(Move::Stand); });
+    connect(optHit, &QPushButton::clicked, this, [this] { moveButton(Move::Hit); });
+    connect(optDouble, &QPushButton::clicked, this, [this] { moveButton(Move::Double); });
+    connect(optSplit, &QPushButton::clicked, this, [this] { moveButton(Move::Split); });
+    connect(optSurr, &QPushButton::clicked, this, [this] { moveButton(Move::Surrender); });
+    connect(cmdDeviate, &QPushButton::clicked, this, &FrmStrategy::deviate);
+    connect(cmdLoad, &QPushButton::clicked, this, &FrmStrategy::load);
+    connect(cmdSave, &QPushButton::clicked, this, &FrmStrategy::save);
+    connect(cmdOptimize, &QPushButton::clicked, this, &FrmStrategy::optimize);
+    connect(cmdExit, &QPushButton::clicked, this, &FrmStrategy::exitEditor);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { showHelp(QStringLiteral("strategy"), this); });
+    connect(grdPlay->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                editor_.setCurrentCell(current.isValid() ? current.row() + 1 : 0,
+                                       current.isValid() ? current.column() + 1 : 0);
+            });
+    connect(grdPlay, &QTableWidget::itemSelectionChanged, this, &FrmStrategy::selectionChanged);
+    txtIRC->installEventFilter(this);
+    installDialogKeys(this, QStringLiteral("strategy"));
+}
+
+// ---- The three tabs -------------------------------------------------------------
+
+QWidget* FrmStrategy::countingTab() {
+    auto* tab = new QWidget;
+    txtCstrategy = named(new QLineEdit(tab), QStringLiteral("txtCstrategy"));
+    auto* name = new QHBoxLayout;
+    name->addWidget(new QLabel(QStringLiteral("Counting Strategy Name"), tab));
+    name->addWidget(txtCstrategy, 1);
+
+    auto* cards = new QGroupBox(tab);
+    auto* g = new QGridLayout(cards);
+    g->addWidget(new QLabel(QStringLiteral("Card"), cards), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Count Value"), cards), 1, 0);
+    const char* const labels[10] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "Ace"};
+    for (int i = 0; i < 10; ++i) {
+        auto* card = new QLabel(QString::fromLatin1(labels[i]), cards);
+        card->setAlignment(Qt::AlignCenter);
+        card->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+        Text1[i] = numberBox(cards, indexed("Text1", i));
+        g->addWidget(card, 0, i + 1);
+        g->addWidget(Text1[i], 1, i + 1);
+    }
+
+    txtIRC = numberBox(tab, QStringLiteral("txtIRC"));
+    auto* irc = new QHBoxLayout;
+    irc->addWidget(new QLabel(QStringLiteral("Initial Running Count"), tab));
+    irc->addWidget(txtIRC);
+    irc->addStretch();
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(name);
+    layout->addWidget(cards);
+    layout->addLayout(irc);
+    layout->addStretch();
+    return tab;
+}
+
+QWidget* FrmStrategy::playingTab() {
+    auto* tab = new QWidget;
+    grdPlay = named(new QTableWidget(tab), QStringLiteral("grdPlay"));
+    auto* dealer = new QLabel(QStringLiteral("DEALER UP CARD"), tab);
+    dealer->setAlignment(Qt::AlignCenter);
+    dealer->setFont(headFont(font()));
+    // "P L A Y E R  H A N D", one letter a line beside the grid.
+    auto* playerHand = new QLabel(QStringLiteral("P\nL\nA\nY\nE\nR\n\nH\nA\nN\nD"), tab);
+    playerHand->setAlignment(Qt::AlignCenter);
+    playerHand->setFont(headFont(font()));
+
+    lblPstrat = named(new QLabel(tab), QStringLiteral("lblPstrat"));
+    auto* pstrat = new QButtonGroup(tab);
+    optPstrat[0] =
+        named(new QRadioButton(QStringLiteral("Basic"), tab), QStringLiteral("optPstrat0"));
+    optPstrat[1] =
+        named(new QRadioButton(QStringLiteral("Custom"), tab), QStringLiteral("optPstrat1"));
+    pstrat->addButton(optPstrat[0], 0);
+    pstrat->addButton(optPstrat[1], 1);
+    auto* under = new QHBoxLayout;
+    under->addWidget(lblPstrat);
+    under->addSpacing(12);
+    under->addWidget(optPstrat[0]);
+    under->addWidget(optPstrat[1]);
+    under->addStretch();
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(dealer, 0, 1);
+    grid->addWidget(playerHand, 1, 0);
+    grid->addWidget(grdPlay, 1, 1);
+    grid->addLayout(under, 2, 1);
+
+    auto* system = new QGroupBox(QStringLiteral("Playing System"), tab);
+    auto* psys = new QButtonGroup(system);
+    optPsys[0] =
+        named(new QRadioButton(QStringLiteral("Basic"), system), QStringLiteral("optPsys0"));
+    optPsys[1] =
+        named(new QRadioButton(QStringLiteral("Custom"), system), QStringLiteral("optPsys1"));
+    psys->addButton(optPsys[0], 0);
+    psys->addButton(optPsys[1], 1);
+    auto* sl = new QVBoxLayout(system);
+    sl->addWidget(optPsys[0]);
+    sl->addWidget(optPsys[1]);
+
+    frmPlay = named(new QGroupBox(QStringLiteral("Playing Move"), tab), QStringLiteral("frmPlay"));
+    auto move = [this](const char* name, const char* text) {
+        auto* b =
+            named(new QPushButton(QString::fromLatin1(text), frmPlay), QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    optStand = move("optStand", "Stand");
+    optHit = move("optHit", "Hit");
+    optDouble = move("optDouble", "Double");
+    optSplit = move("optSplit", "Split");
+    optSurr = move("optSurr", "Surrender");
+    auto* ml = new QVBoxLayout(frmPlay);
+    for (auto* b : {optStand, optHit, optDouble, optSplit, optSurr}) ml->addWidget(b);
+
+    cmdDeviate =
+        named(new QPushButton(QStringLiteral("Deviate"), tab), QStringLiteral("cmdDeviate"));
+    cmdDeviate->setAutoDefault(false);
+    cmdDeviate->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: #c01010; color: white; font-weight: bold;"
+                       " padding: 5px 12px; border: 1px solid #600000; border-radius: 3px; }"
+                       "QPushButton:pressed { background-color: #900000; }"));
+
+    auto* side = new QVBoxLayout;
+    side->addSpacing(dealer->sizeHint().height());
+    side->addWidget(system);
+    side->addWidget(frmPlay);
+    side->addSpacing(8);
+    side->addWidget(cmdDeviate);
+    side->addStretch();
+
+    auto* layout = new QHBoxLayout(tab);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(side);
+    return tab;
+}
+
+QWidget* FrmStrategy::bettingTab() {
+    auto* tab = new QWidget;
+    txtBstrategy = named(new QLineEdit(tab), QStringLiteral("txtBstrategy"));
+    auto* name = new QHBoxLayout;
+    name->addWidget(new QLabel(QStringLiteral("Betting Strategy Name"), tab));
+    name->addWidget(txtBstrategy, 1);
+
+    auto* bet = new QGroupBox(QStringLiteral("Bet Strategy"), tab);
+    auto* betGroup = new QButtonGroup(bet);
+    optBet[1] =
+        named(new QRadioButton(QStringLiteral("Count bet"), bet), QStringLiteral("optBet1"));
+    optBet[0] = named(new QRadioButton(QStringLiteral("Flat bet"), bet), QStringLiteral("optBet0"));
+    betGroup->addButton(optBet[1], 1);
+    betGroup->addButton(optBet[0], 0);
+    auto* bl = new QVBoxLayout(bet);
+    bl->addWidget(optBet[1]);
+    bl->addWidget(optBet[0]);
+
+    auto* ins = new QGroupBox(QStringLiteral("Insurance Strategy"), tab);
+    auto* insGroup = new QButtonGroup(ins);
+    optIns[0] =
+        named(new QRadioButton(QStringLiteral("Never Insure"), ins), QStringLiteral("optIns0"));
+    optIns[1] = named(new QRadioButton(QStringLiteral("Insure when Count >="), ins),
+                      QStringLiteral("optIns1"));
+    insGroup->addButton(optIns[0], 0);
+    insGroup->addButton(optIns[1], 1);
+    txtIns = numberBox(ins, QStringLiteral("txtIns"));
+    auto* il = new QGridLayout(ins);
+    il->addWidget(optIns[0], 0, 0);
+    il->addWidget(optIns[1], 1, 0);
+    il->addWidget(txtIns, 1, 1);
+
+    auto* rows = new QGroupBox(tab);
+    auto* rl = new QGridLayout(rows);
+    rl->addWidget(new QLabel(QStringLiteral("Count"), rows), 0, 1, Qt::AlignCenter);
+    rl->addWidget(new QLabel(QStringLiteral("Units"), rows), 0, 2, Qt::AlignCenter);
+    for (int i = 0; i < kBetRows; ++i) {
+        rl->addWidget(
+            new QLabel(i < kBetRows - 1 ? QStringLiteral("<=") : QStringLiteral(">="), rows), i + 1,
+            0);
+        txtCount[i] = numberBox(rows, indexed("txtCount", i));
+        txtUnit[i] = numberBox(rows, indexed("txtUnit", i));
+        rl->addWidget(txtCount[i], i + 1, 1);
+        rl->addWidget(txtUnit[i], i + 1, 2);
+    }
+    rl->setVerticalSpacing(2);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(bet);
+    left->addWidget(ins);
+    left->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addWidget(rows);
+    columns->addStretch();
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(name);
+    layout->addLayout(columns);
+    return tab;
+}
+
+void FrmStrategy::formatGrid() {
+    grdPlay->setRowCount(kGridRows);
+    grdPlay->setColumnCount(kGridCols);
+    const QFont head = headFont(grdPlay->font());
+    for (int c = 1; c <= kGridCols; ++c) {
+        auto* item = new QTableWidgetItem(QString::fromStdString(columnLabel(tableColOfGrid(c))));
+        item->setFont(head);
+        item->setForeground(Qt::blue);
+        grdPlay->setHorizontalHeaderItem(c - 1, item);
+    }
+    for (int r = 1; r <= kGridRows; ++r) {
+        auto* item = new QTableWidgetItem(QString::fromStdString(rowLabel(tableRowOfGrid(r))));
+        item->setFont(head);
+        item->setTextAlignment(Qt::AlignCenter);
+        grdPlay->setVerticalHeaderItem(r - 1, item);
+        for (int c = 1; c <= kGridCols; ++c) {
+            auto* cell = new QTableWidgetItem;
+            cell->setTextAlignment(Qt::AlignCenter);
+            cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            grdPlay->setItem(r - 1, c - 1, cell);
+        }
+    }
+    QHeaderView* top = grdPlay->horizontalHeader();
+    top->setSectionResizeMode(QHeaderView::Fixed);
+    top->setDefaultSectionSize(kGridColumnWidth);
+    top->setHighlightSections(false);
+    QHeaderView* side = grdPlay->verticalHeader();
+    side->setSectionResizeMode(QHeaderView::Fixed);
+    side->setMinimumSectionSize(kGridRowHeight);
+    side->setDefaultSectionSize(kGridRowHeight);
+    side->setFixedWidth(kGridColumnWidth);
+    side->setHighlightSections(false);
+    grdPlay->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPlay->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grdPlay->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdPlay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdPlay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int frame = 2 * grdPlay->frameWidth();
+    grdPlay->setFixedSize(kGridColumnWidth * (kGridCols + 1) +
+                              grdPlay->verticalScrollBar()->sizeHint().width() + frame,
+                          top->sizeHint().height() + kGridRowHeight * kGridRowsShown + frame);
+}
+
+// ---- The seat's boxes ---------------------------------------------------------------
+
+SeatBoxes FrmStrategy::boxes() const {
+    SeatBoxes b;
+    b.countName = txtCstrategy->text().toStdString();
+    for (int i = 0; i < 10; ++i) b.countValue[i] = Text1[i]->text().toStdString();
+    b.initialRunningCount = txtIRC->text().toStdString();
+    b.betName = txtBstrategy->text().toStdString();
+    b.insure = optIns[1]->isChecked();
+    b.insureAt = txtIns->text().toStdString();
+    for (int i = 0; i < kBetRows; ++i) {
+        b.countLimit[i] = txtCount[i]->text().toStdString();
+        b.units[i] = txtUnit[i]->text().toStdString();
+    }
+    return b;
+}
+
+void FrmStrategy::strategyInit() {
+    setWindowTitle(QString::fromStdString(editor_.caption()));
+    optPlayer[editor_.seat()]->setChecked(true);
+    lblPstrat->setText(QString::fromStdString(editor_.playLabel()));
+    const SeatBoxes& b = editor_.shownBoxes();
+    txtCstrategy->setText(QString::fromStdString(b.countName));
+    for (int i = 0; i < 10; ++i) Text1[i]->setText(QString::fromStdString(b.countValue[i]));
+    txtIRC->setText(QString::fromStdString(b.initialRunningCount));
+    txtBstrategy->setText(QString::fromStdString(b.betName));
+    txtIns->setText(QString::fromStdString(b.insureAt));
+    for (int i = 0; i < kBetRows; ++i) {
+        txtCount[i]->setText(QString::fromStdString(b.countLimit[i]));
+        txtUnit[i]->setText(QString::fromStdString(b.units[i]));
+    }
+    optPstrat[editor_.customPlay() != 0 ? 1 : 0]->setChecked(true);
+    optBet[editor_.countBet() == 1 ? 1 : 0]->setChecked(true);
+    optIns[b.insure ? 1 : 0]->setChecked(true);
+}
+
+bool FrmStrategy::strategyMemSave() {
+    if (const auto refused = editor_.storeBoxes(boxes())) {
+        showRefused(this, *refused, QStringLiteral("Strategy"));
+        return false;
+    }
+    return true;
+}
+
+void FrmStrategy::seatChosen(int seat) {
+    if (seat == editor_.seat()) return;
+    if (const auto refused = editor_.chooseSeat(seat, boxes())) {
+        optPlayer[editor_.seat()]->setChecked(true);
+        showRefused(this, *refused, QStringLiteral("Strategy"));
+        return;
+    }
+    strategyInit();
+}
+
+bool FrmStrategy::eventFilter(QObject* watched, QEvent* e) {
+    // The initial running count is stored as soon as its box loses the focus.
+    if (watched == txtIRC && e->type() == QEvent::FocusOut && !storingIrc_) {
+        storingIrc_ = true;
+        if (const auto refused = editor_.storeInitialCount(txtIRC->text().toStdString()))
+            showRefused(this, *refused, QStringLiteral("Strategy"));
+        storingIrc_ = false;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// ---- The grid -------------------------------------------------------------------------
+
+void FrmStrategy::showPstrategy() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmPlay->setEnabled(editor_.movesEnabled());
+    refreshGrid();
+    QApplication::restoreOverrideCursor();
+}
+
+void FrmStrategy::refreshGrid() {
+    for (int r = 1; r <= kGridRows; ++r)
+        for (int c = 1; c <= kGridCols; ++c)
+            grdPlay->item(r - 1, c - 1)->setText(QString::fromStdString(editor_.cellText(r, c)));
+}
+
+void FrmStrategy::selectionChanged() {
+    const auto ranges = grdPlay->selectedRanges();
+    if (ranges.isEmpty()) {
+        editor_.clearSelection();
+        return;
+    }
+    int top = ranges[0].topRow(), left = ranges[0].leftColumn();
+    int bottom = ranges[0].bottomRow(), right = ranges[0].rightColumn();
+    for (const auto& r : ranges) {
+        top = std::min(top, r.topRow());
+        left = std::min(left, r.leftColumn());
+        bottom = std::max(bottom, r.bottomRow());
+        right = std::max(right, r.rightColumn());
+    }
+    editor_.select(top + 1, left + 1, bottom + 1, right + 1);
+}
+
+void FrmStrategy::viewChosen(EditorView view) {
+    editor_.setView(view);
+    showPstrategy();
+}
+
+void FrmStrategy::moveButton(Move move) {
+    if (const auto warning = editor_.moveButton(move)) {
+        warn(QString::fromStdString(*warning));
+        return;
+    }
+    refreshGrid();
+}
+
+void FrmStrategy::deviate() {
+    if (const auto warning = editor_.startDeviate()) {
+        warn(QString::fromStdString(*warning));
+        return;
+    }
+    if (!optPsys[1]->isChecked()) {
+        optPsys[1]->setChecked(true);
+        showPstrategy();
+    }
+    const int row = tableRowOfGrid(editor_.currentRow());
+    const int col = tableColOfGrid(editor_.currentCol());
+    FrmDeviation dialog(state_.sm.deviationTable[col][row], row, col, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    editor_.finishDeviate(dialog.text());
+    showPstrategy();
+}
+
+// ---- Load, Save, Optimize, Exit ----------------------------------------------------------
+
+void FrmStrategy::warn(const QString& text) {
+    msgbox::show(this, QMessageBox::Warning, QStringLiteral("Strategy"), text);
+}
+
+void FrmStrategy::load() {
+    filedialogs::Request request;
+    request.title = QString::fromLatin1(kStrategyFileTitle);
+    request.filter = QString::fromLatin1(kStrategyFilter);
+    request.defaultSuffix = QStringLiteral("stg");
+    request.folder = QDir::currentPath();
+    const QString chosen = filedialogs::choose(this, request);
+    if (chosen.isEmpty()) return;
+    StrategyModel tables = state_.sm;
+    const LoadOutcome outcome = loadStrategyFile(
+        chosen.toStdString(), QDir::currentPath().toStdString(), tables,
+        [this](const std::string& name) {
+            return msgbox::show(this, QMessageBox::Question,
+                                QString::fromLatin1(kStrategyFileTitle),
+                                QStringLiteral("The data folder already holds a strategy file "
+                                               "named %1.\nReplace it with the one you chose?")
+                                    .arg(QString::fromStdString(name)),
+                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        });
+    if (!outcome.problem.empty()) {
+        warn(QString::fromStdString(outcome.problem));
+        return;
+    }
+    if (!outcome.loaded) return;
+    editor_.loaded(outcome.name, tables);
+    showPstrategy();
+    strategyInit();
+    if (!outcome.warning.empty()) warn(QString::fromStdString(outcome.warning));
+}
+
+void FrmStrategy::save() {
+    if (!strategyMemSave()) return;
+    filedialogs::Request request;
+    request.save = true;
+    request.title = QString::fromLatin1(kStrategyFileTitle);
+    request.filter = QString::fromLatin1(kStrategyFilter);
+    request.defaultSuffix = QStringLiteral("stg");
+    request.folder = QDir::currentPath();
+    const QString chosen = filedialogs::choose(this, request);
+    if (chosen.isEmpty()) return;
+    const SaveName name = strategySaveName(chosen.toStdString(), QDir::currentPath().toStdString());
+    if (!name.refusal.empty()) {
+        warn(QString::fromStdString(name.refusal));
+        return;
+    }
+    if (name.askReplace &&
+        msgbox::show(this, QMessageBox::Question, QString::fromLatin1(kStrategyFileTitle),
+                     QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                         .arg(QString::fromStdString(name.name)),
+                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (const auto failure = editor_.save(name.name))
+        msgbox::show(this, QMessageBox::Critical, QString::fromLatin1(kStrategyFileTitle),
+                     QString::fromStdString(*failure));
+    setWindowTitle(QString::fromStdString(editor_.caption()));
+}
+
+void FrmStrategy::optimize() {
+    if (msgbox::show(this, QMessageBox::Question, QStringLiteral("Larkvale BlackJack"),
+                     QString::fromLatin1(kOptimizeQuestion),
+                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // The shipped file, never the data folder's copy, which settings saves rewrite.
+    const QString shippedDefault = QDir(shipped_).filePath(QStringLiteral("default.stg"));
+    if (const auto failure = editor_.optimize(shippedDefault.toStdString())) {
+        warn(QString::fromStdString(*failure));
+        return;
+    }
+    showPstrategy();
+}
+
+void FrmStrategy::exitEditor() {
+    if (!strategyMemSave()) return;
+    accept();
+}
+
+void FrmStrategy::closeEvent(QCloseEvent* e) {
+    e->ignore();  // no close box: "Exit" stores the boxes first
+}
+
+}  // namespace korvo
