@@ -8,13 +8,20 @@
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include "drills/frmdrill.h"
 #include "drills/frmpdrill.h"
 #include "engine/card.h"
 #include "shell/frminsurance.h"
 #include "shell/frmmain.h"
+#include "shell/frmoptions.h"
+#include "shell/frmplayers.h"
+#include "shell/frmrules.h"
 #include "shell/frmsplash.h"
+#include "strategy/frmdeviation.h"
+#include "strategy/frmstrategy.h"
 #include "table/tabledisplay.h"
 #include "uitestutil.h"
 
@@ -294,4 +301,47 @@ TEST(Shots, WhatThePlayerMustRead) {
     v.movePointerToCard(1, 1, 7);
     v.showActionFrame(1, buttons);
     save(&w, "seven_cards_pointer");
+}
+
+TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
+    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    DataFolder data;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.start();
+    state.gs.bankroll[1] = 1012.5f;
+    {
+        FrmRules d(state.gs, &w);
+        d.show();
+        save(&d, "frmRules");
+    }
+    {
+        FrmOptions d(w.engine(), &w);
+        d.show();
+        save(&d, "frmOptions");
+    }
+    {
+        FrmPlayers d(state, w.engine(), KORVO_RESOURCES, &w);
+        d.show();
+        save(&d, "frmPlayers");
+    }
+    {
+        FrmStrategy s(state, KORVO_RESOURCES, &w);
+        s.show();
+        const char* const tabs[] = {"frmStrategy_counting", "frmStrategy_playing",
+                                    "frmStrategy_betting"};
+        for (int i = 0; i < 3; ++i) {
+            s.tabStrategy->setCurrentIndex(i);
+            save(&s, tabs[i]);
+        }
+        s.tabStrategy->setCurrentIndex(1);
+        s.grdPlay->setCurrentCell(11, 8);
+        s.grdPlay->scrollToItem(s.grdPlay->item(30, 0));
+        save(&s, "frmStrategy_playing_scrolled");
+    }
+    {
+        FrmDeviation d("S>=2", 16, 10, &w);
+        d.show();
+        save(&d, "frmDeviation");
+    }
 }

@@ -62,7 +62,16 @@ FrmDeviation::FrmDeviation(const std::string& cellText, int row, int col, QWidge
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
 
+    auto* cell = new QLabel(
+        QStringLiteral("%1 against %2")
+            .arg(QString::fromStdString(rowLabel(row)), QString::fromStdString(columnLabel(col))),
+        this);
+    QFont bold = cell->font();
+    bold.setBold(true);
+    cell->setFont(bold);
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(cell);
     layout->addWidget(chkNone);
     layout->addLayout(g);
     layout->addLayout(buttons);
@@ -79,7 +88,7 @@ FrmDeviation::FrmDeviation(const std::string& cellText, int row, int col, QWidge
             w->setEnabled(!none);
     };
     enable(opened_.none);
-    setFixedSize(sizeHint());
+    setFixedSize(sizeHint().expandedTo(QSize(240, 0)));
 
     connect(chkNone, &QCheckBox::toggled, this, enable);
     connect(cmdOK, &QPushButton::clicked, this, &FrmDeviation::ok);

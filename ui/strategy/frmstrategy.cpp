@@ -306,6 +306,8 @@ QWidget* FrmStrategy::bettingTab() {
         rl->addWidget(txtUnit[i], i + 1, 2);
     }
     rl->setVerticalSpacing(2);
+    rl->setColumnMinimumWidth(0, 24);
+    rl->setRowStretch(kBetRows + 1, 1);
 
     auto* left = new QVBoxLayout;
     left->addWidget(bet);
@@ -313,7 +315,8 @@ QWidget* FrmStrategy::bettingTab() {
     left->addStretch();
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
-    columns->addWidget(rows);
+    columns->addSpacing(12);
+    columns->addWidget(rows, 0, Qt::AlignTop | Qt::AlignLeft);
     columns->addStretch();
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(name);
