@@ -57,6 +57,14 @@ void typeInto(QWidget* box, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// The player declines insurance whenever it is offered.
+bool declineInsurance(FrmMain& w) {
+    FrmInsurance* ins = w.insuranceDialog();
+    if (!ins || !ins->isVisible()) return false;
+    ins->cmdNo->click();
+    return true;
+}
+
 QString lastMessage() {
     return msgbox::log().isEmpty() ? QString() : msgbox::log().last();
 }
@@ -245,6 +253,7 @@ TEST_F(Dialogs, DisplayCountHidesAndShowsTheCountLabelsBeforeOk) {
     TableDisplay* table = w.table();
     bool checked = false;
     clock.onIdle = [&] {
+        if (declineInsurance(w)) return;
         FrmBaction* bet = w.betDialog();
         if (!bet || !bet->isVisible()) return;
         if (!checked) {
@@ -359,6 +368,7 @@ TEST_F(Dialogs, AWongInSeatIsStoredAsNoneAndJoinsTheGameFromTheButton) {
     int phase = 0;
     std::vector<QString> betCaptions;
     clock.onIdle = [&] {
+        if (declineInsurance(w)) return;
         if (w.table()->actionsVisible()) {  // the human seats stand
             w.table()->cmdStand->click();
             return;
@@ -417,6 +427,7 @@ TEST_F(Dialogs, OkDuringAGameDropsTheRoundAndRestartsTheTableWithTheNewSeats) {
     bool reseated = false;
     float bankrollBeforeBet = 0;
     clock.onIdle = [&] {
+        if (declineInsurance(w)) return;
         if (w.table()->actionsVisible()) {
             if (rounds >= 3 && !reseated) {
                 // Seat 1 has bet and holds its cards; seat 2 leaves, seat 3 sits down.
