@@ -187,6 +187,24 @@ TEST_F(Editor, MoveButtonsAndDeviateWarnBeforeAnyCellIsChosen) {
     EXPECT_EQ(state.sm.playTable, shipped.playTable);
 }
 
+TEST_F(Editor, AGridReachedByTheKeyboardHasNoCellUntilThePlayerChoosesOne) {
+    // The focus was in a box of the first tab; the grid's tab comes up.
+    s->tabStrategy->setCurrentIndex(0);
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    s->txtCstrategy->setFocus();
+    s->tabStrategy->setCurrentIndex(1);
+    s->grdPlay->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(s->grdPlay->hasFocus());
+    EXPECT_FALSE(s->editor().hasCurrentCell());
+    s->cmdDeviate->click();
+    EXPECT_EQ(lastMessage(), "You must first select a play cell");
+    // The arrow keys still move into the grid.
+    s->grdPlay->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s->grdPlay, Qt::Key_Down);
+    EXPECT_TRUE(s->editor().hasCurrentCell());
+}
+
 TEST_F(Editor, DeviateWritesTheDialogsTextIntoTheCustomTable) {
     clickCell(11, 8);  // hard 16 against 10
     whenShown<FrmDeviation>([](FrmDeviation* d) {

@@ -61,10 +61,11 @@ void setBoxText(QWidget* box, const QString& text) {
 }
 
 void showRefused(QWidget* dialog, const RefusedValue& refused, const QString& title) {
-    msgbox::show(dialog, QMessageBox::Warning, title, QString::fromStdString(refused.message));
+    // The old value is back in its box by the time the message says so.
     auto* box = dialog->findChild<QWidget*>(QString::fromStdString(refused.box));
+    if (box) setBoxText(box, QString::fromStdString(refused.oldText));
+    msgbox::show(dialog, QMessageBox::Warning, title, QString::fromStdString(refused.message));
     if (!box) return;
-    setBoxText(box, QString::fromStdString(refused.oldText));
     // A box on a tab that is not showing: its tab comes to the front.
     for (QWidget* w = box; w && w != dialog; w = w->parentWidget()) {
         QWidget* stack = w->parentWidget();

@@ -56,6 +56,22 @@ QFont headFont(const QFont& base) {
     return f;
 }
 
+// The playing grid. A view that gains the focus by the keyboard, or because
+// the control that had it was hidden with its tab, makes its first cell
+// current by itself; here a cell becomes current only when the player
+// chooses one, so that Deviate names the cell the player meant.
+class PlayGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        const bool hadCurrent = currentIndex().isValid();
+        QTableWidget::focusInEvent(e);
+        if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+    }
+};
+
 const char* const kStrategyFileTitle = "Strategy File";
 const char* const kStrategyFilter = "Strategy (*.stg)";
 
@@ -180,7 +196,7 @@ QWidget* FrmStrategy::countingTab() {
 
 QWidget* FrmStrategy::playingTab() {
     auto* tab = new QWidget;
-    grdPlay = named(new QTableWidget(tab), QStringLiteral("grdPlay"));
+    grdPlay = named(new PlayGrid(tab), QStringLiteral("grdPlay"));
     auto* dealer = new QLabel(QStringLiteral("DEALER UP CARD"), tab);
     dealer->setAlignment(Qt::AlignCenter);
     dealer->setFont(headFont(font()));
