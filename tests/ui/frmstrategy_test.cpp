@@ -80,6 +80,22 @@ void whenShown(std::function<void(D*)> act) {
     });
 }
 
+// A deviation dialog that opens where none should is closed again, so that
+// the test fails instead of waiting for it. Stops looking when it goes.
+struct NoDeviationDialog {
+    NoDeviationDialog() {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<FrmDeviation*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the deviation dialog opened: " << d->windowTitle().toStdString();
+                d->reject();
+            }
+        });
+        timer.start(0);
+    }
+    QTimer timer;
+};
+
 // Answers every message box with `answer` for the life of the object.
 struct Answer {
     explicit Answer(QMessageBox::StandardButton answer) { msgbox::presetAnswer(answer); }
@@ -178,6 +194,7 @@ TEST_F(Editor, ABlockSelectedFromItsLowerRightCornerIsSetByOnePress) {
 
 TEST_F(Editor, MoveButtonsAndDeviateWarnBeforeAnyCellIsChosen) {
     s->tabStrategy->setCurrentIndex(0);  // as it opens: the grid never touched
+    NoDeviationDialog guard;
     s->cmdDeviate->click();
     EXPECT_EQ(lastMessage(), "You must first select a play cell");
     EXPECT_TRUE(s->optPsys[0]->isChecked());
@@ -197,6 +214,7 @@ TEST_F(Editor, AGridReachedByTheKeyboardHasNoCellUntilThePlayerChoosesOne) {
     s->grdPlay->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(s->grdPlay->hasFocus());
     EXPECT_FALSE(s->editor().hasCurrentCell());
+    NoDeviationDialog guard;
     s->cmdDeviate->click();
     EXPECT_EQ(lastMessage(), "You must first select a play cell");
     // The arrow keys still move into the grid.
