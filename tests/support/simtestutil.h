@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,6 +62,28 @@ inline std::string joinCrlf(const std::vector<std::string>& lines) {
 inline std::string settingsText(const std::map<int, std::string>& changes = {}) {
     auto lines = crlfLines(readText(resource("bj.rul")));
     for (const auto& [n, text] : changes) lines.at(static_cast<size_t>(n - 1)) = text;
+    return joinCrlf(lines);
+}
+
+// Where a cell of a strategy file lies: the playing table's row r is line
+// r - 3 of the file, the deviation table's line r + 33 (both numbered from
+// 1); the dealer's card c is item c - 2 of the line.
+struct StgCell {
+    int dealer, row;
+    std::string text;
+    bool deviation = false;
+};
+
+// The shipped default.stg with some cells replaced.
+inline std::string strategyText(const std::vector<StgCell>& cells) {
+    auto lines = crlfLines(readText(resource("default.stg")));
+    for (const StgCell& c : cells) {
+        std::string& line = lines.at(static_cast<size_t>(c.deviation ? c.row + 33 : c.row - 3) - 1);
+        size_t begin = 0;
+        for (int i = 2; i < c.dealer; ++i) begin = line.find(',', begin) + 1;
+        const size_t end = std::min(line.find(',', begin), line.size());
+        line.replace(begin, end - begin, "\"" + c.text + "\"");
+    }
     return joinCrlf(lines);
 }
 
