@@ -13,8 +13,11 @@ MoveDecision Engine::decideMove() const {
     MoveDecision d;
     const int total = t.handTotal[h][p];
     const int first = t.playerCards[1][h][p];
-    const bool pair =
-        t.cardCount == 2 && first == t.playerCards[2][h][p] && t.handCount[p] < kMaxHands;
+    const bool split = t.hasSplit[p] != 0;
+    // A pair is played on its pair row only while the seat may split it:
+    // fewer than three hands, and under "split once" no split yet.
+    const bool maySplit = t.handCount[p] < kMaxHands && !(gs.splitOnce != 0 && split);
+    const bool pair = t.cardCount == 2 && first == t.playerCards[2][h][p] && maySplit;
     if (pair)
         d.row = pairRow(first);
     else if (t.softAces[p] != 0)
@@ -33,7 +36,6 @@ MoveDecision Engine::decideMove() const {
         if (dev.appliesAt(t.runningCount[p])) d.move = dev.move;
     }
 
-    const bool split = t.hasSplit[p] != 0;
     const bool twoCards = t.cardCount == 2;
     switch (d.move) {
         case Move::Double: {
@@ -42,7 +44,10 @@ MoveDecision Engine::decideMove() const {
             const bool ok = (gs.doubleAfterSplit != 0 || !split) && twoCards &&
                             (gs.doubleNineToEleven == 0 || d.row <= 11) &&
                             (gs.doubleTenEleven == 0 || d.row == 10 || d.row == 11);
-            if (!ok) d.move = Move::Hit;
+            // A double the rules refuse: soft 18 to 20 (A7, A8, A9) stand,
+            // every other hand hits.
+            if (!ok)
+                d.move = d.row >= softRow(18) && d.row <= softRow(20) ? Move::Stand : Move::Hit;
             break;
         }
         case Move::Split:

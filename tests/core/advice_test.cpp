@@ -81,6 +81,79 @@ TEST_F(Decision, RowsAndRuleChecks) {
     EXPECT_EQ(decide({8, 8}, 10, 3, 3, true).row, 16);
 }
 
+// Where the rules refuse a "D" the shipped table holds on soft 18 and 19
+// (A7 against 2-6, A8 against 6), the hand stands: "double, else stand".
+// Other refused doubles still hit.
+TEST_F(Decision, ASoftEighteenToTwentyThatCannotDoubleStands) {
+    struct Case {
+        std::vector<int> cards;
+        int handCount;
+        bool split;
+        const char *anyTwo, *nineToEleven, *tenEleven;  // moves against 2..10, A
+    };
+    const Case cases[] = {
+        {{11, 2, 6}, 1, false, "SSSSSSSSSS", "SSSSSSSSSS", "SSSSSSSSSS"},  // soft 19
+        {{11, 3, 4}, 1, false, "SSSSSSSHHH", "SSSSSSSHHH", "SSSSSSSHHH"},  // soft 18
+        {{11, 11, 6}, 1, false, "SSSSSSSHHH", "SSSSSSSHHH", "SSSSSSSHHH"},
+        {{11, 7}, 1, false, "DDDDDSSHHH", "SSSSSSSHHH", "SSSSSSSHHH"},
+        {{11, 8}, 1, false, "SSSSDSSSSS", "SSSSSSSSSS", "SSSSSSSSSS"},
+        {{7, 11}, 2, true, "SSSSSSSHHH", "SSSSSSSHHH", "SSSSSSSHHH"},      // after a split, no DAS
+        {{11, 2}, 1, false, "HHHDDHHHHH", "HHHHHHHHHH", "HHHHHHHHHH"},     // soft 13 hits
+        {{11, 2, 4}, 1, false, "HHHHHHHHHH", "HHHHHHHHHH", "HHHHHHHHHH"},  // soft 17
+        {{5, 2, 4}, 1, false, "HHHHHHHHHH", "HHHHHHHHHH", "HHHHHHHHHH"},   // hard 11
+    };
+    for (const Case& c : cases) {
+        int rule = 0;
+        for (const char* moves : {c.anyTwo, c.nineToEleven, c.tenEleven}) {
+            gs.doubleAnyTwo = rule == 0;
+            gs.doubleNineToEleven = rule == 1;
+            gs.doubleTenEleven = rule == 2;
+            for (int dealer = 2; dealer <= 11; ++dealer) {
+                const MoveDecision d = decide(c.cards, dealer, c.handCount, 1, c.split);
+                EXPECT_EQ(code(d), std::string(1, moves[dealer - 2]))
+                    << ::testing::PrintToString(c.cards) << " vs " << dealer << ", rule " << rule;
+            }
+            ++rule;
+        }
+    }
+    // A deviation's refused double is judged alike.
+    gs.doubleAnyTwo = 1, gs.doubleNineToEleven = gs.doubleTenEleven = 0;
+    gs.customPlay[1] = 1;
+    sm.deviationTable[9][29] = "D>=2";
+    sm.deviationTable[9][17] = "D>=2";
+    EXPECT_EQ(code(decide({11, 9}, 9, 1, 1, false, 2)), "D");
+    EXPECT_EQ(code(decide({11, 4, 5}, 9, 1, 1, false, 2)), "S");
+    EXPECT_EQ(code(decide({10, 4, 3}, 9, 1, 1, false, 2)), "H");
+}
+
+// Under "split once" a pair after a split is played on its total's row, as
+// a pair on the third hand is; splitting up to three hands splits it.
+TEST_F(Decision, APairAfterASplitIsSplitOnlyWhereTheHouseAllowsIt) {
+    struct Case {
+        std::vector<int> cards;
+        int dealer, handCount, hand;
+        bool split;
+        int once;
+        const char* move;
+        int row;
+    };
+    const Case cases[] = {
+        {{8, 8}, 10, 2, 1, true, 1, "H", 16},  {{8, 8}, 10, 2, 2, true, 1, "H", 16},
+        {{8, 8}, 6, 2, 1, true, 1, "S", 16},   {{8, 8}, 10, 2, 1, true, 0, "P", 36},
+        {{8, 8}, 10, 2, 2, true, 0, "P", 36},  {{8, 8}, 10, 1, 1, false, 1, "P", 36},
+        {{8, 8}, 10, 3, 1, true, 0, "H", 16},  {{5, 5}, 6, 2, 1, true, 1, "H", 10},
+        {{10, 10}, 6, 2, 2, true, 1, "S", 20},
+    };
+    for (const Case& c : cases) {
+        gs.splitOnce = static_cast<int16_t>(c.once);
+        gs.splitMultiple = static_cast<int16_t>(1 - c.once);
+        const MoveDecision d = decide(c.cards, c.dealer, c.handCount, c.hand, c.split);
+        EXPECT_EQ(code(d), c.move) << ::testing::PrintToString(c.cards) << " vs " << c.dealer
+                                   << " once " << c.once << " hands " << c.handCount;
+        EXPECT_EQ(d.row, c.row) << ::testing::PrintToString(c.cards) << " vs " << c.dealer;
+    }
+}
+
 TEST_F(Decision, DeviationsByTheRunningCount) {
     sm.deviationTable[10][16] = "S>=2";
     sm.deviationTable[4][12] = "H<=-1";
@@ -409,4 +482,92 @@ TEST_F(Errors, TheAdviceButtonTellsTheMove) {
     round({10, 10, 6, 7});
     EXPECT_EQ(view.tutor, (std::vector<std::string>{""}));
     EXPECT_EQ(engine.t.playingErrors[1], 1);  // and no error to record
+}
+
+// The human who stands on a soft 18 or 19 that cannot be doubled, or does
+// not split a pair the house will not split again, plays right: the tutor
+// advises it and no error is recorded.
+TEST_F(Errors, StandingOnASoftEighteenThatCannotDoubleAndNotResplittingAreRight) {
+    betFor[1] = 30;
+    view.onTurn = [this](FakeTable&) {
+        engine.recommendButton();
+        const char key = nextMove < moves.size() ? moves[nextMove++] : 'S';
+        if (!engine.playKey(key)) refused += key;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> cards;
+        const char* script;
+        int tenEleven, once;
+        std::vector<std::string> advice;
+        int errors;
+    };
+    const Case cases[] = {
+        {"A,3 hits to A,3,4 against 2 and stands",
+         {11, 2, 3, 10, 4},
+         "HS",
+         0,
+         0,
+         {"You should HIT", "You should STAND"},
+         0},
+        {"A,7 against 6 under 10-11 stands", {11, 6, 7, 10}, "S", 1, 0, {"You should STAND"}, 0},
+        {"A,7 against 6 under any two doubles: standing is an error",
+         {11, 6, 7, 10},
+         "S",
+         0,
+         0,
+         {"You should DOUBLE"},
+         1},
+        {"split once: the second 8-8 against 10 is a hard 16",
+         {8, 10, 8, 7, 8, 3, 10},
+         "PHHSHS",
+         0,
+         1,
+         {"You should SPLIT", "You should HIT", "You should HIT", "You should STAND",
+          "You should HIT", "You should STAND"},
+         0},
+        {"split up to three hands: not splitting the second 8-8 is an error",
+         {8, 10, 8, 7, 8, 3, 10},
+         "PHHSHS",
+         0,
+         0,
+         {"You should SPLIT", "You should HIT", "You should SPLIT", "You should STAND",
+          "You should HIT", "You should STAND"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gs.doubleAnyTwo = c.tenEleven == 0;
+        gs.doubleTenEleven = static_cast<int16_t>(c.tenEleven);
+        gs.splitOnce = static_cast<int16_t>(c.once);
+        gs.splitMultiple = static_cast<int16_t>(1 - c.once);
+        engine.t.shoeCards = 0;  // a fresh game and deck for every case
+        view.tutor.clear();
+        round(c.cards, c.script);
+        EXPECT_EQ(refused, "");
+        EXPECT_EQ(view.tutor, c.advice);
+        EXPECT_EQ(engine.t.playingErrors[1], c.errors);
+    }
+}
+
+// Computer seats split a second pair only where the house allows it.
+TEST_F(Decision, AComputerSeatResplitsOnlyUnderMultipleSplits) {
+    gs.seatType = {0, kSeatComputer, kSeatNone, kSeatNone};
+    for (const int once : {1, 0}) {
+        gs.splitOnce = static_cast<int16_t>(once);
+        gs.splitMultiple = static_cast<int16_t>(1 - once);
+        engine.t.shoeCards = 0;
+        round({8, 10, 8, 7, 8, 3, 10, 10, 10, 10});
+        EXPECT_EQ(view.results.size(), once ? 2u : 3u) << "once " << once;
+    }
+}
+
+// Computer seats stand on a soft 18 of three cards against 2-6 and hit a soft 17.
+TEST_F(Decision, AComputerSeatStandsOnASoftEighteenOfThreeCards) {
+    gs.seatType = {0, kSeatComputer, kSeatNone, kSeatNone};
+    round({11, 4, 3, 10, 4, 3});  // A,3 hits to soft 18 against 4, stands; dealer 14 draws 3
+    EXPECT_EQ(view.results, (std::vector<std::string>{"1 1 18 Win"}));
+    // A,2 hits to soft 17 against 4, whose "D" is a hit on three cards: hard 12 stands.
+    round({11, 4, 2, 10, 4, 5, 10});
+    EXPECT_EQ(view.results, (std::vector<std::string>{"1 1 12 Win"}));
 }
