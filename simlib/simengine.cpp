@@ -149,6 +149,12 @@ constexpr int plainRow(int32_t total, bool soft) {
     return !soft ? total : total == 21 ? 21 : total + 9;
 }
 
+// What a "D" the rules refuse becomes: a stand on soft 18 to 20 (rows A7,
+// A8, A9), a hit on every other row.
+constexpr Move refusedDouble(int row) {
+    return row >= 27 && row <= 29 ? MoveStand : MoveHit;
+}
+
 struct HandStates {
     uint8_t next[kStates][16];  // [state][card drawn]
     uint8_t twoCards[16][16];
@@ -210,6 +216,9 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     doubleAfterSplit_ = s.doubleAfterSplit != 0;
     insurance_ = s.insuranceOffered != 0;
     surrender_ = s.surrenderOffered != 0;
+    // Under split once a seat that has split (holds two hands) plays a pair
+    // on its total's row, as any seat does with three hands.
+    pairRowHands_ = s.splitOnce != 0 ? 2 : 3;
 
     for (int c = 2; c <= 11; ++c)
         for (int p = 1; p <= kSeats; ++p) countLanes_[c][p] = s.countValue[c][p];
@@ -242,18 +251,20 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
                            : plainRow(kTwoCards.total[a][b], kTwoCards.softAces[a][b] != 0);
                 Move m = moves[row];
                 if (m == MoveNone) m = MoveStand;  // not a move code: the seat stands
-                if ((m == MoveDouble && !canDoubleRow_[row]) || (m == MoveSplit && row < 30) ||
-                    (m == MoveSurrender && !surrender_))
+                if (m == MoveDouble && !canDoubleRow_[row]) m = refusedDouble(row);
+                if ((m == MoveSplit && row < 30) || (m == MoveSurrender && !surrender_))
                     m = MoveHit;
                 opening_[up][a][b] = m;
                 alwaysMoveByMove_[up][a][b] = MoveSplit;
             }
-        // Later, every move but a stand takes a card.
+        // Later (three cards or more, so no double) every move takes a card
+        // but a stand and a "D" on soft 18 to 20.
         bool stands[kStates];
         for (int st = 0; st < kStates; ++st) {
             const int32_t total = stateTotal(static_cast<uint8_t>(st));
-            const Move m =
-                total < 2 || total > 21 ? MoveStand : moves[plainRow(total, (st & kSoftFlag) != 0)];
+            const int row = plainRow(total, (st & kSoftFlag) != 0);
+            Move m = total < 2 || total > 21 ? MoveStand : moves[row];
+            if (m == MoveDouble) m = refusedDouble(row);
             stands[st] = st == kBust || m == MoveStand || m == MoveNone;
         }
         for (int st = 0; st < kStates; ++st) {
@@ -746,7 +757,8 @@ void SimEngine::simPlaySeat() {
         int32_t total = h->total;
         bool handOver = false;
         while (!handOver) {
-            const bool pair = (cc == 2) & (h->card(0) == h->card(1)) & (st.handCount < 3);
+            const bool pair =
+                (cc == 2) & (h->card(0) == h->card(1)) & (st.handCount < pairRowHands_);
             const int row = pair ? h->card(0) + 28 : plainRow(total, soft != 0);
             Move move = moves[row];
             if (custom) {
@@ -761,18 +773,20 @@ void SimEngine::simPlaySeat() {
             // plain branches predict better here than a jump table.
             bool dbl = false;
             if (move != MoveHit) {
+                if (move == MoveDouble) {
+                    // Doubling needs two cards, a row the doubling rule
+                    // allows and, after a split, doubling after splits;
+                    // otherwise it is a stand on soft 18 to 20, else a hit.
+                    dbl = !((st.handCount > 1 && !doubleAfterSplit_) || cc != 2 ||
+                            !canDoubleRow_[row]);
+                    if (!dbl) move = refusedDouble(row);
+                }
                 if (move == MoveStand || move == MoveNone) {  // not a move code: the seat stands
                     h->total = total;
                     handOver = true;
                     continue;
                 }
-                if (move == MoveDouble) {
-                    // Doubling needs two cards, a row the doubling rule
-                    // allows and, after a split, doubling after splits;
-                    // otherwise it is a hit.
-                    dbl = !((st.handCount > 1 && !doubleAfterSplit_) || cc != 2 ||
-                            !canDoubleRow_[row]);
-                } else if (move == MoveSplit) {
+                if (move == MoveSplit) {
                     // Only a pair row splits; a "P" anywhere else is a hit.
                     if (row >= 30) {
                         st.softAces = soft;
@@ -788,7 +802,8 @@ void SimEngine::simPlaySeat() {
                         total = h->total;
                         continue;
                     }
-                } else if (surrender_ && hand == 1 && cc == 2 && st.handCount == 1) {
+                } else if (move == MoveSurrender && surrender_ && hand == 1 && cc == 2 &&
+                           st.handCount == 1) {
                     // Surrender is for the first two cards of a hand never
                     // split; otherwise it is a hit.
                     h->held = cc;

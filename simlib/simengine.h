@@ -267,6 +267,7 @@ private:
     // settings, copied into compact form once per run
     bool casino_ = false;
     bool hitSoft17_ = false, doubleAfterSplit_ = false, insurance_ = false, surrender_ = false;
+    int32_t pairRowHands_ = 3;  // a pair uses its pair row while the seat holds fewer hands
     int32_t decks_ = 0, riffleSize_ = 1, shuffleLoops_ = 0, washEvery_ = 0;
     std::array<int32_t, kSeats + 1> countBet_{}, betUnit_{}, customPlay_{}, insureByCount_{},
         insureAtCount_{};

@@ -218,19 +218,22 @@ TEST(SimInputs, BadInputsWriteNoResults) {
 }
 
 TEST(SimInputs, UnusedRulesChangeNothing) {
-    // doubleAnyTwo, splitOnce and splitMultiple are read but play no part.
+    // doubleAnyTwo and splitMultiple are read but play no part; only
+    // splitOnce says how often a seat may split.
+    struct Case {
+        std::map<int, std::string> changes;
+        bool same;
+    };
     std::string first;
-    for (const auto& changes :
-         {std::map<int, std::string>{}, std::map<int, std::string>{{5, "0,0,0"}, {6, "1,0"}},
-          std::map<int, std::string>{{6, "0,0"}}}) {
+    for (const Case& c : {Case{{}, true}, Case{{{5, "0,0,0"}, {6, "0,0"}}, true},
+                          Case{{{6, "0,1"}}, true}, Case{{{6, "1,0"}}, false}}) {
         Scratch dir;
-        dir.writeInputs(changes);
+        dir.writeInputs(c.changes);
         ASSERT_EQ(runSimulation(nullptr, 20000, 1, RunOptions{dir.path(), 99}), RunResult::Written);
         const std::string out = readText(dir / "simoutput.sim");
-        if (first.empty()) {
+        if (first.empty())
             first = out;
-        } else {
-            EXPECT_EQ(out, first);
-        }
+        else
+            EXPECT_EQ(out == first, c.same);  // split once: no second split
     }
 }

@@ -87,6 +87,13 @@ const std::vector<PlayCase> kPlayCases = {
      3,
      9,
      {{StatWon, 3}, {StatWonSingle, 3}}},
+    {"split once: the second 8-8 plays hard 16",
+     [](SimSettings& s) { s.splitOnce = 1, s.splitMultiple = 0; },
+     {8, 6, 8, 10, 8, 10, 9},
+     20,
+     2,
+     7,
+     {{StatWon, 2}, {StatWonSingle, 2}}},
     {"10,11 only: D on hard 9 is a hit",
      [](SimSettings& s) { s.doubleAnyTwo = 0, s.doubleTenEleven = 1; },
      {5, 4, 4, 10, 10, 10},
@@ -116,12 +123,12 @@ const std::vector<PlayCase> kPlayCases = {
      1,
      6,
      {{StatWonSingle, 1}}},
-    {"9,10,11: D on soft 18 is a hit",
+    {"9,10,11: D on soft 18 stands",
      [](SimSettings& s) { s.doubleNineToEleven = 1; },
-     {11, 4, 7, 10, 10, 10},
+     {11, 4, 7, 10, 10},
      10,
      1,
-     6,
+     5,
      {{StatWonSingle, 1}}},
     {"no double after split: D on a split hand is a hit",
      {},
@@ -420,4 +427,63 @@ TEST(SimPlay, LongHandsHoldTwentyTwoCards) {
     EXPECT_EQ(e->seat[1].handsPlayed, 1);
     EXPECT_EQ(e->seat[1].handStats[StatLostSingle], 1);
     EXPECT_EQ(e->census(), fullShoe(8));
+}
+
+// Where the rules refuse a "D" on soft 18 to 20 the seat stands ("double,
+// else stand"); elsewhere it hits. The same cases as the game's decision,
+// played through the tables of unsplit hands and move by move (a seat with
+// deviations), with three-card hands and after a split.
+TEST(SimPlay, ASoftEighteenToTwentyThatCannotDoubleStands) {
+    struct Case {
+        const char* name;
+        std::vector<int> seatCards;                     // the seat's first and second card
+        std::vector<int> draws;                         // the seat's cards before it decides
+        int held;                                       // cards in hand 1 when it decides
+        const char *anyTwo, *nineToEleven, *tenEleven;  // moves against 2..10, A
+        bool das = false;
+    };
+    const Case cases[] = {
+        {"A,2,6", {11, 2}, {6}, 3, "SSSSSSSSSS", "SSSSSSSSSS", "SSSSSSSSSS"},
+        {"A,3,4", {11, 3}, {4}, 3, "SSSSSSSHHH", "SSSSSSSHHH", "SSSSSSSHHH"},
+        {"A,A,6", {11, 11}, {6}, 3, "SSSSSSSHHH", "SSSSSSSHHH", "SSSSSSSHHH"},
+        {"A,7", {11, 7}, {}, 2, "DDDDDSSHHH", "SSSSSSSHHH", "SSSSSSSHHH"},
+        {"A,8", {11, 8}, {}, 2, "SSSSDSSSSS", "SSSSSSSSSS", "SSSSSSSSSS"},
+        {"7,A after a split, no DAS", {7, 7}, {11}, 2, "SSSSSSSHHH", "SSSSSSSHHH", "SSSSSSSHHH"},
+        {"7,A after a split, DAS", {7, 7}, {11}, 2, "DDDDDSSHHH", "SSSSSSSHHH", "SSSSSSSHHH", true},
+        {"A,2,4 (soft 17)", {11, 2}, {4}, 3, "HHHHHHHHHH", "HHHHHHHHHH", "HHHHHHHHHH"},
+    };
+    for (const Case& c : cases) {
+        for (const int custom : {0, 1}) {
+            int rule = 0;
+            for (const char* moves : {c.anyTwo, c.nineToEleven, c.tenEleven}) {
+                for (int up = 2; up <= 11; ++up) {
+                    SCOPED_TRACE(std::string(c.name) + " against " + std::to_string(up) +
+                                 ", rule " + std::to_string(rule) + ", custom " +
+                                 std::to_string(custom));
+                    auto s = oneSeatSettings();
+                    s->shuffleType = 0;  // nothing is picked up: the hands stay to be read
+                    s->customPlay[1] = custom;
+                    s->doubleAfterSplit = c.das;
+                    s->doubleAnyTwo = rule == 0;
+                    s->doubleNineToEleven = rule == 1;
+                    s->doubleTenEleven = rule == 2;
+                    for (int d = 2; d <= 11; ++d) {
+                        s->playTable[d][22] = s->playTable[d][23] = "H";  // A,2 and A,3 hit
+                        s->playTable[d][39] = "H";                        // A,A hits
+                        s->playTable[d][35] = "P";                        // 7,7 splits
+                    }
+                    auto e = startEngine(*s);
+                    std::vector<int> cards = {c.seatCards[0], up, c.seatCards[1], 2};
+                    cards.insert(cards.end(), c.draws.begin(), c.draws.end());
+                    cards.insert(cards.end(), {10, 10, 10});
+                    ASSERT_TRUE(e->stageShoe(cards));
+                    e->simRound();
+                    const SimHand& h = e->seat[1].hand[1];
+                    const char move = h.doubled ? 'D' : h.held == c.held ? 'S' : 'H';
+                    EXPECT_EQ(move, moves[up - 2]);
+                }
+                ++rule;
+            }
+        }
+    }
 }
