@@ -20,8 +20,10 @@ class HouseEdge : public TableTest {};
 
 // Six decks dealt to 75%, the dealer hitting soft 17, doubling on any two
 // cards, no doubling after a split, no surrender, splits to three hands,
-// split aces one card each, no insurance. Published basic-strategy edge for
-// these rules: about 0.78% to 0.81% of the initial bet.
+// split aces one card each, no insurance, soft 18 and 19 that cannot double
+// stand ("double, else stand"). Published basic-strategy edge for these
+// rules with resplits to four hands: about 0.75% to 0.77% of the initial
+// bet; with our limit of three hands 0.76% to 0.79%.
 TEST_F(HouseEdge, ComputerSeatsPlayingTheShippedStrategyFlatLoseTheKnownEdge) {
     basicStrategyTable(gs);
     engine.rng.seed(20240611);
@@ -31,6 +33,6 @@ TEST_F(HouseEdge, ComputerSeatsPlayingTheShippedStrategyFlatLoseTheKnownEdge) {
     std::printf("house edge %.3f%% +- %.3f%% over %ld rounds of three seats\n", edge.percent,
                 edge.standardError, rounds);
     // Within four standard errors of the published range.
-    EXPECT_GT(edge.percent, 0.78 - 4 * edge.standardError);
-    EXPECT_LT(edge.percent, 0.81 + 4 * edge.standardError);
+    EXPECT_GT(edge.percent, 0.76 - 4 * edge.standardError);
+    EXPECT_LT(edge.percent, 0.79 + 4 * edge.standardError);
 }

@@ -77,11 +77,11 @@ TEST(SimLong, EveryCardExactlyOnceThroughMillionsOfHands) {
 
 // The shipped default.stg is basic strategy for 4-8 decks, H17, double any
 // two, no double after split, no surrender. Published house edge for those
-// rules with six decks and resplits to four hands: about 0.77%; with our
-// three-hand limit and "D" played as a hit where doubling is not allowed
-// (no "double, else stand"), 0.78-0.81%. Ten million flat-bet rounds on a
-// random shuffle give a standard error near 0.04%; the window allows 3.5 of
-// them around 0.795%.
+// rules with six decks, split aces one card each, pairs resplit to four
+// hands and soft 18 and 19 played "double, else stand": about 0.75% to
+// 0.77% of the initial bet; our limit of three hands adds about 0.01%.
+// Ten million flat-bet rounds on a random shuffle give a standard error
+// near 0.04%; the window allows 3.5 of them around 0.775%.
 TEST(SimLong, HouseEdgeOfBasicStrategyMatchesThePublishedFigure) {
     auto s = oneSeatSettings();  // seat 1 alone, flat bets, no insurance, basic strategy
     basicStrategyRules(*s);
@@ -94,6 +94,6 @@ TEST(SimLong, HouseEdgeOfBasicStrategyMatchesThePublishedFigure) {
     const double edge = -e->seat[1].currentBankroll / static_cast<double>(rounds) * 100;
     RecordProperty("house_edge_percent", std::to_string(edge));
     std::printf("house edge over %lld rounds: %.3f%%\n", static_cast<long long>(rounds), edge);
-    EXPECT_GT(edge, 0.795 - 0.13);
-    EXPECT_LT(edge, 0.795 + 0.13);
+    EXPECT_GT(edge, 0.775 - 0.13);
+    EXPECT_LT(edge, 0.775 + 0.13);
 }
