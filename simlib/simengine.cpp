@@ -187,7 +187,7 @@ inline int64_t halfRoundedEven(int64_t x) {
 // ---------------------------------------------------------------------------
 // Run set-up
 
-void SimEngine::start(const SimSettings& s, uint64_t seed) {
+void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
     seatType = s.seatType;
     bankroll = s.bankroll;
     countBet_ = s.countBet;
@@ -296,6 +296,7 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     }
 
     rng_.seed(seed);
+    for (int k = 0; k < stream; ++k) rng_.jump();
 
     // initRun
     for (int p = 1; p <= kSeats; ++p) seat[p] = SimSeat{};
@@ -307,6 +308,7 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
     finishStats();
     dealer = SimHand{};
     riffles = washes = 0;
+    roundsPlayed = 0;
     simBuildShoe();
     simRandomShuffle(N);
     roundStartPos_ = 2;
@@ -316,31 +318,51 @@ void SimEngine::start(const SimSettings& s, uint64_t seed) {
 }
 
 void SimEngine::play(int64_t hands, ProgressFn progress, bool fast) {
+    if (fast || progress == nullptr) return play(hands, nullptr);
+    struct Report {
+        ProgressFn progress;
+        static void call(void* self, int64_t done) {
+            static_cast<Report*>(self)->progress(static_cast<int32_t>(done));
+        }
+    } report{progress};
+    const RoundHook hook{&Report::call, &report, 1};
+    play(hands, &hook);
+}
+
+void SimEngine::play(int64_t hands, const RoundHook* hook) {
     switch (numInPlay_) {
         case 1:
-            playRounds<1>(hands, progress, fast);
+            playRounds<1>(hands, hook);
             break;
         case 2:
-            playRounds<2>(hands, progress, fast);
+            playRounds<2>(hands, hook);
             break;
         default:
-            playRounds<3>(hands, progress, fast);
+            playRounds<3>(hands, hook);
             break;
     }
     finishStats();
 }
 
 template <int Seats>
-void SimEngine::playRounds(int64_t hands, ProgressFn progress, bool fast) {
+void SimEngine::playRounds(int64_t hands, const RoundHook* hook) {
     const SimSeat& last = seat[lastSeat];
-    if (fast || progress == nullptr) {
-        while (last.handsPlayed < hands) roundOf<Seats>();
+    int64_t rounds = 0;  // counted here, out of the round's own state
+    if (hook == nullptr) {
+        for (; last.handsPlayed < hands; ++rounds) roundOf<Seats>();
     } else {
+        // Every round settles at least one hand of every seat, so with
+        // `every` 1 the inner loop plays exactly one round.
         while (last.handsPlayed < hands) {
-            progress(static_cast<int32_t>(last.handsPlayed));
-            roundOf<Seats>();
+            hook->call(hook->context, last.handsPlayed);
+            const int64_t until = std::min(hands, last.handsPlayed + hook->every);
+            do {
+                roundOf<Seats>();
+                ++rounds;
+            } while (last.handsPlayed < until);
         }
     }
+    roundsPlayed += rounds;
 }
 
 // ---------------------------------------------------------------------------
@@ -507,6 +529,7 @@ int32_t SimEngine::betUnitsFor(int p, int32_t rc) const {
 }
 
 void SimEngine::simRound() {
+    ++roundsPlayed;
     switch (numInPlay_) {
         case 1:
             roundOf<1>();
@@ -968,6 +991,27 @@ void SimEngine::finishStats() {
         st.handStats[StatInsuranceLost] = st.insuranceLost;
         st.currentBankroll = bankroll[p] + 0.5 * static_cast<double>(st.halvesWon);
     }
+}
+
+void SimEngine::addResults(const SimEngine& later) {
+    for (int p = 1; p <= kSeats; ++p) {
+        SimSeat& st = seat[p];
+        const SimSeat& more = later.seat[p];
+        st.handsPlayed += more.handsPlayed;
+        for (int r = 0; r < kCountRanges; ++r)
+            for (int k = 0; k < kPayouts; ++k) {
+                st.tally[r][k].hands += more.tally[r][k].hands;
+                st.tally[r][k].bets += more.tally[r][k].bets;
+                st.tally[r][k].won += more.tally[r][k].won;
+            }
+        st.halvesWon += more.halvesWon;
+        st.insuranceWon += more.insuranceWon;
+        st.insuranceLost += more.insuranceLost;
+    }
+    roundsPlayed += later.roundsPlayed;
+    riffles += later.riffles;
+    washes += later.washes;
+    finishStats();
 }
 
 namespace {

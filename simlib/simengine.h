@@ -66,8 +66,10 @@ inline constexpr int kNoPayout = kPayouts;
 // Count range 0..13 of a running count.
 int countRange(int32_t runningCount);
 
-// One generator for the whole run: xoshiro256** (seeded through splitmix64)
-// with our own reductions, so a seed gives the same cards everywhere.
+// One generator for each worker of a run: xoshiro256** (seeded through
+// splitmix64) with our own reductions, so a seed gives the same cards
+// everywhere. Worker k's stream starts k jumps of 2^128 draws after worker
+// 0's, so the workers' streams never overlap.
 class SimRandom {
 public:
     void seed(uint64_t s) {
@@ -89,6 +91,24 @@ public:
         s_[2] ^= t;
         s_[3] = rotl(s_[3], 45);
         return result;
+    }
+    // Moves the generator 2^128 draws ahead in one step.
+    void jump() {
+        static constexpr uint64_t kJump[4] = {0x180ec6d33cfd0abaULL, 0xd5a61266f0c9392cULL,
+                                              0xa9582618e03fc9aaULL, 0x39abdc4529b1661cULL};
+        uint64_t t[4] = {};
+        for (const uint64_t word : kJump)
+            for (int b = 0; b < 64; ++b) {
+                if ((word >> b) & 1)
+                    for (int i = 0; i < 4; ++i) t[i] ^= s_[i];
+                next();
+            }
+        for (int i = 0; i < 4; ++i) s_[i] = t[i];
+    }
+    // The generator's 256 bits, for tests.
+    const uint64_t* state() const { return s_; }
+    void setState(const uint64_t (&s)[4]) {
+        for (int i = 0; i < 4; ++i) s_[i] = s[i];
     }
     // The whole part of u x r for a uniform real u in [0, 1) of 53 random
     // bits, computed exactly in integers (r below 2^11).
@@ -149,17 +169,36 @@ struct SimSeat {
 
 using ProgressFn = int32_t (*)(int32_t);
 
-class SimEngine {
+// Called by play() before rounds with the hands the highest occupied seat
+// has settled: before the first round, then whenever `every` more hands
+// have been settled (1: before every round).
+struct RoundHook {
+    void (*call)(void* context, int64_t hands) = nullptr;
+    void* context = nullptr;
+    int64_t every = 1;
+};
+
+// A whole engine on cache lines of its own, so engines of workers that run
+// side by side never share one.
+class alignas(64) SimEngine {
 public:
     // Sets up a run (the seat limit of the cut card, the parsed tables,
-    // initRun) with the generator seeded once from `seed`. The settings must
-    // be valid: decks 1..8 and at least one seat in play. The engine keeps
-    // its own copy of what it uses.
-    void start(const SimSettings& settings, uint64_t seed);
+    // initRun) with the generator seeded once from `seed` and moved to
+    // worker `stream`'s part of the sequence. The settings must be valid:
+    // decks 1..8 and at least one seat in play. The engine keeps its own
+    // copy of what it uses.
+    void start(const SimSettings& settings, uint64_t seed, int stream = 0);
 
     // Plays rounds until the highest occupied seat has settled `hands`
     // hands, calling `progress` before every round unless `fast` is set.
     void play(int64_t hands, ProgressFn progress, bool fast);
+    // The same, calling `hook` (when it is given) as it says.
+    void play(int64_t hands, const RoundHook* hook);
+
+    // Adds the results of `later`, a run of the same settings played after
+    // this one's rounds (the next worker's share), and works the counters
+    // out anew. Both runs must be finished (finishStats).
+    void addResults(const SimEngine& later);
 
     void simRound();
 
@@ -242,7 +281,7 @@ private:
     };
 
     template <int Seats>
-    void playRounds(int64_t hands, ProgressFn progress, bool fast);
+    void playRounds(int64_t hands, const RoundHook* hook);
     template <int Seats>
     void roundOf();
     CountLanes loadCount() const;
@@ -302,6 +341,11 @@ private:
     bool heldOutThisRound_ = false;  // shoe[shoeEnd+1..N] are this round's table cards
     SimRandom rng_;
     uint16_t riffleWork_[kMaxCards] = {};
+
+public:
+    // Rounds played by this engine and by the runs addResults() added; last
+    // in the record, so the round's own fields keep their places.
+    int64_t roundsPlayed = 0;
 };
 
 }  // namespace korvosim

@@ -6,6 +6,7 @@
 
 #include "siminput.h"
 #include "simresults.h"
+#include "simworkers.h"
 
 namespace korvosim {
 
@@ -32,9 +33,10 @@ RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
     for (int p = 1; p <= kSeats; ++p) anySeat = anySeat || settings->seatType[p] != 0;
     if (!anySeat) return RunResult::BadInput;
 
-    auto engine = std::make_unique<SimEngine>();
-    engine->start(*settings, options.seed ? *options.seed : clockSeed());
-    engine->play(hands, progress, fast != 0);
+    const uint64_t seed = options.seed ? *options.seed : clockSeed();
+    const int workers = workerCount(hands, options.workers);
+    const auto engine =
+        mergeWorkers(playWorkers(*settings, seed, hands, workers, fast == 0 ? progress : nullptr));
     return writeSimResults(options.folder, *engine) ? RunResult::Written : RunResult::WriteFailed;
 }
 

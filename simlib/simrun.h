@@ -1,5 +1,6 @@
-// The run driver: inputs, rounds, results. SIMSTART is this with the current
-// folder and a seed from the clock.
+// The run driver: inputs, rounds on every core, results. SIMSTART is this
+// with the current folder, a seed from the clock and the workers of
+// workerCount().
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace korvosim {
 struct RunOptions {
     std::filesystem::path folder = ".";  // where sim.rul, simtable.sim and simoutput.sim are
     std::optional<uint64_t> seed;  // a fixed seed; otherwise the clock and the system's entropy
+    int workers = 0;               // above 0: this many workers; otherwise as workerCount() says
 };
 
 enum class RunResult { Written, BadInput, WriteFailed };

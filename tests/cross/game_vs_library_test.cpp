@@ -8,6 +8,7 @@
 
 #include "houseedge.h"
 #include "simtestutil.h"
+#include "simworkers.h"
 #include "tablefixture.h"
 
 namespace {
@@ -15,8 +16,9 @@ namespace {
 // Seats lose the same share of their bets in a game and in the library.
 class GameVsLibrary : public korvo::test::TableTest {
 protected:
-    // Three computer seats of the library, the same rules, bets of 1.
-    static korvo::test::EdgeEstimate libraryEdge(long rounds) {
+    // Three computer seats of the library, the same rules, bets of 1, two
+    // workers.
+    static korvo::test::EdgeEstimate libraryEdge(long hands) {
         using namespace korvosim;
         auto s = test::shippedSettings();
         test::basicStrategyRules(*s);
@@ -27,14 +29,13 @@ protected:
         s->bankroll = {0, 0, 0, 0};
         s->insureByCount = {0, 0, 0, 0};
         s->insuranceOffered = 0;
-        auto e = test::startEngine(*s, 777);
-        for (long i = 0; i < rounds; ++i) e->simRound();
-        e->finishStats();
+        const auto e = mergeWorkers(playWorkers(*s, 777, hands, 2, nullptr));
+        const double rounds = static_cast<double>(e->roundsPlayed);
         const double lost =
             -(e->seat[1].currentBankroll + e->seat[2].currentBankroll + e->seat[3].currentBankroll);
         // Seat results of one round are correlated through the dealer; about
         // 1.15 initial bets of spread per hand is a safe bound either way.
-        return {lost / (3.0 * rounds) * 100, 1.15 / std::sqrt(double(rounds)) * 100};
+        return {lost / (3.0 * rounds) * 100, 1.15 / std::sqrt(rounds) * 100};
     }
 };
 

@@ -1,6 +1,7 @@
 // Fixed seeds and set-ups give fixed results files. A change of these
 // digests changes what the library plays or writes: make it on purpose, in
-// its own commit, and say why.
+// its own commit, and say why. The runs use one worker, whatever the
+// machine: the results of a seed depend on the number of workers.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -107,7 +108,7 @@ TEST(SimGolden, FixedSeedsGiveTheRecordedResults) {
         SCOPED_TRACE(g.name);
         Scratch dir;
         dir.writeInputs(g.settings, g.table.empty() ? "" : strategyText(g.table));
-        ASSERT_EQ(runSimulation(nullptr, g.hands, 1, RunOptions{dir.path(), g.seed}),
+        ASSERT_EQ(runSimulation(nullptr, g.hands, 1, RunOptions{dir.path(), g.seed, 1}),
                   RunResult::Written);
         const uint64_t d = digest(readText(dir / "simoutput.sim"));
         EXPECT_EQ(d, g.digest) << "digest 0x" << std::hex << d;

@@ -1,10 +1,13 @@
-// Long runs: every card exactly once through millions of hands, and the
-// house edge of the shipped basic strategy.
+// Long runs on several workers side by side: every card exactly once
+// through millions of hands, and the house edge of the shipped basic
+// strategy.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "simtestutil.h"
+#include "simworkers.h"
 
 using namespace korvosim;
 using namespace korvosim::test;
@@ -47,25 +50,42 @@ TEST(SimLong, EveryCardExactlyOnceThroughMillionsOfHands) {
         s->doubleAfterSplit = 1;
         s->washEvery = 97;
         if (c.greedy) greedyTable(*s);
-        auto e = startEngine(*s, 2024);
-        if (c.cutAtTheEnd) e->cutCard = e->N - 2;
+        // Two workers' engines (streams 0 and 1 of one seed) side by side.
         const auto full = fullShoe(c.decks);
-        int64_t midRound = 0;
-        for (int round = 0; round < 700000; ++round) {
-            const int end = e->shoeEnd;
-            e->simRound();
-            midRound += e->shoeEnd != end && e->shoeEnd != e->N;
-            if (e->census() != full) {
-                FAIL() << "cards lost or doubled after round " << round;
+        std::unique_ptr<SimEngine> engines[2];
+        int64_t midRound[2] = {};
+        std::string fault[2];
+        const auto work = [&](int k) {
+            auto e = std::make_unique<SimEngine>();
+            e->start(*s, 2024, k);
+            if (c.cutAtTheEnd) e->cutCard = e->N - 2;
+            for (int round = 0; round < 700000; ++round) {
+                const int end = e->shoeEnd;
+                e->simRound();
+                midRound[k] += e->shoeEnd != end && e->shoeEnd != e->N;
+                if (e->census() != full) {
+                    fault[k] = "cards lost or doubled after round " + std::to_string(round);
+                    break;
+                }
+            }
+            e->finishStats();
+            engines[k] = std::move(e);
+        };
+        {
+            std::jthread second(work, 1);
+            work(0);
+        }
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(fault[k], "") << "worker " << k;
+            if (c.cutAtTheEnd) {
+                EXPECT_GT(midRound[k], 1000) << "worker " << k;
             }
         }
-        if (c.cutAtTheEnd) {
-            EXPECT_GT(midRound, 1000);
-        }
-        e->finishStats();
+        SimEngine& e = *engines[0];
+        e.addResults(*engines[1]);
         for (int p = 1; p <= 3; ++p) {
-            const SimSeat& st = e->seat[p];
-            EXPECT_GT(st.handsPlayed, 700000);
+            const SimSeat& st = e.seat[p];
+            EXPECT_GT(st.handsPlayed, 1400000);
             EXPECT_EQ(st.handStats[StatWon] + st.handStats[StatLost] + st.handStats[StatPush],
                       st.handsPlayed);
             int64_t wagered = 0;
@@ -80,17 +100,16 @@ TEST(SimLong, EveryCardExactlyOnceThroughMillionsOfHands) {
 // rules with six decks, split aces one card each, pairs resplit to four
 // hands and soft 18 and 19 played "double, else stand": about 0.75% to
 // 0.77% of the initial bet; our limit of three hands adds about 0.01%.
-// Ten million flat-bet rounds on a random shuffle give a standard error
-// near 0.04%; the window allows 3.5 of them around 0.775%.
+// Ten million flat-bet hands (nearly as many rounds) on a random shuffle,
+// played by three workers, give a standard error near 0.04%; the window
+// allows 3.5 of them around 0.775%.
 TEST(SimLong, HouseEdgeOfBasicStrategyMatchesThePublishedFigure) {
     auto s = oneSeatSettings();  // seat 1 alone, flat bets, no insurance, basic strategy
     basicStrategyRules(*s);
     s->betUnit[1] = 1;
     s->bankroll[1] = 0;
-    auto e = startEngine(*s, 20240601);
-    const int64_t rounds = 10000000;
-    for (int64_t i = 0; i < rounds; ++i) e->simRound();
-    e->finishStats();
+    const auto e = mergeWorkers(playWorkers(*s, 20240601, 10000000, 3, nullptr));
+    const int64_t rounds = e->roundsPlayed;
     const double edge = -e->seat[1].currentBankroll / static_cast<double>(rounds) * 100;
     RecordProperty("house_edge_percent", std::to_string(edge));
     std::printf("house edge over %lld rounds: %.3f%%\n", static_cast<long long>(rounds), edge);
