@@ -45,6 +45,9 @@ test)
     # The core and the simulation library again under AddressSanitizer and UBSan.
     build build-asan "" -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF -DKORVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-asan && ctest --output-on-failure -j "$jobs" -LE slow)
+    # The simulation library's tests under ThreadSanitizer: its workers share nothing.
+    build build-tsan simlib_tests -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF -DKORVO_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug
+    (cd build-tsan && ctest --output-on-failure -j "$jobs" -L simlib -LE slow)
     ;;
 *)
     echo "usage: $0 play|test" >&2
