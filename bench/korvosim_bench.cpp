@@ -1,7 +1,10 @@
-// Times SIMSTART of the built libKORVOSIM.so for 5,000,000 hands: one and
-// three seats, one and six decks, random and casino shuffles, with and
-// without progress reporting. Inputs are the shipped bj.rul and default.stg
-// with the seats and shoe changed, written into a temporary folder.
+// Times SIMSTART of the built libKORVOSIM.so: 5,000,000 hands on one
+// worker for one and three seats, one and six decks, random and casino
+// shuffles, with and without progress reporting; and 20,000,000 hands of
+// three seats (six decks, casino) on one worker and on every core. Inputs
+// are the shipped bj.rul and default.stg with the seats and shoe changed,
+// written into a temporary folder. The workers are set through
+// KORVOSIM_WORKERS.
 //
 //   build-sim/bin/korvosim_bench [--benchmark_repetitions=3]
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,6 +25,7 @@ namespace {
 using SimStart = void (*)(int32_t (*)(int32_t), int32_t, int32_t);
 
 constexpr int32_t kHands = 5000000;
+constexpr int32_t kLongHands = 20000000;
 
 SimStart simStart = nullptr;
 std::filesystem::path folder;
@@ -57,24 +62,46 @@ void writeInputs(int seats, int decks, bool casino) {
         << readText(std::filesystem::path(KORVO_RESOURCES) / "default.stg");
 }
 
+// One run of `hands` hands per iteration.
+void runSimStart(benchmark::State& state, int32_t hands, int32_t fast) {
+    for (auto _ : state) {
+        std::filesystem::remove(folder / "simoutput.sim");
+        simStart(progress, hands, fast);
+        if (!std::filesystem::exists(folder / "simoutput.sim"))
+            state.SkipWithError("no simoutput.sim written");
+    }
+    state.counters["hands_per_second"] =
+        benchmark::Counter(static_cast<double>(hands) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
 void BM_SimStart(benchmark::State& state) {
     const int seats = static_cast<int>(state.range(0));
     const int decks = static_cast<int>(state.range(1));
     const bool casino = state.range(2) != 0;
     const int32_t fast = static_cast<int32_t>(state.range(3));
     writeInputs(seats, decks, casino);
-    for (auto _ : state) {
-        std::filesystem::remove(folder / "simoutput.sim");
-        simStart(progress, kHands, fast);
-        if (!std::filesystem::exists(folder / "simoutput.sim"))
-            state.SkipWithError("no simoutput.sim written");
-    }
-    state.counters["hands_per_second"] =
-        benchmark::Counter(static_cast<double>(kHands) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    setenv("KORVOSIM_WORKERS", "1", 1);
+    runSimStart(state, kHands, fast);
     state.SetLabel(std::to_string(seats) + (seats == 1 ? " seat, " : " seats, ") +
                    std::to_string(decks) + (decks == 1 ? " deck, " : " decks, ") +
                    (casino ? "casino" : "random") + (fast ? ", fast" : ", progress"));
+}
+
+// Three seats, six decks, casino shuffle, no progress, on one worker or
+// (workers 0) on as many as the library takes on this machine.
+void BM_Workers(benchmark::State& state) {
+    const int workers = static_cast<int>(state.range(0));
+    writeInputs(3, 6, true);
+    if (workers > 0)
+        setenv("KORVOSIM_WORKERS", std::to_string(workers).c_str(), 1);
+    else
+        unsetenv("KORVOSIM_WORKERS");
+    runSimStart(state, kLongHands, 1);
+    state.SetLabel(workers > 0
+                       ? std::to_string(workers) + (workers == 1 ? " worker" : " workers")
+                       : "every core (" + std::to_string(std::thread::hardware_concurrency()) +
+                             " hardware threads)");
 }
 
 }  // namespace
@@ -83,6 +110,14 @@ void BM_SimStart(benchmark::State& state) {
 BENCHMARK(BM_SimStart)
     ->ArgsProduct({{3, 1}, {6, 1}, {1, 0}, {1, 0}})
     ->ArgNames({"seats", "decks", "casino", "fast"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_Workers)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("workers")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
