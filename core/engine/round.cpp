@@ -153,6 +153,7 @@ void Engine::playRound() {
         for (int p = 1; p <= kSeats; ++p) t.roundStartCount[p] = t.runningCount[p];
         takeBets();
         dealRound();
+        t.bankrollTrail.roundSettled(t.currentBankroll);
     } catch (const RoundEnded&) {
         abandonRound();
     }

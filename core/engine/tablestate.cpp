@@ -57,6 +57,7 @@ void Engine::resetTable() {
                 zeroSeatStatistics(p);
                 t.currentBankroll[p] = gs.bankroll[p];
             }
+            t.bankrollTrail.reset(t.currentBankroll);
             showSeatLabels(false);
             break;
         case kModeReseating:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/bankrolltrail.h"
 #include "engine/card.h"
 #include "strategy/strategymodel.h"
 
@@ -128,6 +129,8 @@ struct TableState {
     Arr1<int16_t, kSeats> bettingErrors{};
     Arr1<int16_t, kSeats> playingErrors{};
     Arr1<std::string, kSeats> errorLog{};
+    // The bankrolls after each round of the game, for the charts.
+    BankrollTrail bankrollTrail;
 
     // Picture maps, bound by resetTable: [k][h][p] -> imgP1 index, [k] -> imgD1.
     std::array<std::array<Arr1<int16_t, kSeats>, kMaxHands + 1>, kHandPlaces + 1> playerCardImage{};

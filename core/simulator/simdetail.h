@@ -1,0 +1,81 @@
+// The simulation's companion file simdetail.sim: the error of each seat's
+// results, worked out by the library from batch means of whole rounds, and
+// each seat's bankroll over the run. The layout is in the README ("The
+// simulator's error file"). This reads it with range checks and turns it
+// into what the simulator window and the charts show.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/tablestate.h"
+#include "formats/itemform.h"
+#include "simulator/simresults.h"
+
+namespace korvo {
+
+inline constexpr const char* kSimDetailFile = "simdetail.sim";
+inline constexpr int kSimDetailVersion = 1;
+inline constexpr int kMaxBankrollSamples = 500;
+
+struct SimSeatDetail {
+    int seat = 0;
+    int32_t handsPlayed = 0;           // as in simoutput.sim, to pair the two files
+    double value = 0;                  // dollars won / dollars wagered over the run
+    std::optional<double> valueError;  // its standard error; none when not estimable
+    double meanPerRound = 0;           // dollars won per round
+    double sdPerRound = 0;             // standard deviation of one round's result, dollars
+    // Standard error of each count range's win rate (won / wagered); none
+    // where it cannot be estimated (too few batches wagered in the range).
+    std::array<std::optional<double>, kCountRanges> rangeError{};
+    // The bankroll after sampleEvery, 2 x sampleEvery ... rounds.
+    int64_t sampleEvery = 1;
+    std::vector<double> bankroll;
+};
+
+struct SimDetail {
+    int64_t rounds = 0;                // rounds played
+    int64_t batchRounds = 0;           // rounds per batch
+    int32_t batches = 0;               // batches the errors come from
+    std::vector<SimSeatDetail> seats;  // the seats in play, in seat order
+
+    const SimSeatDetail* seat(int p) const {
+        for (const auto& s : seats)
+            if (s.seat == p) return &s;
+        return nullptr;
+    }
+};
+
+// Reads the file at `path` for the seats in play. All or nothing: on an
+// error `out` is unchanged.
+std::optional<FileError> readSimDetail(const std::string& path,
+                                       const std::array<int16_t, kSeats + 1>& seatType,
+                                       SimDetail& out);
+
+// Whether the detail belongs to these results: the same seats with the same
+// numbers of hands.
+bool detailMatches(const SimDetail& detail, const SimResults& results);
+
+// What the simulator window shows beside its grid for one seat.
+struct SeatPrecision {
+    double value = 0;
+    std::optional<double> low95, high95;  // value -/+ 1.96 standard errors
+    double sdDollars = 0, sdUnits = 0;    // per round
+    std::optional<double> n0;             // rounds for the expected win to equal one SD
+};
+SeatPrecision seatPrecision(const SimSeatDetail& d, int betUnit);
+
+// The panel's lines for one seat, e.g.
+//   "Strategy value -0.52% ± 0.31%"
+//   "95% interval -0.83% to -0.21%"
+//   "SD per round $28.40 (2.84 units)"
+//   "N0 123,456 rounds"
+std::vector<std::string> seatPrecisionLines(const SeatPrecision& s);
+
+// "0.00%" of a ratio, for the error figures.
+std::string percentTwoDecimals(double ratio);
+
+}  // namespace korvo

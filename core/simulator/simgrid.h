@@ -1,0 +1,71 @@
+// The simulator window's grid: 18 rows of 6 cells with the house rules,
+// the seats' strategies and the money results of the last run, every text,
+// bold cell and colour as the window shows it. The exports print from here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+#include "stats/statformats.h"
+#include "strategy/strategymodel.h"
+
+namespace korvo {
+
+struct SimCell {
+    std::string text;
+    bool bold = false;
+    TextColour colour = TextColour::Default;
+};
+
+struct SimGrid {
+    static constexpr int kRows = 18, kCols = 6;
+    std::array<std::array<SimCell, kCols>, kRows> cells{};
+
+    const SimCell& at(int r, int c) const {
+        return cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    }
+    SimCell& at(int r, int c) { return cells[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
+    const std::string& text(int r, int c) const { return at(r, c).text; }
+    // Rows 5, 11 and 17: thin bands in the highlight colour, always empty.
+    static constexpr bool separatorRow(int r) { return r == 5 || r == 11 || r == 17; }
+};
+
+// The grid rows of seat p's strategies and money results.
+constexpr int strategyRow(int p) {
+    return 7 + p;
+}
+constexpr int moneyRow(int p) {
+    return 13 + p;
+}
+
+// Formats a starting bankroll; the window passes the system's currency
+// format with no decimals.
+using CurrencyFormat = std::function<std::string(double)>;
+
+// The grid as the window opens: fixed texts and bold cells, the house rules
+// (rows 0..4, the hands and time cells empty), the strategies of the seats in
+// play (rows 8..10) and their starting bankrolls (rows 14..16, column 1).
+SimGrid simGridLayout(const GameSettings& gs, const StrategyModel& sm,
+                      const CurrencyFormat& currency = dollars);
+
+// Row 3, column 3: the hands of the run in "#,##0".
+void showRunHands(SimGrid& grid, int32_t hands);
+// Row 4, column 3: the seconds the run took in "#,##0.0".
+void showRunTime(SimGrid& grid, double seconds);
+// Row 13 + p: ending bankroll, net won, total wagered and strategy value;
+// the first, second and last red when negative, else black.
+void showSeatResult(SimGrid& grid, int p, float endingBankroll, float netWon, int64_t totalWagered);
+
+// The number of hands typed or chosen in the list: a whole number from 1 to
+// 2,147,483,647, with "," allowed between digits ("100,000"). Blanks around
+// it are ignored. Anything else gives nullopt.
+std::optional<int32_t> parseHandsText(std::string_view text);
+// "#,###": 100000 -> "100,000".
+std::string handsText(int32_t hands);
+
+}  // namespace korvo

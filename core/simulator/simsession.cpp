@@ -1,0 +1,77 @@
+#include "simulator/simsession.h"
+
+#include <filesystem>
+
+#include "simulator/simgrid.h"
+#include "strategy/strategyfile.h"
+
+namespace korvo {
+
+void takeTableForSimulator(Engine& engine) {
+    engine.t.tableMode = kModeGame;
+    engine.resetTable();
+    engine.clearRound();
+    engine.t.tableMode = kModePlayingDrill;
+    engine.resetTable();
+}
+
+std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fast,
+                                           const GameSettings& gs) {
+    const auto hands = parseHandsText(handsText);
+    if (!hands)
+        return std::string(
+            "The number of hands must be a whole number from 1 to 2,147,483,647 "
+            "(for example 100,000).");
+    bool anySeat = false;
+    for (int p = 1; p <= kSeats; ++p) anySeat = anySeat || gs.seatType[p] != kSeatNone;
+    if (!anySeat)
+        return std::string(
+            "No seat is in play. Choose at least one player in the players dialog, then run "
+            "the simulation again.");
+    return RunPlan{*hands, fast};
+}
+
+std::optional<std::string> writeRunInputs(GameSettings& gs, const StrategyModel& sm) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* old : {kSimResultsFile, kSimDetailFile}) {
+        fs::remove(old, ec);
+        if (ec || fs::exists(old))
+            return std::string("The results of the last run (") + old +
+                   ") cannot be deleted, so a new run could not be told from it. No simulation "
+                   "was run.";
+    }
+    const std::string bjPath = gs.settingsPath;
+    gs.settingsPath = (fs::current_path(ec) / kSimSettingsFile).string();
+    const auto settingsError = saveSettings(gs, sm);
+    gs.settingsPath = bjPath;
+    if (settingsError)
+        return "The settings for the simulation could not be written: " + settingsError->message() +
+               ". No simulation was run.";
+    if (const auto e = writeStrategyFile(kSimTableFile, sm))
+        return "The playing table for the simulation could not be written: " + e->message() +
+               ". No simulation was run.";
+    return std::nullopt;
+}
+
+RunOutcome collectRunResults(const GameSettings& gs, TableState& t) {
+    RunOutcome out;
+    if (!std::filesystem::exists(kSimResultsFile)) {
+        out.problem =
+            "The simulation produced no results (simoutput.sim is missing). The statistics are "
+            "unchanged.";
+        return out;
+    }
+    if (const auto e = readSimResults(kSimResultsFile, gs.seatType, out.results)) {
+        out.problem = "The results of the simulation cannot be read: " + e->message() +
+                      ". The statistics are unchanged.";
+        return out;
+    }
+    applySimResults(out.results, t);
+    SimDetail detail;
+    if (!readSimDetail(kSimDetailFile, gs.seatType, detail) && detailMatches(detail, out.results))
+        out.detail = std::move(detail);
+    return out;
+}
+
+}  // namespace korvo

@@ -1,0 +1,64 @@
+// The simulator window's rules apart from its controls: taking the table,
+// checking and preparing a run, and reading its results back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "engine/engine.h"
+#include "settings/settings.h"
+#include "simulator/simdetail.h"
+#include "simulator/simresults.h"
+#include "strategy/strategymodel.h"
+
+namespace korvo {
+
+inline constexpr const char* kSimTableFile = "simtable.sim";
+
+// Kept by the program from one opening of the simulator to the next, for as
+// long as it runs; stored in no file.
+struct SimulatorMemory {
+    int32_t simHands = 0;  // hands of the last run; 0 until the first
+    int16_t simFast = 0;   // "Faster Sim" as ticked at the last run
+    // The error detail of the last run whose results reached the table;
+    // the charts show it while the table still holds those results.
+    std::optional<SimDetail> lastDetail;
+    std::optional<SimResults> lastResults;
+};
+
+// Takes the table away from any game or drill: the table is cleared and
+// every seat's statistics are zero (tableMode 3 afterwards).
+void takeTableForSimulator(Engine& engine);
+
+// A run the checks let through.
+struct RunPlan {
+    int32_t hands = 0;
+    bool fast = false;
+};
+
+// Checks the hands text and the seats before anything is written. Gives the
+// plan, or the message that refuses the run.
+std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fast,
+                                           const GameSettings& gs);
+
+// Writes sim.rul (and, as every settings save does, the current strategy
+// file) and simtable.sim into the current folder, and deletes the results
+// of any earlier run so that a failed run can never show them. Gives the
+// message for the user when something cannot be written or deleted.
+std::optional<std::string> writeRunInputs(GameSettings& gs, const StrategyModel& sm);
+
+// What a run left behind, read back from the current folder.
+struct RunOutcome {
+    std::optional<std::string> problem;  // the message when there are no results
+    SimResults results;
+    std::optional<SimDetail> detail;  // the error file, when present, whole and matching
+};
+
+// Reads simoutput.sim (and simdetail.sim) for the seats in play. On
+// success stores the results in the table's statistics; otherwise the
+// statistics stay as they were and `problem` says why.
+RunOutcome collectRunResults(const GameSettings& gs, TableState& t);
+
+}  // namespace korvo

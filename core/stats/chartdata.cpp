@@ -1,0 +1,57 @@
+#include "stats/chartdata.h"
+
+namespace korvo {
+
+bool tableHoldsLastRun(const TableState& t, const SimulatorMemory& sim) {
+    if (!sim.lastResults || t.tableMode != kModePlayingDrill) return false;
+    for (const SimSeatResults& s : sim.lastResults->seats) {
+        const int p = s.seat;
+        if (t.handsPlayed[p] != s.handsPlayed || t.totalWagered[p] != s.totalWagered ||
+            t.netWon[p] != s.netWon)
+            return false;
+    }
+    return true;
+}
+
+SeatCharts seatCharts(const TableState& t, const GameSettings& gs, const SimulatorMemory& sim,
+                      int p) {
+    SeatCharts c;
+    c.seat = p;
+    if (p < 1 || p > kSeats) return c;
+
+    int64_t allHands = 0;
+    for (int r = 0; r < kCountRanges; ++r) allHands += t.countStats[1][r][p];
+    for (int r = 0; r < kCountRanges; ++r) {
+        RangeBar& bar = c.ranges[static_cast<size_t>(r)];
+        const int64_t hands = t.countStats[1][r][p];
+        const int64_t wagered = t.countStats[2][r][p];
+        if (wagered > 0)
+            bar.winRate = static_cast<double>(t.countStats[3][r][p]) / static_cast<double>(wagered);
+        if (allHands > 0) bar.share = static_cast<double>(hands) / static_cast<double>(allHands);
+    }
+
+    const SimSeatDetail* detail =
+        tableHoldsLastRun(t, sim) && sim.lastDetail ? sim.lastDetail->seat(p) : nullptr;
+    if (detail) {
+        c.source = ChartSource::Simulation;
+        for (int r = 0; r < kCountRanges; ++r) {
+            RangeBar& bar = c.ranges[static_cast<size_t>(r)];
+            const auto& se = detail->rangeError[static_cast<size_t>(r)];
+            if (bar.winRate && se) bar.error95 = 1.96 * *se;
+        }
+        c.bankroll.emplace_back(0.0, gs.bankroll[p]);
+        for (size_t i = 0; i < detail->bankroll.size(); ++i)
+            c.bankroll.emplace_back(
+                static_cast<double>(detail->sampleEvery) * static_cast<double>(i + 1),
+                detail->bankroll[i]);
+    } else if (t.tableMode == kModeGame || t.tableMode == kModeIdle) {
+        const BankrollTrail& trail = t.bankrollTrail;
+        if (!trail.points().empty()) c.source = ChartSource::Game;
+        for (size_t i = 0; i < trail.points().size(); ++i)
+            c.bankroll.emplace_back(static_cast<double>(i) * static_cast<double>(trail.spacing()),
+                                    trail.points()[i][static_cast<size_t>(p)]);
+    }
+    return c;
+}
+
+}  // namespace korvo

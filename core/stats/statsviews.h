@@ -1,0 +1,85 @@
+// What the hand, count and error statistics windows show for a seat: every
+// text and colour worked out from the table's statistics, so the windows
+// only put them into their labels.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/tablestate.h"
+#include "settings/settings.h"
+#include "stats/statformats.h"
+
+namespace korvo {
+
+// ---- Hand statistics ---------------------------------------------------------
+
+// The rows of the hand statistics window, top to bottom.
+inline constexpr int kHandRows = 12;
+struct HandRowSpec {
+    const char* label;
+    int counter;    // handStats index; -1 for the total row
+    bool indented;  // a kind of the row above it ("Single", "BlackJack" ...)
+};
+inline constexpr std::array<HandRowSpec, kHandRows> kHandRowSpecs{{
+    {"Hands Won", kWon, false},
+    {"Single", kWonSingle, true},
+    {"BlackJack", kWonBlackjack, true},
+    {"Double Down", kWonDouble, true},
+    {"Hands Lost", kLost, false},
+    {"Surrender", kLostSurrender, true},
+    {"Single", kLostSingle, true},
+    {"Double Down", kLostDouble, true},
+    {"Hands Pushed", kPushed, false},
+    {"Total Hands", -1, false},
+    {"Insurance Won", kInsuranceWon, false},
+    {"Insurance Lost", kInsuranceLost, false},
+}};
+// The groups the window puts on grey bands: first row and number of rows.
+inline constexpr std::array<std::array<int, 2>, 5> kHandGroups{
+    {{0, 4}, {4, 4}, {8, 1}, {9, 1}, {10, 2}}};
+
+struct HandStatsView {
+    std::string caption;
+    std::array<std::string, kHandRows> number;
+    std::array<std::string, kHandRows> percent;
+};
+
+// Before a player button is pressed: "0" and "100%" everywhere.
+HandStatsView handStatsDesignTexts();
+// Player button p (1..3).
+HandStatsView handStatsFor(const TableState& t, int p);
+
+// ---- Count statistics --------------------------------------------------------
+
+// Range labels of rows 0..13.
+extern const std::array<const char*, kCountRanges> kCountRangeLabels;
+
+struct CountRowView {
+    std::string hands;
+    std::string wagered;
+    ColouredText won;
+    ColouredText percent;
+};
+struct CountStatsView {
+    std::array<CountRowView, kCountRanges> rows;
+    CountRowView total;
+};
+
+CountStatsView countStatsDesignTexts();
+// Player button p. During a table game (tableMode 1) the seat's netWon is
+// first brought up to date from its bankroll, so the total row follows the
+// game; otherwise the stored netWon (a simulation's result) is shown.
+CountStatsView countStatsFor(TableState& t, const GameSettings& gs, int p);
+
+// ---- Betting and playing errors ----------------------------------------------
+
+struct ErrorStatsView {
+    std::string bettingTotal, bettingPercent, playingTotal, playingPercent;
+    std::string log;  // errorLog: lines each begun with "\r\n"
+};
+
+ErrorStatsView errorStatsDesignTexts();
+ErrorStatsView errorStatsFor(const TableState& t, int p);
+
+}  // namespace korvo

@@ -1,0 +1,452 @@
+// The simulator window's rules without the window: its grid, the two
+// exports, the checks before a run and the reading of the results.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "faketable.h"
+#include "simulator/simdetail.h"
+#include "simulator/simexport.h"
+#include "simulator/simgrid.h"
+#include "simulator/simprogress.h"
+#include "simulator/simresults.h"
+#include "simulator/simsession.h"
+#include "strategy/strategyfile.h"
+#include "testutil.h"
+
+using namespace korvo;
+using namespace korvo::test;
+
+namespace {
+
+// The shipped settings and strategies, seats 1 and 2 in play.
+struct Shipped {
+    GameSettings gs;
+    StrategyModel sm;
+    Shipped() {
+        EXPECT_FALSE(readSettingsFile(resource("bj.rul"), gs, sm));
+        EXPECT_TRUE(readStrategyFile(resource("default.stg"), sm).ok());
+    }
+};
+
+// The grid of the expected export files: seats 1 and 2 after a run.
+SimGrid fixedGrid() {
+    Shipped s;
+    s.gs.customPlay[2] = 1;
+    SimGrid g = simGridLayout(s.gs, s.sm);
+    showRunHands(g, 100000);
+    showRunTime(g, 1.28);
+    showSeatResult(g, 1, 738, -262, 52400);
+    showSeatResult(g, 2, 1412.5f, 412.5f, 61250);
+    return g;
+}
+
+// simoutput.sim lines for one seat, with every count range 0,0,0 except r.
+std::vector<std::string> resultLines(int seat, int hands) {
+    return {"\"Player\"," + std::to_string(seat),
+            "\"Total Hands\"," + std::to_string(hands),
+            "\"Hands Won \",43",
+            "\"  Single  \",36",
+            "\"  BJack   \",4",
+            "\"  DD Wins \",3",
+            "\"Hands Lost\",48",
+            "\"Surrendered\",0",
+            "\"  Single  \",46",
+            "\"  DD Loss \",2",
+            "\"Hands Push\",9",
+            "\"Insurance Won\",1",
+            "\"Insurance Lost\",3"};
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+// A whole results file for seats 1 and 3.
+std::vector<std::string> seats1And3() {
+    std::vector<std::string> lines = resultLines(1, 100);
+    for (auto& l : resultLines(3, 102)) lines.push_back(l);
+    for (int p = 0; p < 2; ++p)
+        for (int r = 0; r < kCountRanges; ++r)
+            lines.push_back(r == 4 ? "40,1000,-50" : r == 9 ? "3,30,-10" : "0,0,0");
+    lines.push_back("737.5,-262.5,1030");
+    lines.push_back("1000.5,.5,1030");
+    return lines;
+}
+
+std::array<int16_t, kSeats + 1> seats(int a, int b, int c) {
+    return {0, static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c)};
+}
+
+}  // namespace
+
+TEST(SimGrid, LayoutShowsTheRulesAndOnlyTheSeatsInPlay) {
+    Shipped s;
+    s.gs.seatType = {0, 0, kSeatComputer, 0};
+    s.gs.dealerHitsSoft17 = 0;
+    s.gs.doubleAnyTwo = 0;
+    s.gs.doubleNineToEleven = 1;
+    s.sm.insureByCount[2] = 0;
+    const SimGrid g = simGridLayout(s.gs, s.sm);
+    const char* const expected[][6] = {
+        {"Double:", "D9", "Decks:", "6", "", ""},
+        {"DAS:", "No", "Penetrate:", "75%", "", ""},
+        {"Dealer:", "S17", "Shuffle:", "Casino", "", ""},
+        {"Surrender:", "No", "Hands:", "", "", ""},
+        {"Insurance:", "Yes", "Sim Time:", "", "", ""},
+        {"", "", "", "", "", ""},
+        {"", "Counting", "Playing", "Betting", "Betting", ""},
+        {"Player", "Strategy", "System", "Strategy", "Unit", "Insurance"},
+        {"1", "", "", "", "", ""},
+        {"2", "Hi-Lo", "Basic", "Hi-Lo 1-8 spread", "$10", "No"},
+        {"3", "", "", "", "", ""},
+        {"", "", "", "", "", ""},
+        {"", "Starting", "Ending", "Total", "Total", "Strategy"},
+        {"Player", "Bankroll", "Bankroll", "Won", "Wagered", "Value"},
+        {"1", "", "", "", "", ""},
+        {"2", "$1,000", "", "", "", ""},
+        {"3", "", "", "", "", ""},
+        {"", "", "", "", "", ""},
+    };
+    for (int r = 0; r < SimGrid::kRows; ++r)
+        for (int c = 0; c < SimGrid::kCols; ++c)
+            EXPECT_EQ(g.text(r, c), expected[r][c]) << "row " << r << " column " << c;
+    // Bold: column 0, the heading rows, and the labels of column 2 above.
+    EXPECT_TRUE(g.at(15, 0).bold);
+    EXPECT_TRUE(g.at(6, 3).bold && g.at(13, 5).bold);
+    EXPECT_TRUE(g.at(4, 2).bold);
+    EXPECT_FALSE(g.at(8, 2).bold || g.at(0, 3).bold || g.at(15, 1).bold);
+
+    s.gs.doubleNineToEleven = 0;
+    s.gs.shuffleType = 0;
+    s.gs.seatType[1] = kSeatHuman;
+    s.gs.customPlay[1] = 1;
+    s.sm.insureAtCount[1] = -3;
+    const SimGrid h = simGridLayout(s.gs, s.sm, [](double v) { return "USD " + dollars(v); });
+    EXPECT_EQ(h.text(0, 1), "D10");
+    EXPECT_EQ(h.text(2, 3), "Random");
+    EXPECT_EQ(h.text(8, 2), "Custom");
+    EXPECT_EQ(h.text(8, 5), "Yes: -3");
+    EXPECT_EQ(h.text(14, 1), "USD $1,000");
+}
+
+TEST(SimGrid, MoneyResultsAndTheirColours) {
+    SimGrid g;
+    showSeatResult(g, 1, 738, -262, 52400);
+    EXPECT_EQ(g.text(14, 2), "$738");
+    EXPECT_EQ(g.at(14, 2).colour, TextColour::Black);
+    EXPECT_EQ(g.text(14, 3), "-$262");
+    EXPECT_EQ(g.at(14, 3).colour, TextColour::Red);
+    EXPECT_EQ(g.text(14, 4), "$52,400");
+    EXPECT_EQ(g.at(14, 4).colour, TextColour::Default);
+    EXPECT_EQ(g.text(14, 5), "-0.5%");
+    EXPECT_EQ(g.at(14, 5).colour, TextColour::Red);
+
+    showSeatResult(g, 3, -40, -1040, 9000);  // the bankroll ran below zero
+    EXPECT_EQ(g.text(16, 2), "-$40");
+    EXPECT_EQ(g.at(16, 2).colour, TextColour::Red);
+
+    showSeatResult(g, 2, 1000, 0, 0);  // every hand pushed
+    EXPECT_EQ(g.text(15, 5), "0.0%");
+    EXPECT_EQ(g.at(15, 5).colour, TextColour::Black);
+    EXPECT_EQ(g.at(15, 3).colour, TextColour::Black);
+
+    showRunHands(g, 5000000);
+    showRunTime(g, 1234.56);
+    EXPECT_EQ(g.text(3, 3), "5,000,000");
+    EXPECT_EQ(g.text(4, 3), "1,234.6");
+}
+
+TEST(SimGrid, HandsTextAcceptsWholeNumbersWithThousandsSeparators) {
+    const std::pair<const char*, int32_t> good[] = {
+        {"100,000", 100000},          {"10000", 10000}, {" 5,000,000 ", 5000000}, {"1", 1},
+        {"2,147,483,647", INT32_MAX}, {"1,00,0", 1000},
+    };
+    for (const auto& [text, v] : good) EXPECT_EQ(parseHandsText(text), v) << text;
+    for (const char* bad : {"", "0", "-5", "1.5", "abc", "2,147,483,648", "99999999999", ",100",
+                            "100,", "1,,000", "1e5", "+5"})
+        EXPECT_FALSE(parseHandsText(bad)) << bad;
+    EXPECT_EQ(handsText(100000), "100,000");
+    EXPECT_EQ(handsText(999), "999");
+}
+
+TEST(SimExport, BothFormsMatchTheExpectedFilesByteForByte) {
+    const SimGrid g = fixedGrid();
+    EXPECT_EQ(printedExportText(g, "3/14/2025"), readFile(fixture("export_printed.txt")));
+    EXPECT_EQ(spreadsheetExportText(g, "3/14/2025"), readFile(fixture("export_spreadsheet.txt")));
+}
+
+TEST(SimExport, PrintColumnsOfTheFirstRowsBeforeAnyRun) {
+    Shipped s;
+    const SimGrid g = simGridLayout(s.gs, s.sm);
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t pos = 0; pos < text.size();) {
+            const size_t end = text.find("\r\n", pos);
+            EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
+            out.push_back(text.substr(pos, end - pos));
+            pos = end + 2;
+        }
+        return out;
+    };
+    const auto printed = lines(printedExportText(g, "01/02/25"));
+    EXPECT_EQ(printed[0], kExportTitle);
+    EXPECT_EQ(printed[1], "01/02/25");
+    EXPECT_EQ(printed[2], "  ");
+    // "Double:" and "DA2" together, blanks to column 20, then "Decks:6" and
+    // blanks up to column 39.
+    EXPECT_EQ(printed[3], "Double:DA2" + std::string(9, ' ') + "Decks:6" + std::string(13, ' '));
+    EXPECT_EQ(printed[6], "Surrender:No" + std::string(7, ' ') + "Hands:" + std::string(14, ' '));
+    EXPECT_EQ(printed[8], std::string(64, ' '));  // separator row 5
+    EXPECT_EQ(printed[11], "  ");                 // after the "Player" heading
+    // A strategy name too long for its column ends the line: seats 1 and 2
+    // each take one more line.
+    EXPECT_EQ(printed[12], "1        Hi-Lo     Basic          Hi-Lo 1-8 spread");
+    EXPECT_EQ(printed[13], std::string(49, ' ') + "$10            Yes: 10");
+    EXPECT_EQ(printed.size(), 3u + 18u + 2u + 2u);
+
+    const auto sheet = lines(spreadsheetExportText(g, "01/02/25"));
+    EXPECT_EQ(sheet.size(), 3u + 18u);
+    for (size_t i = 3; i < sheet.size(); ++i)
+        EXPECT_EQ(std::count(sheet[i].begin(), sheet[i].end(), '\t'), 5) << i;
+    EXPECT_EQ(sheet[3], "Double:\tDA2\tDecks:" + std::string(10, ' ') + "\t6\t\t");
+}
+
+TEST(SimResults, ReadsTheSeatsInPlayAndStoresThemInTheStatistics) {
+    ScratchFolder dir;
+    const auto lines = seats1And3();
+    ASSERT_EQ(lines.size(), 56u);
+    writeFile("simoutput.sim", crlf(lines));
+    SimResults r;
+    ASSERT_FALSE(readSimResults("simoutput.sim", seats(1, 0, 2), r));
+    ASSERT_EQ(r.seats.size(), 2u);
+    EXPECT_EQ(r.seats[1].seat, 3);
+    EXPECT_EQ(r.seats[1].handsPlayed, 102);
+    EXPECT_EQ(r.seats[0].handStats[kInsuranceLost], 3);
+    EXPECT_EQ(r.seats[1].countStats[4][2], -50);
+    EXPECT_EQ(r.seats[0].currentBankroll, 737.5f);
+    EXPECT_EQ(r.seats[0].netWon, -262.5f);
+    EXPECT_EQ(r.seats[1].netWon, 0.5f);
+    EXPECT_EQ(r.seats[1].totalWagered, 1030);
+
+    TableState t;
+    t.handsPlayed[2] = 77;  // a seat not in the run keeps what it had
+    applySimResults(r, t);
+    EXPECT_EQ(t.handsPlayed[1], 100);
+    EXPECT_EQ(t.handsPlayed[2], 77);
+    EXPECT_EQ(t.handsPlayed[3], 102);
+    EXPECT_EQ(t.handStats[kWonBlackjack][3], 4);
+    EXPECT_EQ(t.countStats[1][4][3], 40);
+    EXPECT_EQ(t.countStats[2][4][3], 1000);
+    EXPECT_EQ(t.countStats[3][9][1], -10);
+    EXPECT_EQ(t.currentBankroll[3], 1000.5f);
+    EXPECT_EQ(t.netWon[1], -262.5f);
+    EXPECT_EQ(t.totalWagered[1], 1030);
+}
+
+TEST(SimResults, ADamagedFileIsRefusedWithItsLineAndChangesNothing) {
+    ScratchFolder dir;
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> damage;
+        int line;
+    };
+    const Case cases[] = {
+        {"short", [](auto& l) { l.resize(40); }, 40},
+        {"empty", [](auto& l) { l.clear(); }, 0},
+        {"extra line", [](auto& l) { l.push_back("1,2,3"); }, 57},
+        {"other seat", [](auto& l) { l[13] = "\"Player\",2"; }, 14},
+        {"seat out of range", [](auto& l) { l[0] = "\"Player\",9"; }, 1},
+        {"negative counter", [](auto& l) { l[2] = "\"Hands Won \",-1"; }, 3},
+        {"counter too large", [](auto& l) { l[1] = "\"Total Hands\",2147483648"; }, 2},
+        {"decimal counter", [](auto& l) { l[1] = "\"Total Hands\",12.5"; }, 2},
+        {"no label", [](auto& l) { l[3] = "5,36"; }, 4},
+        {"two items for three", [](auto& l) { l[30] = "1,2"; }, 31},
+        {"negative wager", [](auto& l) { l[30] = "1,-2,3"; }, 31},
+        {"money not a number", [](auto& l) { l[54] = "abc,-262.5,1030"; }, 55},
+        {"unclosed quote", [](auto& l) { l[5] = "\"  DD Wins ,3"; }, 6},
+    };
+    for (const auto& c : cases) {
+        auto lines = seats1And3();
+        c.damage(lines);
+        writeFile("simoutput.sim", crlf(lines));
+        SimResults r;
+        r.seats.resize(1);
+        r.seats[0].handsPlayed = 4242;
+        const auto err = readSimResults("simoutput.sim", seats(2, 0, 1), r);
+        ASSERT_TRUE(err) << c.name;
+        EXPECT_EQ(err->line, c.line) << c.name << ": " << err->message();
+        EXPECT_EQ(err->file, "simoutput.sim");
+        ASSERT_EQ(r.seats.size(), 1u) << c.name;
+        EXPECT_EQ(r.seats[0].handsPlayed, 4242) << c.name;
+    }
+    SimResults r;
+    const auto missing = readSimResults("nothere.sim", seats(1, 0, 0), r);
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->message().find("missing"), std::string::npos);
+}
+
+namespace {
+
+std::string detailText(int hands1) {
+    std::vector<std::string> l = {"\"Simulation detail\",1",
+                                  "\"Rounds\",1000,\"Batch rounds\",10,\"Batches\",100",
+                                  "\"Seat\",1,\"Hands\"," + std::to_string(hands1),
+                                  "\"Value\",-0.0052,0.0031", "\"Round\",-0.08,28.4"};
+    for (int r = 0; r < kCountRanges; ++r)
+        l.push_back("\"Range\"," + std::to_string(r) + (r == 0 ? ",-1" : ",0.02"));
+    l.push_back("\"Bankroll\",250,4,990,985.5,1002,992");
+    return crlf(l);
+}
+
+}  // namespace
+
+TEST(SimDetail, ReadsTheErrorFileAndWorksOutTheIntervalAndN0) {
+    ScratchFolder dir;
+    writeFile(kSimDetailFile, detailText(1012));
+    SimDetail d;
+    ASSERT_FALSE(readSimDetail(kSimDetailFile, seats(1, 0, 0), d));
+    ASSERT_EQ(d.seats.size(), 1u);
+    const SimSeatDetail& s = d.seats[0];
+    EXPECT_EQ(d.rounds, 1000);
+    EXPECT_EQ(d.batches, 100);
+    EXPECT_EQ(s.handsPlayed, 1012);
+    EXPECT_DOUBLE_EQ(*s.valueError, 0.0031);
+    EXPECT_FALSE(s.rangeError[0]);
+    EXPECT_DOUBLE_EQ(*s.rangeError[13], 0.02);
+    EXPECT_EQ(s.sampleEvery, 250);
+    EXPECT_EQ(s.bankroll, (std::vector<double>{990, 985.5, 1002, 992}));
+
+    const SeatPrecision p = seatPrecision(s, 10);
+    EXPECT_NEAR(*p.low95, -0.0052 - 1.96 * 0.0031, 1e-12);
+    EXPECT_NEAR(p.sdUnits, 2.84, 1e-12);
+    EXPECT_NEAR(*p.n0, (28.4 / 0.08) * (28.4 / 0.08), 1e-6);
+    const auto lines = seatPrecisionLines(p);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Strategy value -0.52% \xC2\xB1 0.61%");
+    EXPECT_EQ(lines[1], "95% interval -1.13% to 0.09%");
+    EXPECT_EQ(lines[2], "SD per round $28.40 (2.84 units)");
+    EXPECT_EQ(lines[3], "N0 126,025 rounds");
+
+    SimResults r;
+    r.seats.push_back(SimSeatResults{1, 1012});
+    EXPECT_TRUE(detailMatches(d, r));
+    r.seats[0].handsPlayed = 1011;
+    EXPECT_FALSE(detailMatches(d, r));
+}
+
+TEST(SimDetail, DamagedFilesAreRefused) {
+    ScratchFolder dir;
+    const std::string good = detailText(5);
+    const std::pair<std::string, std::string> damages[] = {
+        {"\"Value\",-0.0052,0.0031", "\"Value\",-0.0052,-0.5"},
+        {"\"Bankroll\",250,4,", "\"Bankroll\",250,5,"},
+        {"\"Bankroll\",250,4,", "\"Bankroll\",0,4,"},
+        {"\"Range\",3,", "\"Range\",4,"},
+        {"\"Seat\",1,", "\"Seat\",2,"},
+        {"\"Simulation detail\",1", "\"Simulation detail\",2"},
+        {"\"Round\",-0.08,28.4", "\"Round\",-0.08,-28.4"},
+    };
+    for (const auto& [from, to] : damages) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        writeFile(kSimDetailFile, text);
+        SimDetail d;
+        EXPECT_TRUE(readSimDetail(kSimDetailFile, seats(1, 0, 0), d)) << to;
+        EXPECT_TRUE(d.seats.empty()) << to;
+    }
+    // Seats in play that the file lacks.
+    writeFile(kSimDetailFile, good);
+    SimDetail d;
+    EXPECT_TRUE(readSimDetail(kSimDetailFile, seats(1, 1, 0), d));
+}
+
+TEST(SimSession, RefusesBadHandsAndAnEmptyTableBeforeWritingAnything) {
+    Shipped s;
+    EXPECT_EQ(std::get<RunPlan>(planRun("100,000", true, s.gs)).hands, 100000);
+    EXPECT_TRUE(std::get<RunPlan>(planRun("100,000", true, s.gs)).fast);
+    for (const char* bad : {"", "0", "ten", "-100", "3000000000", "1.5"}) {
+        const auto plan = planRun(bad, false, s.gs);
+        ASSERT_TRUE(std::holds_alternative<std::string>(plan)) << bad;
+        EXPECT_NE(std::get<std::string>(plan).find("2,147,483,647"), std::string::npos);
+    }
+    s.gs.seatType = {0, 0, 0, 0};
+    const auto plan = planRun("100,000", false, s.gs);
+    ASSERT_TRUE(std::holds_alternative<std::string>(plan));
+    EXPECT_NE(std::get<std::string>(plan).find("No seat is in play"), std::string::npos);
+}
+
+TEST(SimSession, WritesTheInputsAndDeletesTheLastResults) {
+    ScratchFolder dir;
+    Shipped s;
+    s.gs.settingsPath = (dir.path() / "bj.rul").string();
+    writeFile("simoutput.sim", "old");
+    writeFile(kSimDetailFile, "old");
+    ASSERT_FALSE(writeRunInputs(s.gs, s.sm));
+    EXPECT_EQ(s.gs.settingsPath, (dir.path() / "bj.rul").string());
+    EXPECT_FALSE(std::filesystem::exists("bj.rul"));
+    EXPECT_FALSE(std::filesystem::exists("simoutput.sim"));
+    EXPECT_FALSE(std::filesystem::exists(kSimDetailFile));
+    EXPECT_EQ(readFile("sim.rul"), settingsFileText(s.gs, s.sm));
+    EXPECT_EQ(readFile("simtable.sim"), strategyFileText(s.sm));
+    EXPECT_TRUE(std::filesystem::exists("default.stg"));  // every settings save rewrites it
+}
+
+TEST(SimSession, MissingOrDamagedResultsLeaveTheStatisticsAsTheyWere) {
+    ScratchFolder dir;
+    Shipped s;
+    s.gs.seatType = {0, 1, 0, 1};
+    TableState t;
+    t.handsPlayed[1] = 5;
+    RunOutcome out = collectRunResults(s.gs, t);
+    ASSERT_TRUE(out.problem);
+    EXPECT_NE(out.problem->find("no results"), std::string::npos);
+    EXPECT_EQ(t.handsPlayed[1], 5);
+
+    auto lines = seats1And3();
+    lines.pop_back();
+    writeFile("simoutput.sim", crlf(lines));
+    out = collectRunResults(s.gs, t);
+    ASSERT_TRUE(out.problem);
+    EXPECT_NE(out.problem->find("simoutput.sim, line 55"), std::string::npos) << *out.problem;
+    EXPECT_EQ(t.handsPlayed[1], 5);
+
+    writeFile("simoutput.sim", crlf(seats1And3()));
+    writeFile(kSimDetailFile, detailText(100));  // seat 3 missing: not used
+    out = collectRunResults(s.gs, t);
+    EXPECT_FALSE(out.problem);
+    EXPECT_FALSE(out.detail);
+    EXPECT_EQ(t.handsPlayed[1], 100);
+}
+
+TEST(SimProgress, StoresTheCountAndGivesTheBarWidthIn64Bits) {
+    resetSimProgress();
+    EXPECT_EQ(simProgressDone(), 0);
+    EXPECT_EQ(simProgress(1234), 0);
+    EXPECT_EQ(simProgressDone(), 1234);
+    EXPECT_EQ(progressWidth(0, 100000, 215), 0);
+    EXPECT_EQ(progressWidth(50000, 100000, 215), 107);
+    EXPECT_EQ(progressWidth(INT32_MAX, INT32_MAX, 215), 215);
+    EXPECT_EQ(progressWidth(INT32_MAX - 1, INT32_MAX, 215), 214);
+    EXPECT_EQ(progressWidth(5, 0, 215), 0);
+    resetSimProgress();
+}
+
+TEST(SimSession, TakingTheTableClearsEveryStatistic) {
+    Shipped s;
+    FakeTable view;
+    Engine engine(s.gs, s.sm, view);
+    engine.t.tableMode = kModeGame;
+    engine.t.handsPlayed[2] = 9;
+    engine.t.countStats[2][3][1] = 40;
+    engine.t.netWon[3] = -5;
+    engine.t.currentBankroll[1] = 12;
+    takeTableForSimulator(engine);
+    EXPECT_EQ(engine.t.tableMode, kModePlayingDrill);
+    EXPECT_EQ(engine.t.handsPlayed[2], 0);
+    EXPECT_EQ(engine.t.countStats[2][3][1], 0);
+    EXPECT_EQ(engine.t.netWon[3], 0);
+    EXPECT_EQ(engine.t.currentBankroll[1], 1000);
+}

@@ -1,0 +1,181 @@
+// The statistics windows' texts and colours, and the number formats they
+// share with the simulator's grid.
+#include <gtest/gtest.h>
+
+#include "engine/bankrolltrail.h"
+#include "stats/statformats.h"
+#include "stats/statsviews.h"
+
+using namespace korvo;
+
+TEST(StatFormats, EachFormatOnItsEdgeCases) {
+    struct Case {
+        std::string got, want;
+    };
+    const Case cases[] = {
+        {dollars(-262), "-$262"},
+        {dollars(-262.5), "-$263"},  // halves away from zero
+        {dollars(-0.4), "$0"},
+        {dollars(0), "$0"},
+        {dollars(999), "$999"},
+        {dollars(1000), "$1,000"},
+        {dollars(1234567.5), "$1,234,568"},
+        {dollars(-9876543210.0), "-$9,876,543,210"},
+        {groupedNumber(100000), "100,000"},
+        {groupedNumber(2147483647), "2,147,483,647"},
+        {groupedNumber(0), "0"},
+        {groupedOneDecimal(0.04), "0.0"},
+        {groupedOneDecimal(1234.56), "1,234.6"},
+        {groupedOneDecimal(12.25), "12.3"},
+        {percentWhole(-50.0 / 1000), "-5%"},
+        {percentWhole(0.004), "0%"},
+        {percentWhole(-0.004), "0%"},
+        {percentWhole(1.5), "150%"},
+        {percentOneDecimal(-0.00523), "-0.5%"},
+        {percentOneDecimal(-0.00004), "0.0%"},
+        {percentOneDecimal(0.0125), "1.3%"},
+        {percentOneDecimal(0), "0.0%"},
+        {floorPercent(2, 3), "66%"},  // rounded down, not to the nearest
+        {floorPercent(1, 4), "25%"},
+        {floorPercent(3, 4), "75%"},
+        {floorPercent(29, 100), "29%"},  // 0.29 x 100 is 28.999... in floating point
+        {floorPercent(57, 100), "57%"},
+        {floorPercent(0, 7), "0%"},
+        {floorPercent(7, 7), "100%"},
+        {floorPercent(2000000000, 2100000000), "95%"},
+        {plainNumber(-15), "-15"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+namespace {
+
+struct Seat2 {
+    TableState t;
+    GameSettings gs;
+    static constexpr int p = 2;
+    Seat2() {
+        gs.bankroll = {0, 1000, 1000, 1000};
+        t.tableMode = kModePlayingDrill;
+    }
+};
+
+}  // namespace
+
+TEST(HandStatsView, PercentagesRoundDownAndInsuranceIsOverInsuranceDecisions) {
+    Seat2 s;
+    s.t.handsPlayed[2] = 3;
+    s.t.handStats[kWon][2] = 2;
+    s.t.handStats[kWonSingle][2] = 2;
+    s.t.handStats[kLost][2] = 1;
+    s.t.handStats[kLostDouble][2] = 1;
+    s.t.handStats[kInsuranceWon][2] = 1;
+    s.t.handStats[kInsuranceLost][2] = 3;
+    const HandStatsView v = handStatsFor(s.t, 2);
+    EXPECT_EQ(v.caption, "Hand Statistics    Player:2");
+    EXPECT_EQ(v.number[0], "2");
+    EXPECT_EQ(v.percent[0], "66%");
+    EXPECT_EQ(v.percent[1], "66%");
+    EXPECT_EQ(v.percent[2], "0%");
+    EXPECT_EQ(v.percent[4], "33%");
+    EXPECT_EQ(v.percent[7], "33%");
+    EXPECT_EQ(v.number[9], "3");  // Total Hands
+    EXPECT_EQ(v.percent[9], "100%");
+    EXPECT_EQ(v.number[10], "1");
+    EXPECT_EQ(v.percent[10], "25%");
+    EXPECT_EQ(v.number[11], "3");
+    EXPECT_EQ(v.percent[11], "75%");
+}
+
+TEST(HandStatsView, NoHandsAndNoInsuranceReadZeroPercent) {
+    Seat2 s;
+    const HandStatsView v = handStatsFor(s.t, 1);
+    for (int i = 0; i < kHandRows; ++i) {
+        EXPECT_EQ(v.number[i], "0") << i;
+        EXPECT_EQ(v.percent[i], i == 9 ? "100%" : "0%") << i;
+    }
+    // Before a player button: the design texts.
+    const HandStatsView d = handStatsDesignTexts();
+    EXPECT_EQ(d.caption, "Hand Statistics");
+    for (int i = 0; i < kHandRows; ++i) EXPECT_EQ(d.percent[i], "100%");
+}
+
+TEST(CountStatsView, LossesAreRedAndAnEmptyRangeReadsZeroInBlack) {
+    Seat2 s;
+    s.t.countStats[1][4][2] = 40;
+    s.t.countStats[2][4][2] = 1000;
+    s.t.countStats[3][4][2] = -50;
+    s.t.countStats[1][9][2] = 7;
+    s.t.countStats[2][9][2] = 80;
+    s.t.countStats[3][9][2] = 30;
+    s.t.handsPlayed[2] = 47;
+    s.t.totalWagered[2] = 1080;
+    s.t.netWon[2] = -20;
+    const CountStatsView v = countStatsFor(s.t, s.gs, 2);
+    const CountRowView& loss = v.rows[4];
+    EXPECT_EQ(loss.hands, "40");
+    EXPECT_EQ(loss.wagered, "$1,000");
+    EXPECT_EQ(loss.won, (ColouredText{"-$50", TextColour::Red}));
+    EXPECT_EQ(loss.percent, (ColouredText{"-5%", TextColour::Red}));
+    EXPECT_EQ(v.rows[9].won, (ColouredText{"$30", TextColour::Black}));
+    EXPECT_EQ(v.rows[9].percent, (ColouredText{"38%", TextColour::Black}));
+    EXPECT_EQ(v.rows[0].percent, (ColouredText{"0%", TextColour::Black}));
+    EXPECT_EQ(v.rows[0].wagered, "$0");
+    EXPECT_EQ(v.total.hands, "47");
+    EXPECT_EQ(v.total.wagered, "$1,080");
+    EXPECT_EQ(v.total.won, (ColouredText{"-$20", TextColour::Red}));
+    EXPECT_EQ(v.total.percent, (ColouredText{"-1.9%", TextColour::Red}));
+    EXPECT_EQ(std::string(kCountRangeLabels[5]), "<=  0");
+    EXPECT_EQ(std::string(kCountRangeLabels[13]), ">  +10");
+}
+
+TEST(CountStatsView, DuringAGameTheTotalFollowsTheBankrollOtherwiseTheStoredResult) {
+    Seat2 s;
+    s.t.totalWagered[2] = 400;
+    s.t.netWon[2] = 37.5f;  // a simulation's result
+    s.t.currentBankroll[2] = 738;
+    EXPECT_EQ(countStatsFor(s.t, s.gs, 2).total.won.text, "$38");
+    EXPECT_EQ(s.t.netWon[2], 37.5f);
+
+    s.t.tableMode = kModeGame;
+    const CountStatsView v = countStatsFor(s.t, s.gs, 2);
+    EXPECT_EQ(s.t.netWon[2], -262.0f);
+    EXPECT_EQ(v.total.won, (ColouredText{"-$262", TextColour::Red}));
+    EXPECT_EQ(v.total.percent, (ColouredText{"-65.5%", TextColour::Red}));
+
+    // Nothing wagered yet: the percent stays "0%" in the total row too.
+    s.t.totalWagered[2] = 0;
+    s.t.currentBankroll[2] = 1000;
+    EXPECT_EQ(countStatsFor(s.t, s.gs, 2).total.percent, (ColouredText{"0%", TextColour::Black}));
+}
+
+TEST(ErrorStatsView, TotalsFloorPercentAndTheLog) {
+    Seat2 s;
+    s.t.bettingErrors[3] = 1;
+    s.t.playingErrors[3] = 2;
+    s.t.handsPlayed[3] = 3;
+    s.t.errorLog[3] = "\r\nHand 1 ...";
+    const ErrorStatsView v = errorStatsFor(s.t, 3);
+    EXPECT_EQ(v.bettingTotal, "1");
+    EXPECT_EQ(v.bettingPercent, "33%");
+    EXPECT_EQ(v.playingTotal, "2");
+    EXPECT_EQ(v.playingPercent, "66%");
+    EXPECT_EQ(v.log, "\r\nHand 1 ...");
+    s.t.handsPlayed[3] = 0;
+    EXPECT_EQ(errorStatsFor(s.t, 3).bettingPercent, "0%");
+}
+
+TEST(BankrollTrail, StaysBoundedAndEvenlySpacedOverALongGame) {
+    BankrollTrail trail;
+    trail.reset({0, 1000, 500, 0});
+    const int64_t rounds = 10007;
+    for (int64_t i = 1; i <= rounds; ++i)
+        trail.roundSettled({0, 1000.f + static_cast<float>(i), 500, 0});
+    EXPECT_LT(trail.points().size(), BankrollTrail::kMaxPoints);
+    EXPECT_GT(trail.points().size(), BankrollTrail::kMaxPoints / 2 - 1);
+    EXPECT_EQ(trail.rounds(), rounds);
+    // Point i is the bankroll after i x spacing rounds.
+    for (size_t i = 0; i < trail.points().size(); ++i)
+        ASSERT_EQ(trail.points()[i][1], 1000.f + static_cast<float>(i * trail.spacing())) << i;
+    EXPECT_EQ(trail.points().front()[2], 500);
+}
