@@ -6,6 +6,7 @@
 #include "common/programfolders.h"
 #include "shell/frmmain.h"
 #include "shell/frmsplash.h"
+#include "simulator/frmsimulate.h"
 
 int main(int argc, char** argv) {
     // Under a file-size limit a write fails with a message instead of the
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
 
     korvo::AppState state;
     korvo::FrmMain w(state, shipped);
-    QObject::connect(&w, &korvo::FrmMain::programEnding, &app, [] { QCoreApplication::exit(0); });
+    // A simulation under way finishes first, its window still showing the bar.
+    QObject::connect(&w, &korvo::FrmMain::programEnding, &app, [] {
+        korvo::FrmSimulate::waitForRun();
+        QCoreApplication::exit(0);
+    });
     w.show();
     QTimer::singleShot(0, &w, [&w] { w.start(); });
     return app.exec();

@@ -23,6 +23,8 @@
 #include "shell/frmplayers.h"
 #include "shell/frmrules.h"
 #include "shell/frmsave.h"
+#include "simulator/frmsimulate.h"
+#include "stats/statsmenu.h"
 #include "strategy/frmstrategy.h"
 #include "table/tabledisplay.h"
 #include "table/tableplaces.h"
@@ -75,10 +77,6 @@ QAction* FrmMain::addCommand(QWidget* menu, const char* name, const QString& tex
 }
 
 void FrmMain::setupMenus() {
-    // Windows built later answer with a note until then.
-    auto later = [this](const QString& window) {
-        return [this, window] { notYetAvailable(window); };
-    };
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -102,14 +100,19 @@ void FrmMain::setupMenus() {
 
     QMenu* stats = bar->addMenu(QStringLiteral("St&atistics"));
     stats->setObjectName(QStringLiteral("mnuStatistics"));
+    // ---- The statistics windows, the charts and the simulator ----
+    auto toBack = [this] { sendMainToBack(); };
     addCommand(stats, "mnuHstats", QStringLiteral("&Hand Stats"),
-               later(QStringLiteral("Hand Stats")));
+               [this, toBack] { openHandStatsWindow(engine_, this, toBack); });
     addCommand(stats, "mnuCstats", QStringLiteral("&Count Stats"),
-               later(QStringLiteral("Count Stats")));
+               [this, toBack] { openCountStatsWindow(engine_, this, toBack); });
     addCommand(stats, "mnuErrors", QStringLiteral("&Error Stats"),
-               later(QStringLiteral("Error Stats")));
+               [this, toBack] { openErrorStatsWindow(engine_, this, toBack); });
+    addCommand(stats, "mnuCharts", QStringLiteral("C&harts"),
+               [this, toBack] { openChartsWindow(engine_, this, toBack); });
 
-    addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate"), later(QStringLiteral("Simulator")));
+    addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate"),
+               [this, toBack] { openSimulator(engine_, this, toBack); });
     addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)"),
                [this] { showHelp(QStringLiteral("toc"), this); });
 }

@@ -1,0 +1,366 @@
+// The simulator window offscreen: taking the table, runs with the real
+// library and with stand-ins, refusals, the exports, the progress bar and
+// the program's exit during a run.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "common/help.h"
+#include "common/msgbox.h"
+#include "presentation/waiting.h"
+#include "shell/frmmain.h"
+#include "simulator/frmsimulate.h"
+#include "simulator/simdetail.h"
+#include "uitestutil.h"
+
+using namespace korvo;
+using namespace korvo::test;
+
+namespace {
+
+std::string readAll(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A clock whose time only the test moves; the window times runs with it.
+class SetClock : public WaitClock {
+public:
+    SetClock() { setWaitClock(this); }
+    ~SetClock() override { setWaitClock(nullptr); }
+    std::atomic<qint64> t{0};
+    qint64 now() override { return t.load(); }
+    void idle(qint64) override { QCoreApplication::processEvents(); }
+    void sleep(qint64) override {}
+    void wake() override {}
+};
+
+// simoutput.sim for seats 1 and 2 as the expected export files show them:
+// seat 1 ends on $738 having lost $262, seat 2 on $1,412.50.
+std::string fixedResults() {
+    std::string out;
+    for (int p = 1; p <= 2; ++p) {
+        out += "\"Player\"," + std::to_string(p) + "\r\n\"Total Hands\",100\r\n";
+        for (int k = 0; k < kHandStats; ++k) out += "\"x\",1\r\n";
+    }
+    for (int p = 1; p <= 2; ++p)
+        for (int r = 0; r < kCountRanges; ++r) out += r == 4 ? "40,1000,-50\r\n" : "0,0,0\r\n";
+    out += "738,-262,52400\r\n1412.5,412.5,61250\r\n";
+    return out;
+}
+
+QString cell(FrmSimulate* w, int r, int c) {
+    return w->grdSim->item(r, c)->text();
+}
+QColor cellColour(FrmSimulate* w, int r, int c) {
+    return w->grdSim->item(r, c)->foreground().color();
+}
+
+class Simulator : public ::testing::Test {
+protected:
+    Simulator() : w(state, KORVO_RESOURCES) {
+        w.start();
+        w.show();
+        FrmSimulate::memory() = {};
+        FrmSimulate::setRunner({});
+        FrmSimulate::setLibraryPath({});
+        FrmSimulate::setExportDate({});
+        msgbox::log().clear();
+    }
+    ~Simulator() override {
+        FrmSimulate::setRunner({});
+        FrmSimulate::setLibraryPath({});
+        FrmSimulate::setFileChooser({});
+        FrmSimulate::setExportDate({});
+        FrmSimulate::memory() = {};
+    }
+    FrmSimulate* open() {
+        return openSimulator(w.engine(), &w, [] {});
+    }
+    // Presses Run It and waits for the run's end.
+    void runAndWait(FrmSimulate* sim) {
+        QSignalSpy done(sim, &FrmSimulate::runFinished);
+        sim->cmdRun->click();
+        if (sim->running()) {
+            ASSERT_TRUE(done.wait(60000));
+        }
+    }
+    // A stand-in for the library that writes `text` as the results.
+    static void standIn(const std::string& text, SetClock* clock = nullptr) {
+        FrmSimulate::setRunner(
+            [text, clock](int32_t (*progress)(int32_t), int32_t hands, int32_t fast) {
+                if (!fast)
+                    for (int32_t done = 0; done < hands; done += hands / 10) progress(done);
+                writeAll("simoutput.sim", text);
+                if (clock) clock->t += 1280;
+            });
+    }
+    DataFolder data;
+    AppState state;
+    FrmMain w;
+};
+
+}  // namespace
+
+TEST_F(Simulator, OpeningTakesTheTableAndShowsTheSetUp) {
+    Engine& e = w.engine();
+    e.t.tableMode = kModeGame;
+    e.t.handsPlayed[1] = 12;
+    e.t.countStats[2][5][2] = 30;
+    e.t.totalWagered[1] = 120;
+    e.t.netWon[2] = -40;
+    FrmSimulate* sim = open();
+    EXPECT_EQ(sim->objectName(), "frmSimulate");
+    EXPECT_EQ(sim->windowTitle(), "Korvo Simulator");
+    EXPECT_EQ(e.t.tableMode, kModePlayingDrill);
+    EXPECT_EQ(e.t.handsPlayed[1], 0);
+    EXPECT_EQ(e.t.countStats[2][5][2], 0);
+    EXPECT_EQ(e.t.totalWagered[1], 0);
+    EXPECT_EQ(e.t.netWon[2], 0);
+    EXPECT_EQ(sim->cboHands->currentText(), "100,000");
+    EXPECT_FALSE(sim->chkFast->isChecked());
+    EXPECT_EQ(cell(sim, 0, 0), "Double:");
+    EXPECT_EQ(cell(sim, 0, 3), "6");
+    EXPECT_EQ(cell(sim, 8, 1), "Hi-Lo");
+    EXPECT_EQ(cell(sim, 10, 1), "");  // seat 3 is empty
+    EXPECT_EQ(cell(sim, 14, 1), "$1,000");
+    EXPECT_EQ(cell(sim, 3, 3), "");
+    EXPECT_TRUE(sim->grdSim->item(7, 3)->font().bold());
+    EXPECT_FALSE(sim->grdSim->item(8, 3)->font().bold());
+    EXPECT_EQ(sim->grdSim->rowHeight(5), 5);
+    EXPECT_EQ(sim->grdSim->columnWidth(3), 83);
+    EXPECT_EQ(sim->Shape1->width(), 1);
+    // The menu opens the same window again rather than a second one.
+    EXPECT_EQ(open(), sim);
+}
+
+TEST_F(Simulator, ARunWithOneSeatFillsOnlyThatSeatsRows) {
+    state.gs.seatType = {0, kSeatNone, kSeatComputer, kSeatNone};
+    FrmSimulate* sim = open();
+    sim->cboHands->setEditText("100,000");
+    runAndWait(sim);
+    ASSERT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join('\n').toStdString();
+    EXPECT_EQ(cell(sim, 3, 3), "100,000");
+    EXPECT_FALSE(cell(sim, 4, 3).isEmpty());
+    for (int p = 1; p <= 3; ++p)
+        for (int c = 2; c <= 5; ++c)
+            EXPECT_EQ(cell(sim, 13 + p, c).isEmpty(), p != 2) << "seat " << p << " column " << c;
+    const TableState& t = w.engine().t;
+    // Hands are counted for the highest seat; a split in the last round
+    // may add one or two.
+    EXPECT_GE(t.handsPlayed[2], 100000);
+    EXPECT_LE(t.handsPlayed[2], 100002);
+    EXPECT_EQ(t.handsPlayed[1], 0);
+    EXPECT_EQ(t.handsPlayed[3], 0);
+    EXPECT_GT(t.totalWagered[2], 1000000);
+    EXPECT_EQ(cell(sim, 15, 4).toStdString(), dollars(t.totalWagered[2]));
+    EXPECT_EQ(sim->Shape1->width(), 215);
+    EXPECT_EQ(sim->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(sim->cmdRun->isEnabled());
+}
+
+TEST_F(Simulator, LossesShowInRedAndTheRestInBlack) {
+    SetClock clock;
+    standIn(fixedResults(), &clock);
+    FrmSimulate* sim = open();
+    runAndWait(sim);
+    ASSERT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join('\n').toStdString();
+    const QColor red(255, 0, 0), black(0, 0, 0);
+    EXPECT_EQ(cell(sim, 14, 2), "$738");
+    EXPECT_EQ(cellColour(sim, 14, 2), black);
+    EXPECT_EQ(cell(sim, 14, 3), "-$262");
+    EXPECT_EQ(cellColour(sim, 14, 3), red);
+    EXPECT_EQ(cell(sim, 14, 5), "-0.5%");
+    EXPECT_EQ(cellColour(sim, 14, 5), red);
+    EXPECT_EQ(cellColour(sim, 14, 4), sim->grdSim->palette().color(QPalette::Text));
+    EXPECT_EQ(cell(sim, 15, 3), "$413");
+    EXPECT_EQ(cellColour(sim, 15, 3), black);
+    EXPECT_EQ(cell(sim, 15, 5), "0.7%");
+    EXPECT_EQ(cell(sim, 4, 3), "1.3");
+    EXPECT_EQ(w.engine().t.netWon[1], -262.0f);
+    EXPECT_EQ(w.engine().t.countStats[3][4][1], -50);
+}
+
+TEST_F(Simulator, BadHandsAndAnEmptyTableAreRefusedWithNoFileWritten) {
+    int calls = 0;
+    FrmSimulate::setRunner([&calls](int32_t (*)(int32_t), int32_t, int32_t) { ++calls; });
+    QFile::remove("default.stg");
+    FrmSimulate* sim = open();
+    for (const char* bad : {"abc", "0", "-5", "2,147,483,648", "1.5", ""}) {
+        msgbox::log().clear();
+        sim->cboHands->setEditText(bad);
+        sim->cmdRun->click();
+        EXPECT_FALSE(sim->running());
+        ASSERT_EQ(msgbox::log().size(), 1) << bad;
+        EXPECT_TRUE(msgbox::log()[0].contains("whole number from 1 to 2,147,483,647")) << bad;
+    }
+    msgbox::log().clear();
+    state.gs.seatType = {0, 0, 0, 0};
+    sim->cboHands->setEditText("10,000");
+    sim->cmdRun->click();
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("No seat is in play"));
+    EXPECT_EQ(calls, 0);
+    for (const char* file : {"sim.rul", "simtable.sim", "simoutput.sim", "default.stg"})
+        EXPECT_FALSE(QFile::exists(file)) << file;
+}
+
+TEST_F(Simulator, AMissingLibraryGivesAMessageAndNoRun) {
+    FrmSimulate::setLibraryPath(data.tmp.path() + "/nothere/libKORVOSIM.so");
+    writeAll("simoutput.sim", "stale");
+    FrmSimulate* sim = open();
+    sim->cmdRun->click();
+    EXPECT_FALSE(sim->running());
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("cannot be loaded")) << msgbox::log()[0].toStdString();
+    EXPECT_TRUE(msgbox::log()[0].contains("nothere/libKORVOSIM.so"));
+    EXPECT_FALSE(QFile::exists("sim.rul"));
+
+    // A library without SIMSTART: any other shared object.
+    msgbox::log().clear();
+    FrmSimulate::setLibraryPath(QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
+                                "/libQt6Core.so.6");
+    sim->cmdRun->click();
+    EXPECT_FALSE(sim->running());
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("has no SIMSTART")) << msgbox::log()[0].toStdString();
+    EXPECT_FALSE(QFile::exists("sim.rul"));
+}
+
+TEST_F(Simulator, ARunThatLeavesNoResultsSaysSoAndKeepsNoStaleFile) {
+    writeAll("simoutput.sim", fixedResults());  // an earlier run's results
+    FrmSimulate::setRunner([](int32_t (*)(int32_t), int32_t, int32_t) {});
+    FrmSimulate* sim = open();
+    runAndWait(sim);
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("no results")) << msgbox::log()[0].toStdString();
+    EXPECT_EQ(cell(sim, 14, 2), "");
+    EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
+
+    msgbox::log().clear();
+    standIn("\"Player\",1\r\n\"Total Hands\",-3\r\n");
+    runAndWait(sim);
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("simoutput.sim, line 2"))
+        << msgbox::log()[0].toStdString();
+    EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
+}
+
+TEST_F(Simulator, BothExportsMatchTheExpectedFilesByteForByte) {
+    SetClock clock;
+    state.gs.customPlay[2] = 1;
+    standIn(fixedResults(), &clock);
+    FrmSimulate* sim = open();
+    runAndWait(sim);
+    FrmSimulate::setExportDate("3/14/2025");
+    // The name chosen in another folder is where the file goes.
+    const QString elsewhere = data.tmp.path() + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    QString answer = elsewhere + "/printed.txt";
+    FrmSimulate::setFileChooser([&answer](QWidget*) { return answer; });
+    sim->cmdOutput->click();
+    answer = elsewhere + "/sheet.txt";
+    sim->cmdDilimit->click();
+    EXPECT_EQ(readAll(elsewhere + "/printed.txt"),
+              readAll(KORVO_FIXTURES + QStringLiteral("/export_printed.txt")));
+    EXPECT_EQ(readAll(elsewhere + "/sheet.txt"),
+              readAll(KORVO_FIXTURES + QStringLiteral("/export_spreadsheet.txt")));
+    EXPECT_FALSE(QFile::exists("printed.txt"));
+
+    // Cancelled: nothing is written. Before any run: both forms still written.
+    answer.clear();
+    sim->cmdOutput->click();
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(msgbox::log().isEmpty());
+}
+
+TEST_F(Simulator, ClosingAndReopeningKeepsTheHandsAndFasterSimButNotTheResults) {
+    standIn(fixedResults());
+    FrmSimulate* sim = open();
+    sim->cboHands->setEditText("50000");
+    sim->chkFast->setChecked(true);
+    runAndWait(sim);
+    EXPECT_EQ(sim->Shape1->width(), 1);  // Faster Sim: the bar never moved
+    EXPECT_EQ(cell(sim, 14, 3), "-$262");
+    QPointer<FrmSimulate> closed = sim;
+    sim->cmdExit->click();
+    QTRY_VERIFY(closed.isNull());
+    EXPECT_EQ(w.engine().t.handsPlayed[1], 100);  // the statistics keep the run
+
+    FrmSimulate* again = open();
+    EXPECT_EQ(again->cboHands->currentText(), "50,000");
+    EXPECT_TRUE(again->chkFast->isChecked());
+    EXPECT_EQ(cell(again, 3, 3), "");
+    EXPECT_EQ(cell(again, 14, 3), "");
+    EXPECT_FALSE(again->lblPrecision->text().contains("Seat 1"));
+    EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
+}
+
+TEST_F(Simulator, TheExitWaitsForARunWhileTheBarMovesAndTheMainWindowTakesNoInput) {
+    std::atomic<bool> release{false};
+    std::atomic<int> progressCalls{0};
+    FrmSimulate::setRunner([&](int32_t (*progress)(int32_t), int32_t hands, int32_t) {
+        progress(hands / 2);
+        ++progressCalls;
+        while (!release.load()) QThread::yieldCurrentThread();
+        writeAll("simoutput.sim", fixedResults());
+    });
+    int helpCalls = 0;
+    setHelpOpener([&helpCalls](const QUrl&) {
+        ++helpCalls;
+        return true;
+    });
+    FrmSimulate* sim = open();
+    sim->cboHands->setEditText("1,000");
+    sim->cmdRun->click();
+    ASSERT_TRUE(sim->running());
+    EXPECT_TRUE(FrmSimulate::runInProgress());
+    EXPECT_FALSE(sim->cmdExit->isEnabled());
+    EXPECT_EQ(sim->cursor().shape(), Qt::WaitCursor);
+    QTRY_COMPARE(sim->Shape1->width(), 107);  // half-way, drawn by the window's timer
+    QTest::keyClick(&w, Qt::Key_F1);          // the main window takes no input
+    EXPECT_EQ(helpCalls, 0);
+    sim->close();  // and the simulator does not close under the run
+    EXPECT_TRUE(sim->isVisible());
+
+    QTimer::singleShot(0, [&] { release = true; });
+    FrmSimulate::waitForRun();
+    EXPECT_FALSE(FrmSimulate::runInProgress());
+    EXPECT_EQ(w.engine().t.handsPlayed[1], 100);
+    EXPECT_EQ(cell(sim, 14, 3), "-$262");
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(helpCalls, 1);
+    setHelpOpener({});
+}
+
+TEST_F(Simulator, HelpFromTheButtonAndF1) {
+    QStringList topics;
+    setHelpOpener([&topics](const QUrl& url) {
+        topics << QFileInfo(url.toLocalFile()).baseName();
+        return true;
+    });
+    FrmSimulate* sim = open();
+    sim->cmdHelp->click();
+    QTest::keyClick(sim->cboHands, Qt::Key_F1);
+    EXPECT_EQ(topics, (QStringList{"simulate", "simulate"}));
+    setHelpOpener({});
+}

@@ -1,0 +1,616 @@
+#include "simulator/frmsimulate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+
+#include "common/help.h"
+#include "common/msgbox.h"
+#include "common/programfolders.h"
+#include "formats/itemform.h"
+#include "presentation/waiting.h"
+#include "simulator/simexport.h"
+#include "simulator/simprogress.h"
+#include "stats/frmcharts.h"
+#include "stats/frmcstats.h"
+#include "stats/frmhstats.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr int kTwips = 15;  // twips to a pixel
+constexpr int kBarPixels = 215;
+const QColor kGreen(0, 255, 0);
+const QColor kRed(255, 0, 0);
+
+QRect twips(int left, int top, int width, int height) {
+    return {left / kTwips, top / kTwips, width / kTwips, height / kTwips};
+}
+
+// Process-wide state of the simulator: what survives closing the window,
+// the test stand-ins, and the run under way.
+struct Shared {
+    SimulatorMemory memory;
+    FrmSimulate::SimStartFn runner;
+    QString libraryPath;
+    FrmSimulate::FileChooser chooser;
+    QString exportDate;
+    QPointer<FrmSimulate> open;
+    QPointer<FrmSimulate> runningIn;
+    // The library, loaded once and kept loaded.
+    QLibrary* library = nullptr;
+    FrmSimulate::SimStartFn loaded;
+};
+Shared& shared() {
+    static Shared s;
+    return s;
+}
+
+QString defaultLibraryPath() {
+    return QDir(shippedFolder()).filePath(QStringLiteral("libKORVOSIM.so"));
+}
+
+// While a run is under way the main window takes no input, as if the
+// simulator still held the program's one thread: no game, drill or dialog
+// can take the table from under the run. Painting and closing go on.
+class MainInputBlock : public QObject {
+public:
+    MainInputBlock(QWidget* main, QObject* parent) : QObject(parent), main_(main) {
+        qApp->installEventFilter(this);
+    }
+    ~MainInputBlock() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::ContextMenu: {
+                auto* w = qobject_cast<QWidget*>(watched);
+                if (main_ && w && w->window() == main_) return true;
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> main_;
+};
+
+// A button whose caption wraps onto the lines of a narrow button at its
+// blanks, as the window's captions expect; text() keeps the caption as is.
+class WrapButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setFont(font());
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        painter.drawText(rect().adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap,
+                         text().simplified());
+    }
+};
+
+QColor colourOf(TextColour c, const QPalette& pal) {
+    switch (c) {
+        case TextColour::Red:
+            return kRed;
+        case TextColour::Black:
+            return Qt::black;
+        case TextColour::Default:
+            break;
+    }
+    return pal.color(QPalette::Text);
+}
+
+std::string currencyNoDecimals(double v) {
+    const QLocale loc = QLocale::system();
+    // The C locale knows no currency: the grid's own dollar format then.
+    if (loc.language() == QLocale::C || loc.currencySymbol().isEmpty()) return dollars(v);
+    return loc.toCurrencyString(v, loc.currencySymbol(), 0).toStdString();
+}
+
+}  // namespace
+
+// ---- Shared state ------------------------------------------------------------
+
+SimulatorMemory& FrmSimulate::memory() {
+    return shared().memory;
+}
+void FrmSimulate::setRunner(SimStartFn runner) {
+    shared().runner = std::move(runner);
+}
+void FrmSimulate::setLibraryPath(const QString& path) {
+    shared().libraryPath = path;
+}
+void FrmSimulate::setFileChooser(FileChooser chooser) {
+    shared().chooser = std::move(chooser);
+}
+void FrmSimulate::setExportDate(const QString& text) {
+    shared().exportDate = text;
+}
+bool FrmSimulate::runInProgress() {
+    return shared().runningIn && shared().runningIn->running();
+}
+
+void FrmSimulate::waitForRun() {
+    while (runInProgress()) {
+        QEventLoop loop;
+        connect(shared().runningIn.data(), &FrmSimulate::runFinished, &loop, &QEventLoop::quit);
+        connect(shared().runningIn.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        if (runInProgress()) loop.exec();
+    }
+}
+
+FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
+    if (FrmSimulate* w = shared().open) {
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    auto* w = new FrmSimulate(engine, owner, std::move(sendMainToBack));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    shared().open = w;
+    w->show();
+    return w;
+}
+
+// ---- The window -------------------------------------------------------------
+
+FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      engine_(engine),
+      sendMainToBack_(std::move(sendMainToBack)) {
+    setObjectName(QStringLiteral("frmSimulate"));
+    setWindowTitle(QStringLiteral("Korvo Simulator"));
+    setModal(false);
+
+    QFont bold9 = font();
+    bold9.setFamily(QStringLiteral("Arial"));
+    bold9.setPointSizeF(9.75);
+    bold9.setBold(true);
+
+    grdSim = new QTableWidget(SimGrid::kRows, SimGrid::kCols, this);
+    grdSim->setObjectName(QStringLiteral("grdSim"));
+    grdSim->setGeometry(twips(240, 60, 6585, 4140));
+    grdSim->horizontalHeader()->hide();
+    grdSim->verticalHeader()->hide();
+    grdSim->verticalHeader()->setMinimumSectionSize(1);
+    grdSim->horizontalHeader()->setMinimumSectionSize(1);
+    grdSim->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdSim->setSelectionMode(QAbstractItemView::NoSelection);
+    grdSim->setFocusPolicy(Qt::NoFocus);
+    grdSim->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdSim->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdSim->setWordWrap(false);
+    QFont gridFont = grdSim->font();
+    gridFont.setPointSizeF(8.25);
+    grdSim->setFont(gridFont);
+    {
+        // Columns 3 and 4 are 1250 twips; the others share the rest. The
+        // separators are 75 twips high; the other rows share the height.
+        const int inner = grdSim->width() - 2 * grdSim->frameWidth();
+        const int wide = 1250 / kTwips;
+        const int rest = inner - 2 * wide;
+        for (int c = 0; c < SimGrid::kCols; ++c)
+            grdSim->setColumnWidth(c, c == 3 || c == 4 ? wide : rest / 4 + (c < rest % 4 ? 1 : 0));
+        const int height = grdSim->height() - 2 * grdSim->frameWidth();
+        const int sep = 75 / kTwips;
+        const int rows = SimGrid::kRows - 3;
+        const int each = (height - 3 * sep) / rows;
+        int extra = (height - 3 * sep) - each * rows;
+        for (int r = 0; r < SimGrid::kRows; ++r) {
+            grdSim->setRowHeight(r, SimGrid::separatorRow(r) ? sep : each + (extra > 0 ? 1 : 0));
+            if (!SimGrid::separatorRow(r) && extra > 0) --extra;
+        }
+    }
+    for (int r = 0; r < SimGrid::kRows; ++r)
+        for (int c = 0; c < SimGrid::kCols; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            item->setFlags(Qt::ItemIsEnabled);
+            if (SimGrid::separatorRow(r)) item->setBackground(palette().color(QPalette::Highlight));
+            grdSim->setItem(r, c, item);
+        }
+
+    Label2 = new QLabel(QStringLiteral("Percent Complete"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(bold9);
+    Label2->setGeometry(twips(225, 4245, 2055, 345));
+
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture1->setGeometry(twips(225, 4545, 3255, 465));
+    Shape1 = new QFrame(Picture1);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAutoFillBackground(true);
+    QPalette green = Shape1->palette();
+    green.setColor(QPalette::Window, kGreen);
+    Shape1->setPalette(green);
+    Shape1->setGeometry(0, -30 / kTwips, 1, 465 / kTwips);
+
+    chkFast = new QCheckBox(QStringLiteral("Faster Sim"), this);
+    chkFast->setObjectName(QStringLiteral("chkFast"));
+    chkFast->setGeometry(twips(2295, 4245, 1065, 285));
+
+    Label1 = new QLabel(QStringLiteral("Number of Hands"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(bold9);
+    Label1->setGeometry(twips(3690, 4305, 1755, 330));
+
+    cboHands = new QComboBox(this);
+    cboHands->setObjectName(QStringLiteral("cboHands"));
+    cboHands->setEditable(true);
+    cboHands->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* n :
+         {"10,000", "50,000", "100,000", "250,000", "500,000", "1,000,000", "5,000,000"})
+        cboHands->addItem(QString::fromLatin1(n));
+    cboHands->setGeometry(twips(3675, 4575, 1410, 315));
+
+    auto button = [this](const char* name, const QString& text, QRect place) {
+        auto* b = new WrapButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(place);
+        b->setAutoDefault(false);
+        return b;
+    };
+    // The blanks in the captions wrap them onto two lines.
+    cmdOutput =
+        button("cmdOutput", QStringLiteral("    Output Printed Text"), twips(240, 5130, 1095, 495));
+    cmdDilimit = button("cmdDilimit", QStringLiteral("     Output Spreadsheet"),
+                        twips(1335, 5130, 1095, 495));
+    cmdExit = button("cmdExit", QStringLiteral("Exit"), twips(2415, 5130, 1095, 495));
+    cmdRun = button("cmdRun", QStringLiteral("Run It"), twips(3675, 5130, 1125, 495));
+    QPalette runPal = cmdRun->palette();
+    runPal.setColor(QPalette::Button, kGreen);
+    cmdRun->setPalette(runPal);
+    cmdRun->setAutoFillBackground(true);
+    cmdRun->setStyleSheet(
+        QStringLiteral("QPushButton#cmdRun { background-color: rgb(0,255,0); "
+                       "border: 1px solid #404040; }"
+                       "QPushButton#cmdRun:disabled { color: #606060; }"));
+    cmdHstats = button("cmdHstats", QStringLiteral("View Hand           Stats"),
+                       twips(5250, 4605, 1095, 465));
+    cmdCstats = button("cmdCstats", QStringLiteral("View Count          Stats"),
+                       twips(5250, 5160, 1095, 465));
+    cmdHelp = button("cmdHelp", QStringLiteral("?"), twips(6615, 5205, 435, 405));
+    QFont big = bold9;
+    big.setPointSizeF(20.25);
+    cmdHelp->setFont(big);
+
+    // Beside the grid: how precise each seat's results are.
+    const QRect g = grdSim->geometry();
+    lblPrecision = new QLabel(this);
+    lblPrecision->setObjectName(QStringLiteral("lblPrecision"));
+    lblPrecision->setGeometry(g.right() + 12, g.top(), 250, g.height());
+    lblPrecision->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPrecision->setWordWrap(true);
+    lblPrecision->setTextFormat(Qt::RichText);
+    lblPrecision->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    lblPrecision->setMargin(6);
+    lblPrecision->setAutoFillBackground(true);
+    QPalette panel = lblPrecision->palette();
+    panel.setColor(QPalette::Window, Qt::white);
+    lblPrecision->setPalette(panel);
+    cmdCharts = button("cmdCharts", QStringLiteral("View Charts"),
+                       QRect(lblPrecision->x(), cmdCstats->y(), 90, cmdCstats->height()));
+
+    // The design's 7155 x 5700 twips, wider by the panel and tall enough
+    // for the bottom row of buttons.
+    setFixedSize(lblPrecision->geometry().right() + 12, 5700 / kTwips);
+
+    connect(cmdRun, &QPushButton::clicked, this, &FrmSimulate::run);
+    connect(cmdExit, &QPushButton::clicked, this, &FrmSimulate::close);
+    connect(cmdOutput, &QPushButton::clicked, this, [this] { exportGrid(true); });
+    connect(cmdDilimit, &QPushButton::clicked, this, [this] { exportGrid(false); });
+    connect(cmdHstats, &QPushButton::clicked, this, &FrmSimulate::openHandStats);
+    connect(cmdCstats, &QPushButton::clicked, this, &FrmSimulate::openCountStats);
+    connect(cmdCharts, &QPushButton::clicked, this, &FrmSimulate::openCharts);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { showHelp(QStringLiteral("simulate"), this); });
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(15);
+    connect(progressTimer_, &QTimer::timeout, this, &FrmSimulate::tick);
+
+    // Opening: take the table, then show the last run's choices.
+    takeTableForSimulator(engine_);
+    const SimulatorMemory& mem = memory();
+    chkFast->setChecked(mem.simFast == 1);
+    if (mem.simHands > 0)
+        cboHands->setEditText(QString::fromStdString(handsText(mem.simHands)));
+    else
+        cboHands->setCurrentIndex(2);
+    grid_ = simGridLayout(engine_.gs, engine_.sm, currencyNoDecimals);
+    showGrid();
+    showPrecision();
+
+    if (owner && owner->window()->isVisible())
+        move(owner->window()->frameGeometry().center() - rect().center());
+}
+
+FrmSimulate::~FrmSimulate() {
+    if (thread_) {
+        // Only reached when the program ends without waiting for the run.
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+void FrmSimulate::showGrid() {
+    for (int r = 0; r < SimGrid::kRows; ++r)
+        for (int c = 0; c < SimGrid::kCols; ++c) {
+            const SimCell& cell = grid_.at(r, c);
+            QTableWidgetItem* item = grdSim->item(r, c);
+            item->setText(QString::fromStdString(cell.text));
+            QFont f = grdSim->font();
+            f.setBold(cell.bold);
+            item->setFont(f);
+            item->setForeground(colourOf(cell.colour, grdSim->palette()));
+        }
+    grdSim->viewport()->update();
+}
+
+void FrmSimulate::showPrecision() {
+    QString html = QStringLiteral("<b>Error of the results</b><br>");
+    const SimulatorMemory& mem = memory();
+    if (!showResults_) {
+        html += QStringLiteral(
+            "<br>After a run: each seat's strategy value with its 95% interval, the standard "
+            "deviation of one round's result, and N0, the rounds it takes for the expected win "
+            "to equal one standard deviation.");
+    } else if (!mem.lastDetail) {
+        html += QStringLiteral("<br>This run gave no error figures.");
+    } else {
+        const SimDetail& d = *mem.lastDetail;
+        html += QStringLiteral("<small>%1 rounds in %2 batches of %3</small>")
+                    .arg(QString::fromStdString(groupedNumber(static_cast<double>(d.rounds))))
+                    .arg(d.batches)
+                    .arg(QString::fromStdString(groupedNumber(static_cast<double>(d.batchRounds))));
+        for (const SimSeatDetail& s : d.seats) {
+            html += QStringLiteral("<p style='margin-top:6px'><b>Seat %1</b>").arg(s.seat);
+            for (const std::string& line :
+                 seatPrecisionLines(seatPrecision(s, runSettings_.betUnit[s.seat])))
+                html += QStringLiteral("<br>") + QString::fromStdString(line).toHtmlEscaped();
+            html += QStringLiteral("</p>");
+        }
+    }
+    lblPrecision->setText(html);
+}
+
+void FrmSimulate::setBarWidth(int pixels) {
+    barWidth_ = pixels;
+    Shape1->resize(pixels, Shape1->height());
+    Shape1->setVisible(pixels > 0);
+}
+
+void FrmSimulate::tick() {
+    const int w = progressWidth(simProgressDone(), runHands_, kBarPixels);
+    if (w != barWidth_) setBarWidth(w);
+}
+
+std::optional<FrmSimulate::SimStartFn> FrmSimulate::resolveRunner(QString& problem) {
+    Shared& s = shared();
+    if (s.runner) return s.runner;
+    const QString path = s.libraryPath.isEmpty() ? defaultLibraryPath() : s.libraryPath;
+    if (s.library && s.library->fileName() == path && s.loaded) return s.loaded;
+    auto lib = std::make_unique<QLibrary>(path);
+    if (!lib->load()) {
+        problem = QStringLiteral(
+                      "The simulation library cannot be loaded:\n%1\n\n%2\n\nNo simulation was "
+                      "run.")
+                      .arg(QDir::toNativeSeparators(path), lib->errorString());
+        return std::nullopt;
+    }
+    using Start = void (*)(int32_t(*)(int32_t), int32_t, int32_t);
+    auto start = reinterpret_cast<Start>(lib->resolve("SIMSTART"));
+    if (!start) {
+        problem =
+            QStringLiteral("The simulation library %1 has no SIMSTART. No simulation was run.")
+                .arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    // Kept loaded for the rest of the program's run.
+    s.library = lib.release();
+    s.loaded = [start](int32_t (*progress)(int32_t), int32_t hands, int32_t fast) {
+        start(progress, hands, fast);
+    };
+    return s.loaded;
+}
+
+void FrmSimulate::setRunning(bool on) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chkFast, cboHands, cmdOutput, cmdDilimit, cmdExit, cmdRun,
+                                         cmdHstats, cmdCstats, cmdHelp, cmdCharts})
+        w->setEnabled(!on);
+    if (on) {
+        setCursor(Qt::WaitCursor);
+        QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+        inputBlock_ = main ? new MainInputBlock(main, this) : nullptr;
+    } else {
+        unsetCursor();
+        delete inputBlock_;
+        inputBlock_ = nullptr;
+    }
+}
+
+void FrmSimulate::run() {
+    if (running()) return;
+    const auto plan =
+        planRun(cboHands->currentText().toStdString(), chkFast->isChecked(), engine_.gs);
+    if (const auto* refusal = std::get_if<std::string>(&plan)) {
+        msgbox::show(this, QMessageBox::Warning, windowTitle(), QString::fromStdString(*refusal));
+        return;
+    }
+    QString problem;
+    const auto runner = resolveRunner(problem);
+    if (!runner) {
+        msgbox::show(this, QMessageBox::Critical, windowTitle(), problem);
+        return;
+    }
+    const RunPlan p = std::get<RunPlan>(plan);
+
+    // Take the table again: a game started meanwhile ends here instead of
+    // being overwritten without a word.
+    takeTableForSimulator(engine_);
+    SimulatorMemory& mem = memory();
+    mem.lastResults.reset();
+    mem.lastDetail.reset();
+    showResults_ = false;
+    grid_ = simGridLayout(engine_.gs, engine_.sm, currencyNoDecimals);
+    showPrecision();
+    if (const auto failed = writeRunInputs(engine_.gs, engine_.sm)) {
+        showGrid();
+        msgbox::show(this, QMessageBox::Critical, windowTitle(), QString::fromStdString(*failed));
+        return;
+    }
+    runSettings_ = engine_.gs;
+    mem.simFast = p.fast ? 1 : 0;
+    mem.simHands = p.hands;
+    runHands_ = p.hands;
+    runFast_ = p.fast;
+    showRunHands(grid_, p.hands);
+    showGrid();
+    grdSim->repaint();
+
+    setRunning(true);
+    resetSimProgress();
+    if (!p.fast) {
+        setBarWidth(0);
+        progressTimer_->start();
+    }
+    startedAt_ = waitClock().now();
+    const SimStartFn call = *runner;
+    thread_ = QThread::create([call, p] {
+        try {
+            call(simProgress, p.hands, p.fast ? 1 : 0);
+        } catch (...) {
+            // A stand-in that throws ran no simulation; the results file says so.
+        }
+    });
+    connect(thread_, &QThread::finished, this, &FrmSimulate::runEnded, Qt::QueuedConnection);
+    shared().runningIn = this;
+    thread_->start();
+}
+
+void FrmSimulate::runEnded() {
+    const qint64 elapsed = waitClock().now() - startedAt_;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    progressTimer_->stop();
+    if (!runFast_) setBarWidth(kBarPixels);  // the run is over: the bar is full
+    showRunTime(grid_, static_cast<double>(elapsed) / 1000.0);
+
+    RunOutcome out = collectRunResults(runSettings_, engine_.t);
+    SimulatorMemory& mem = memory();
+    if (!out.problem) {
+        for (const SimSeatResults& s : out.results.seats)
+            showSeatResult(grid_, s.seat, s.currentBankroll, s.netWon, s.totalWagered);
+        mem.lastResults = std::move(out.results);
+        mem.lastDetail = std::move(out.detail);
+        showResults_ = true;
+    }
+    showGrid();
+    showPrecision();
+    setRunning(false);
+    if (out.problem)
+        msgbox::show(this, QMessageBox::Warning, windowTitle(),
+                     QString::fromStdString(*out.problem));
+    Q_EMIT runFinished();
+}
+
+void FrmSimulate::exportGrid(bool printed) {
+    Shared& s = shared();
+    QString path;
+    if (s.chooser) {
+        path = s.chooser(this);
+    } else {
+        QFileDialog dialog(this, QStringLiteral("Enter Output File Name"), QDir::currentPath(),
+                           QStringLiteral("(*.txt)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().first();
+    }
+    if (path.isEmpty()) return;  // cancelled: nothing is written
+    const QString date = s.exportDate.isEmpty() ? QLocale::system().toString(QDate::currentDate(),
+                                                                             QLocale::ShortFormat)
+                                                : s.exportDate;
+    const std::string text = printed ? printedExportText(grid_, date.toStdString())
+                                     : spreadsheetExportText(grid_, date.toStdString());
+    if (const auto e = writeFileAtomically(QDir::toNativeSeparators(path).toStdString(), text))
+        msgbox::show(this, QMessageBox::Warning, windowTitle(),
+                     QStringLiteral("The export was not written: %1")
+                         .arg(QString::fromStdString(e->message())));
+}
+
+void FrmSimulate::openHandStats() {
+    auto* w = new FrmHstats(engine_.t, this, sendMainToBack_);
+    w->show();
+}
+
+void FrmSimulate::openCountStats() {
+    auto* w = new FrmCstats(engine_.t, engine_.gs, this, sendMainToBack_);
+    w->show();
+}
+
+void FrmSimulate::openCharts() {
+    auto* w = new FrmCharts(engine_.t, engine_.gs, memory(), this, sendMainToBack_);
+    w->show();
+}
+
+void FrmSimulate::closeEvent(QCloseEvent* e) {
+    if (running()) {
+        e->ignore();  // the run ends first
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void FrmSimulate::keyPressEvent(QKeyEvent* e) {
+    // Keys the controls leave come here, so F1 works anywhere in the window.
+    if (e->key() == Qt::Key_F1) {
+        if (!running()) showHelp(QStringLiteral("simulate"), this);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) return;  // no close box: "Exit" closes
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace korvo

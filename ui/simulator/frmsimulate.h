@@ -1,0 +1,117 @@
+// frmSimulate: the front end of the simulation library. It shows the house
+// rules and the seats' strategies a run will use, runs the library on a
+// thread of its own while the window keeps painting its progress bar, reads
+// the results back into the seats' statistics, shows the money results with
+// the error of each, and exports its grid.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include "engine/engine.h"
+#include "simulator/simgrid.h"
+#include "simulator/simsession.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QThread;
+class QTimer;
+
+namespace korvo {
+
+class FrmSimulate : public QDialog {
+    Q_OBJECT
+public:
+    // Opening takes the table: it is cleared and every seat's statistics
+    // are zero.
+    FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack = {});
+    ~FrmSimulate() override;
+
+    // The controls, named as in the window's design.
+    QTableWidget* grdSim = nullptr;
+    QLabel* Label2 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QCheckBox* chkFast = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cboHands = nullptr;
+    QPushButton* cmdOutput = nullptr;
+    QPushButton* cmdDilimit = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdRun = nullptr;
+    QPushButton* cmdHstats = nullptr;
+    QPushButton* cmdCstats = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    // Beside the grid: the error of each seat's results, and the charts.
+    QLabel* lblPrecision = nullptr;
+    QPushButton* cmdCharts = nullptr;
+
+    const SimGrid& grid() const { return grid_; }
+    bool running() const { return thread_ != nullptr; }
+
+    // ---- Shared by every opening, for as long as the program runs --------
+    static SimulatorMemory& memory();
+    // How SIMSTART is called. Empty (the program): the library
+    // libKORVOSIM.so beside the executable, loaded once by that path. Tests
+    // put a stand-in here, or another library path.
+    using SimStartFn = std::function<void(int32_t (*)(int32_t), int32_t, int32_t)>;
+    static void setRunner(SimStartFn runner);
+    static void setLibraryPath(const QString& path);  // empty: beside the executable
+    // The save dialog of the exports; gives the chosen path or "" when
+    // cancelled. Tests put their answer here; empty brings the dialog back.
+    using FileChooser = std::function<QString(QWidget*)>;
+    static void setFileChooser(FileChooser chooser);
+    // The date line of the exports; empty: today in the system's short form.
+    static void setExportDate(const QString& text);
+
+    // Whether a run is under way, and waiting for its end while the windows
+    // keep handling events (the program's exit waits for a run this way).
+    static bool runInProgress();
+    static void waitForRun();
+
+Q_SIGNALS:
+    // A run ended, with results or with a message.
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void run();
+    void runEnded();
+    void tick();
+    void setBarWidth(int pixels);
+    void showGrid();
+    void showPrecision();
+    void setRunning(bool on);
+    void exportGrid(bool printed);
+    void openHandStats();
+    void openCountStats();
+    void openCharts();
+    std::optional<SimStartFn> resolveRunner(QString& problem);
+
+    Engine& engine_;
+    std::function<void()> sendMainToBack_;
+    SimGrid grid_;
+    QThread* thread_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    QObject* inputBlock_ = nullptr;
+    qint64 startedAt_ = 0;
+    int32_t runHands_ = 0;
+    bool runFast_ = false;
+    GameSettings runSettings_;  // the settings the run was written with
+    int barWidth_ = 1;
+    bool showResults_ = false;
+};
+
+// Opens the simulator from the menu, or brings the open one to the front.
+FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack);
+
+}  // namespace korvo

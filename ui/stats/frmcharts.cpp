@@ -1,0 +1,211 @@
+#include "stats/frmcharts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace korvo {
+
+namespace {
+
+QChartView* chartView(QWidget* parent, const char* name) {
+    auto* view = new QChartView(new QChart, parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(440, 260);
+    view->chart()->legend()->hide();
+    view->chart()->setMargins(QMargins(4, 4, 4, 4));
+    return view;
+}
+
+// Empties a chart of its series and axes before it is drawn again.
+QChart* freshChart(QChartView* view, const QString& title) {
+    QChart* chart = view->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    chart->setTitle(title);
+    QFont f = chart->titleFont();
+    f.setBold(true);
+    f.setPointSizeF(std::max(9.0, f.pointSizeF()));
+    chart->setTitleFont(f);
+    return chart;
+}
+
+QBarCategoryAxis* rangeAxis(QChart* chart) {
+    auto* axis = new QBarCategoryAxis;
+    for (const char* label : kCountRangeLabels)
+        axis->append(QString::fromLatin1(label).simplified());
+    axis->setTitleText(QStringLiteral("Running count at the start of the round"));
+    chart->addAxis(axis, Qt::AlignBottom);
+    return axis;
+}
+
+QValueAxis* valueAxis(QChart* chart, const QString& title, double lo, double hi,
+                      const QString& format) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setRange(lo, hi);
+    axis->setLabelFormat(format);
+    axis->applyNiceNumbers();
+    chart->addAxis(axis, Qt::AlignLeft);
+    return axis;
+}
+
+}  // namespace
+
+FrmCharts::FrmCharts(const TableState& table, const GameSettings& gs, const SimulatorMemory& sim,
+                     QWidget* owner, std::function<void()> afterClose)
+    : StatsWindow("frmCharts", QStringLiteral("Charts"), QStringLiteral("stats"), owner,
+                  std::move(afterClose)),
+      table_(table),
+      gs_(gs),
+      sim_(sim) {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = playerRow(QStringLiteral("Player"));
+    lblSource = new QLabel(this);
+    lblSource->setObjectName(QStringLiteral("lblSource"));
+    top->addWidget(lblSource);
+    layout->addLayout(top);
+
+    chtWinRate = chartView(this, "chtWinRate");
+    chtShare = chartView(this, "chtShare");
+    chtBankroll = chartView(this, "chtBankroll");
+    chtWinRate->setMinimumSize(900, 300);
+    auto* grid = new QGridLayout;
+    grid->addWidget(chtWinRate, 0, 0, 1, 2);
+    grid->addWidget(chtShare, 1, 0);
+    grid->addWidget(chtBankroll, 1, 1);
+    layout->addLayout(grid);
+    layout->addLayout(buttonRow());
+
+    int first = 1;
+    for (int p = kSeats; p >= 1; --p)
+        if (gs.seatType[p] != kSeatNone) first = p;
+    optPlayer[first]->setChecked(true);
+    playerChosen(first);
+    placeOnOwner();
+}
+
+void FrmCharts::playerChosen(int p) {
+    shown_ = seatCharts(table_, gs_, sim_, p);
+    switch (shown_.source) {
+        case ChartSource::Simulation:
+            lblSource->setText(
+                QStringLiteral("Seat %1: the last simulation, error bars at 95%").arg(p));
+            break;
+        case ChartSource::Game:
+            lblSource->setText(QStringLiteral("Seat %1: the rounds played in the game").arg(p));
+            break;
+        case ChartSource::None:
+            lblSource->setText(
+                QStringLiteral("Seat %1: no game or simulation to chart yet").arg(p));
+            break;
+    }
+    drawWinRate();
+    drawShare();
+    drawBankroll();
+}
+
+void FrmCharts::drawWinRate() {
+    QChart* chart =
+        freshChart(chtWinRate, QStringLiteral("Win rate by count range (won / wagered)"));
+    auto* set = new QBarSet(QStringLiteral("Win rate"));
+    set->setColor(QColor(0x2e, 0x7d, 0x32));
+    double lo = 0, hi = 0;
+    for (const RangeBar& bar : shown_.ranges) {
+        const double v = bar.winRate.value_or(0) * 100;
+        const double e = bar.error95.value_or(0) * 100;
+        set->append(v);
+        lo = std::min(lo, v - e);
+        hi = std::max(hi, v + e);
+    }
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    bars->setBarWidth(0.6);
+    chart->addSeries(bars);
+    QBarCategoryAxis* x = rangeAxis(chart);
+    const double pad = std::max(1.0, (hi - lo) * 0.08);
+    QValueAxis* y = valueAxis(chart, QStringLiteral("Win rate (%)"), lo - pad, hi + pad,
+                              QStringLiteral("%.0f%%"));
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    // Each error bar is one line: the lower cap, up the middle, the upper cap.
+    for (int r = 0; r < kCountRanges; ++r) {
+        const RangeBar& bar = shown_.ranges[static_cast<size_t>(r)];
+        if (!bar.winRate || !bar.error95) continue;
+        const double v = *bar.winRate * 100, e = *bar.error95 * 100;
+        auto* line = new QLineSeries;
+        line->setPen(QPen(Qt::black, 1.5));
+        for (const auto& [dx, dy] :
+             {std::pair{-0.15, -e}, {0.15, -e}, {0.0, -e}, {0.0, e}, {-0.15, e}, {0.15, e}})
+            line->append(r + dx, v + dy);
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+    }
+}
+
+void FrmCharts::drawShare() {
+    QChart* chart = freshChart(chtShare, QStringLiteral("Share of hands by count range"));
+    auto* set = new QBarSet(QStringLiteral("Share"));
+    set->setColor(QColor(0x1e, 0x5a, 0xa8));
+    double hi = 0;
+    for (const RangeBar& bar : shown_.ranges) {
+        set->append(bar.share * 100);
+        hi = std::max(hi, bar.share * 100);
+    }
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    chart->addSeries(bars);
+    QBarCategoryAxis* x = rangeAxis(chart);
+    x->setTitleText(QStringLiteral("Running count"));
+    QValueAxis* y = valueAxis(chart, QStringLiteral("Hands (%)"), 0, std::max(5.0, hi * 1.1),
+                              QStringLiteral("%.0f%%"));
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+}
+
+void FrmCharts::drawBankroll() {
+    const bool sim = shown_.source == ChartSource::Simulation;
+    QChart* chart =
+        freshChart(chtBankroll, sim ? QStringLiteral("Bankroll over the simulation")
+                                    : QStringLiteral("Bankroll over the rounds played"));
+    auto* line = new QLineSeries;
+    line->setPen(QPen(QColor(0x8e, 0x24, 0xaa), 1.5));
+    double xHi = 1, yLo = 0, yHi = 0;
+    bool first = true;
+    for (const auto& [x, y] : shown_.bankroll) {
+        line->append(x, y);
+        xHi = std::max(xHi, x);
+        yLo = first ? y : std::min(yLo, y);
+        yHi = first ? y : std::max(yHi, y);
+        first = false;
+    }
+    chart->addSeries(line);
+    auto* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("Rounds"));
+    x->setRange(0, xHi);
+    x->setLabelFormat(QStringLiteral("%.0f"));
+    x->setTickCount(5);
+    chart->addAxis(x, Qt::AlignBottom);
+    const double pad = std::max(10.0, (yHi - yLo) * 0.08);
+    QValueAxis* y = valueAxis(chart, QStringLiteral("Bankroll ($)"), yLo - pad, yHi + pad,
+                              QStringLiteral("%.0f"));
+    line->attachAxis(x);
+    line->attachAxis(y);
+}
+
+}  // namespace korvo

@@ -1,0 +1,45 @@
+// frmCharts: for a chosen seat, the win rate of each count range as bars
+// (with 95% error bars after a simulation), the share of hands in each
+// range, and the bankroll over the simulation or the rounds played.
+#pragma once
+
+#include "settings/settings.h"
+#include "simulator/simsession.h"
+#include "stats/chartdata.h"
+#include "stats/statsviews.h"
+#include "stats/statswindow.h"
+
+class QChart;
+class QChartView;
+
+namespace korvo {
+
+class FrmCharts : public StatsWindow {
+    Q_OBJECT
+public:
+    FrmCharts(const TableState& table, const GameSettings& gs, const SimulatorMemory& sim,
+              QWidget* owner, std::function<void()> afterClose = {});
+
+    QChartView* chtWinRate = nullptr;
+    QChartView* chtShare = nullptr;
+    QChartView* chtBankroll = nullptr;
+    QLabel* lblSource = nullptr;
+
+    // What the charts show now (for tests).
+    const SeatCharts& shown() const { return shown_; }
+
+protected:
+    void playerChosen(int p) override;
+
+private:
+    void drawWinRate();
+    void drawShare();
+    void drawBankroll();
+
+    const TableState& table_;
+    const GameSettings& gs_;
+    const SimulatorMemory& sim_;
+    SeatCharts shown_;
+};
+
+}  // namespace korvo
