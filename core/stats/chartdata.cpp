@@ -30,10 +30,10 @@ SeatCharts seatCharts(const TableState& t, const GameSettings& gs, const Simulat
         if (allHands > 0) bar.share = static_cast<double>(hands) / static_cast<double>(allHands);
     }
 
-    const SimSeatDetail* detail =
-        tableHoldsLastRun(t, sim) && sim.lastDetail ? sim.lastDetail->seat(p) : nullptr;
+    const bool simulated = tableHoldsLastRun(t, sim);
+    const SimSeatDetail* detail = simulated && sim.lastDetail ? sim.lastDetail->seat(p) : nullptr;
+    if (simulated) c.source = ChartSource::Simulation;
     if (detail) {
-        c.source = ChartSource::Simulation;
         for (int r = 0; r < kCountRanges; ++r) {
             RangeBar& bar = c.ranges[static_cast<size_t>(r)];
             const auto& se = detail->rangeError[static_cast<size_t>(r)];
@@ -44,7 +44,7 @@ SeatCharts seatCharts(const TableState& t, const GameSettings& gs, const Simulat
             c.bankroll.emplace_back(
                 static_cast<double>(detail->sampleEvery) * static_cast<double>(i + 1),
                 detail->bankroll[i]);
-    } else if (t.tableMode == kModeGame || t.tableMode == kModeIdle) {
+    } else if (!simulated && (t.tableMode == kModeGame || t.tableMode == kModeIdle)) {
         const BankrollTrail& trail = t.bankrollTrail;
         if (!trail.points().empty()) c.source = ChartSource::Game;
         for (size_t i = 0; i < trail.points().size(); ++i)

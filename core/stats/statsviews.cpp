@@ -65,7 +65,12 @@ CountStatsView countStatsDesignTexts() {
 CountStatsView countStatsFor(TableState& t, const GameSettings& gs, int p) {
     CountStatsView v = countStatsDesignTexts();
     if (!validSeat(p)) return v;
-    if (t.tableMode == kModeGame) t.netWon[p] = t.currentBankroll[p] - gs.bankroll[p];
+    // A game's result lives in the bankroll. After Reset (tableMode 0) the
+    // game's figures stay on the table, so its total must still follow the
+    // bankroll; the stored netWon would read $0 beside the ranges' losses.
+    const bool gameFigures =
+        t.tableMode == kModeGame || (t.tableMode == kModeIdle && t.handsPlayed[p] > 0);
+    if (gameFigures) t.netWon[p] = t.currentBankroll[p] - gs.bankroll[p];
     for (int r = 0; r < kCountRanges; ++r) {
         const int64_t hands = t.countStats[1][r][p];
         const int64_t wagered = t.countStats[2][r][p];

@@ -67,9 +67,10 @@ struct CountStatsView {
 };
 
 CountStatsView countStatsDesignTexts();
-// Player button p. During a table game (tableMode 1) the seat's netWon is
-// first brought up to date from its bankroll, so the total row follows the
-// game; otherwise the stored netWon (a simulation's result) is shown.
+// Player button p. During a table game (tableMode 1), and after Reset ended
+// one (tableMode 0 with hands played), the seat's netWon is first brought up
+// to date from its bankroll, so the total row follows the game; otherwise
+// the stored netWon (a simulation's result) is shown.
 CountStatsView countStatsFor(TableState& t, const GameSettings& gs, int p);
 
 // ---- Betting and playing errors ----------------------------------------------

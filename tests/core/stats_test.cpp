@@ -143,7 +143,19 @@ TEST(CountStatsView, DuringAGameTheTotalFollowsTheBankrollOtherwiseTheStoredResu
     EXPECT_EQ(v.total.won, (ColouredText{"-$262", TextColour::Red}));
     EXPECT_EQ(v.total.percent, (ColouredText{"-65.5%", TextColour::Red}));
 
+    // After Reset the game's figures stay, and so does the total's source;
+    // before any hand the stored result is shown.
+    s.t.tableMode = kModeIdle;
+    s.t.currentBankroll[2] = 1010;
+    s.t.handsPlayed[2] = 4;
+    EXPECT_EQ(countStatsFor(s.t, s.gs, 2).total.won.text, "$10");
+    s.t.handsPlayed[2] = 0;
+    s.t.currentBankroll[2] = 0;
+    s.t.netWon[2] = 0;
+    EXPECT_EQ(countStatsFor(s.t, s.gs, 2).total.won.text, "$0");
+
     // Nothing wagered yet: the percent stays "0%" in the total row too.
+    s.t.tableMode = kModeGame;
     s.t.totalWagered[2] = 0;
     s.t.currentBankroll[2] = 1000;
     EXPECT_EQ(countStatsFor(s.t, s.gs, 2).total.percent, (ColouredText{"0%", TextColour::Black}));

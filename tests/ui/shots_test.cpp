@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "drills/frmdrill.h"
 #include "drills/frmpdrill.h"
@@ -20,6 +24,11 @@
 #include "shell/frmplayers.h"
 #include "shell/frmrules.h"
 #include "shell/frmsplash.h"
+#include "simulator/frmsimulate.h"
+#include "stats/frmcharts.h"
+#include "stats/frmcstats.h"
+#include "stats/frmerrors.h"
+#include "stats/frmhstats.h"
 #include "strategy/frmdeviation.h"
 #include "strategy/frmstrategy.h"
 #include "table/tabledisplay.h"
@@ -344,4 +353,85 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
         d.show();
         save(&d, "frmDeviation");
     }
+}
+
+// The statistics windows after a game in which a player at seat 1 bets flat
+// and plays "hit below 17", the charts of that game, then the simulator
+// after a run of the real library and the charts of that run.
+TEST(Shots, StatisticsSimulatorAndCharts) {
+    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    DataFolder data;
+    GameClock clock;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.show();
+    w.start();
+    GameSettings& gs = state.gs;
+    gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
+    gs.casinoSounds = gs.actionSounds = 0;
+    gs.bettingTutor = gs.playingTutor = 0;
+    gs.insuranceOffered = 1;
+    state.sm.insureByCount[1] = 0;
+    w.engine().rng.seed(3);
+    int rounds = 0;
+    clock.onIdle = [&] {
+        if (FrmInsurance* ins = w.insuranceDialog(); ins && ins->isVisible()) {
+            (rounds % 3 == 0 ? ins->cmdYes : ins->cmdNo)->click();
+            return;
+        }
+        if (FrmBaction* bet = w.betDialog(); bet && bet->isVisible()) {
+            if (++rounds > 400) {
+                w.findChild<QAction*>("mnuReset")->trigger();
+                return;
+            }
+            bet->Text2->setText("10");
+            bet->Command1->click();
+            return;
+        }
+        TableDisplay* table = w.table();
+        if (!table->actionsVisible()) return;
+        const Engine& e = w.engine();
+        const int total = e.t.handTotal[e.t.currentHand][1];
+        if (table->cmdDouble->isEnabled() && total == 11)
+            table->cmdDouble->click();
+        else
+            (total < 17 ? table->cmdHit : table->cmdStand)->click();
+    };
+    w.findChild<QAction*>("mnuStart")->trigger();
+    clock.onIdle = {};
+    setWaitClock(nullptr);  // the simulator's run is timed by the real clock
+
+    auto* h = new FrmHstats(w.engine().t, &w);
+    h->show();
+    h->optPlayer[1]->click();
+    save(h, "stats_hands");
+    auto* c = new FrmCstats(w.engine().t, gs, &w);
+    c->show();
+    c->optPlayer[1]->click();
+    save(c, "stats_count");
+    auto* e = new FrmErrors(w.engine().t, &w);
+    e->show();
+    e->optPlayer[1]->click();
+    save(e, "stats_errors");
+    auto* g = new FrmCharts(w.engine().t, gs, FrmSimulate::memory(), &w);
+    g->show();
+    save(g, "charts_game");
+    for (QWidget* x : std::initializer_list<QWidget*>{h, c, e, g}) x->close();
+
+    FrmSimulate::memory() = {};
+    FrmSimulate* sim = openSimulator(w.engine(), &w, {});
+    sim->cboHands->setEditText("1,000,000");
+    QSignalSpy done(sim, &FrmSimulate::runFinished);
+    sim->cmdRun->click();
+    ASSERT_TRUE(done.wait(120000));
+    save(sim, "simulator");
+    auto* sc = new FrmCharts(w.engine().t, gs, FrmSimulate::memory(), sim);
+    sc->show();
+    save(sc, "charts_simulation");
+    sc->close();
+    auto* sh = new FrmCstats(w.engine().t, gs, sim);
+    sh->show();
+    sh->optPlayer[2]->click();
+    save(sh, "stats_count_simulation");
+    sh->close();
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableWidget>
@@ -121,8 +122,14 @@ protected:
         painter.setFont(font());
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::ButtonText));
+        // A run of blanks inside the caption starts a new line; each line
+        // wraps at its blanks when it is too wide.
+        QStringList lines;
+        for (const QString& part :
+             text().trimmed().split(QRegularExpression(QStringLiteral(" {2,}"))))
+            lines << part;
         painter.drawText(rect().adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap,
-                         text().simplified());
+                         lines.join(QLatin1Char('\n')));
     }
 };
 
@@ -200,8 +207,13 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     setWindowTitle(QStringLiteral("Korvo Simulator"));
     setModal(false);
 
-    QFont bold9 = font();
-    bold9.setFamily(QStringLiteral("Arial"));
+    // The window's small sans-serif face; Arial where there is one, else
+    // the face the system puts in its place.
+    QFont small = font();
+    small.setFamily(QStringLiteral("Arial"));
+    small.setPointSizeF(8.25);
+    setFont(small);
+    QFont bold9 = small;
     bold9.setPointSizeF(9.75);
     bold9.setBold(true);
 
@@ -218,9 +230,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     grdSim->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdSim->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdSim->setWordWrap(false);
-    QFont gridFont = grdSim->font();
-    gridFont.setPointSizeF(8.25);
-    grdSim->setFont(gridFont);
+    grdSim->setTextElideMode(Qt::ElideNone);  // long texts are cut at the cell's edge
     {
         // Columns 3 and 4 are 1250 twips; the others share the rest. The
         // separators are 75 twips high; the other rows share the height.
@@ -267,7 +277,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
 
     chkFast = new QCheckBox(QStringLiteral("Faster Sim"), this);
     chkFast->setObjectName(QStringLiteral("chkFast"));
-    chkFast->setGeometry(twips(2295, 4245, 1065, 285));
+    chkFast->setGeometry(twips(2295, 4245, 1065, 285).adjusted(0, 0, 16, 0));  // room for the text
 
     Label1 = new QLabel(QStringLiteral("Number of Hands"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -44,10 +44,19 @@ QChart* freshChart(QChartView* view, const QString& title) {
     return chart;
 }
 
+// Short labels for the ranges (the top running count of each), so that all
+// fourteen fit under the bars. Axis labels are read as rich text: the "<"
+// and ">" are written as entities.
+const char* const kChartRangeLabels[kCountRanges] = {
+    "&le;-10", "&le;-8", "&le;-6", "&le;-4", "&le;-2", "&le;0",   "&le;+1",
+    "&le;+2",  "&le;+3", "&le;+4", "&le;+6", "&le;+8", "&le;+10", "&gt;+10"};
+
 QBarCategoryAxis* rangeAxis(QChart* chart) {
     auto* axis = new QBarCategoryAxis;
-    for (const char* label : kCountRangeLabels)
-        axis->append(QString::fromLatin1(label).simplified());
+    for (const char* label : kChartRangeLabels) axis->append(QString::fromLatin1(label));
+    QFont f = axis->labelsFont();
+    f.setPointSizeF(7.5);
+    axis->setLabelsFont(f);
     axis->setTitleText(QStringLiteral("Running count at the start of the round"));
     chart->addAxis(axis, Qt::AlignBottom);
     return axis;
@@ -104,7 +113,10 @@ void FrmCharts::playerChosen(int p) {
     switch (shown_.source) {
         case ChartSource::Simulation:
             lblSource->setText(
-                QStringLiteral("Seat %1: the last simulation, error bars at 95%").arg(p));
+                shown_.bankroll.empty()
+                    ? QStringLiteral("Seat %1: the last simulation (it gave no error figures)")
+                          .arg(p)
+                    : QStringLiteral("Seat %1: the last simulation, error bars at 95%").arg(p));
             break;
         case ChartSource::Game:
             lblSource->setText(QStringLiteral("Seat %1: the rounds played in the game").arg(p));
@@ -172,6 +184,7 @@ void FrmCharts::drawShare() {
     chart->addSeries(bars);
     QBarCategoryAxis* x = rangeAxis(chart);
     x->setTitleText(QStringLiteral("Running count"));
+    x->setLabelsAngle(-90);  // the narrow chart: labels stand upright
     QValueAxis* y = valueAxis(chart, QStringLiteral("Hands (%)"), 0, std::max(5.0, hi * 1.1),
                               QStringLiteral("%.0f%%"));
     bars->attachAxis(x);
@@ -195,6 +208,10 @@ void FrmCharts::drawBankroll() {
         first = false;
     }
     chart->addSeries(line);
+    if (shown_.bankroll.empty()) {
+        chart->setTitle(chart->title() + QStringLiteral(": nothing recorded"));
+        return;
+    }
     auto* x = new QValueAxis;
     x->setTitleText(QStringLiteral("Rounds"));
     x->setRange(0, xHi);

@@ -9,7 +9,7 @@ namespace korvo {
 
 namespace {
 
-constexpr int kRangeWidth = 90, kValueWidth = 80;
+constexpr int kRangeWidth = 90, kValueWidth = 95;
 
 QFrame* rowFrame(QWidget* parent, bool grey) {
     auto* f = new QFrame(parent);

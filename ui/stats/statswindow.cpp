@@ -55,6 +55,7 @@ StatsWindow::StatsWindow(const char* objectName, const QString& caption, const Q
 
 QBoxLayout* StatsWindow::playerRow(const QString& label) {
     auto* row = new QHBoxLayout;
+    row->setSpacing(6);
     auto* l = new QLabel(label, this);
     QFont f = l->font();
     f.setBold(true);
