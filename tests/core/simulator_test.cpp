@@ -437,7 +437,7 @@ TEST(SimProgress, StoresTheCountAndGivesTheBarWidthIn64Bits) {
 TEST(SimSession, TakingTheTableClearsEveryStatistic) {
     Shipped s;
     FakeTable view;
-    Engine engine(s.gs, s.sm, view);
+    Engine engine(s.gs, s.sm, view, view);
     engine.t.tableMode = kModeGame;
     engine.t.handsPlayed[2] = 9;
     engine.t.countStats[2][3][1] = 40;
