@@ -76,14 +76,19 @@ std::optional<FileError> readSimDetail(const std::string& path,
                 in.fail("the count ranges are out of order");
             s.rangeError[static_cast<size_t>(r)] = errorItem(in, 2);
         }
-        if (in.next(3, true) && in.label(0, "Bankroll")) {
-            s.sampleEvery = in.whole(1, 1, kInt64Big);
-            const auto n = static_cast<size_t>(in.whole(2, 0, kMaxBankrollSamples));
-            if (!in.failed() && in.items() != 3 + n)
-                in.fail("the bankroll line holds " + std::to_string(in.items() - 3) +
-                        " samples instead of " + std::to_string(n));
-            for (size_t i = 0; i < n && !in.failed(); ++i)
-                s.bankroll.push_back(in.decimal(3 + i, -kHuge, kHuge));
+        if (in.next(2, true) && in.label(0, "Bankroll")) {
+            const auto n = static_cast<size_t>(in.whole(1, 0, kMaxBankrollSamples));
+            if (!in.failed() && in.items() != 2 + 2 * n)
+                in.fail("the bankroll line should hold " + std::to_string(n) +
+                        " pairs of rounds and bankroll");
+            int64_t last = 0;
+            for (size_t i = 0; i < n && !in.failed(); ++i) {
+                SimSeatDetail::Sample sample;
+                sample.rounds = in.whole(2 + 2 * i, last + 1, kInt64Big);
+                sample.bankroll = in.decimal(3 + 2 * i, -kHuge, kHuge);
+                last = sample.rounds;
+                s.bankroll.push_back(sample);
+            }
         }
     }
     in.expectEnd("more lines than the seats in play give");

@@ -31,9 +31,14 @@ struct SimSeatDetail {
     // Standard error of each count range's win rate (won / wagered); none
     // where it cannot be estimated (too few batches wagered in the range).
     std::array<std::optional<double>, kCountRanges> rangeError{};
-    // The bankroll after sampleEvery, 2 x sampleEvery ... rounds.
-    int64_t sampleEvery = 1;
-    std::vector<double> bankroll;
+    // The bankroll after so many rounds, at up to 500 evenly spaced points
+    // of the run, rounds rising.
+    struct Sample {
+        int64_t rounds = 0;
+        double bankroll = 0;
+        bool operator==(const Sample&) const = default;
+    };
+    std::vector<Sample> bankroll;
 };
 
 struct SimDetail {

@@ -40,10 +40,8 @@ SeatCharts seatCharts(const TableState& t, const GameSettings& gs, const Simulat
             if (bar.winRate && se) bar.error95 = 1.96 * *se;
         }
         c.bankroll.emplace_back(0.0, gs.bankroll[p]);
-        for (size_t i = 0; i < detail->bankroll.size(); ++i)
-            c.bankroll.emplace_back(
-                static_cast<double>(detail->sampleEvery) * static_cast<double>(i + 1),
-                detail->bankroll[i]);
+        for (const auto& sample : detail->bankroll)
+            c.bankroll.emplace_back(static_cast<double>(sample.rounds), sample.bankroll);
     } else if (!simulated && (t.tableMode == kModeGame || t.tableMode == kModeIdle)) {
         const BankrollTrail& trail = t.bankrollTrail;
         if (!trail.points().empty()) c.source = ChartSource::Game;

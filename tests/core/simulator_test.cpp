@@ -297,7 +297,7 @@ std::string detailText(int hands1) {
                                   "\"Value\",-0.0052,0.0031", "\"Round\",-0.08,28.4"};
     for (int r = 0; r < kCountRanges; ++r)
         l.push_back("\"Range\"," + std::to_string(r) + (r == 0 ? ",-1" : ",0.02"));
-    l.push_back("\"Bankroll\",250,4,990,985.5,1002,992");
+    l.push_back("\"Bankroll\",4,250,990,500,985.5,750,1002,1000,992");
     return crlf(l);
 }
 
@@ -316,8 +316,9 @@ TEST(SimDetail, ReadsTheErrorFileAndWorksOutTheIntervalAndN0) {
     EXPECT_DOUBLE_EQ(*s.valueError, 0.0031);
     EXPECT_FALSE(s.rangeError[0]);
     EXPECT_DOUBLE_EQ(*s.rangeError[13], 0.02);
-    EXPECT_EQ(s.sampleEvery, 250);
-    EXPECT_EQ(s.bankroll, (std::vector<double>{990, 985.5, 1002, 992}));
+    ASSERT_EQ(s.bankroll.size(), 4u);
+    EXPECT_EQ(s.bankroll[1], (SimSeatDetail::Sample{500, 985.5}));
+    EXPECT_EQ(s.bankroll[3], (SimSeatDetail::Sample{1000, 992}));
 
     const SeatPrecision p = seatPrecision(s, 10);
     EXPECT_NEAR(*p.low95, -0.0052 - 1.96 * 0.0031, 1e-12);
@@ -342,8 +343,9 @@ TEST(SimDetail, DamagedFilesAreRefused) {
     const std::string good = detailText(5);
     const std::pair<std::string, std::string> damages[] = {
         {"\"Value\",-0.0052,0.0031", "\"Value\",-0.0052,-0.5"},
-        {"\"Bankroll\",250,4,", "\"Bankroll\",250,5,"},
-        {"\"Bankroll\",250,4,", "\"Bankroll\",0,4,"},
+        {"\"Bankroll\",4,", "\"Bankroll\",5,"},
+        {"\"Bankroll\",4,250,990,500", "\"Bankroll\",4,250,990,250"},  // rounds must rise
+        {"\"Bankroll\",4,250,", "\"Bankroll\",4,0,"},
         {"\"Range\",3,", "\"Range\",4,"},
         {"\"Seat\",1,", "\"Seat\",2,"},
         {"\"Simulation detail\",1", "\"Simulation detail\",2"},
