@@ -646,11 +646,14 @@ SIM_INLINE void SimEngine::roundOf() {
             SimSeat& st = seat[p];
             if (dealer.total == 21) {
                 st.halvesWon += 2 * static_cast<int64_t>(st.bet);
+                st.heldInsurance += 2 * static_cast<int64_t>(st.bet);
                 ++st.insuranceWon;
             } else {
                 st.halvesWon -= st.bet;
+                st.heldInsurance -= st.bet;
                 ++st.insuranceLost;
             }
+            holdRoundResult(st);
         }
     }
 
@@ -669,7 +672,10 @@ SIM_INLINE void SimEngine::roundOf() {
             if (stateTotal(state[i]) != 21) playSeat(inPlay_[i], first[i], state[i], up, cur);
         dealerPlay<Seats>(dealerStart, dealerDraws, cur);
     }
-    if (offTable) settleOffTable();
+    if (heldRounds_ | offTable) [[unlikely]] {
+        if (heldRounds_) settleHeldRounds();
+        if (offTable) settleOffTable();
+    }
 }
 
 SIM_INLINE SimEngine::Cursor SimEngine::loadCursor() const {
@@ -879,6 +885,7 @@ SIM_INLINE void SimEngine::simNextHand() {
 // Splits hand h of a pair row (so the seat holds fewer than three hands).
 void SimEngine::simSplit() {
     SimSeat& st = seat[currentSeat];
+    holdRoundResult(st);
     const int h = currentHand;
     const int n = ++st.handCount;
     SimHand& a = st.hand[h];
@@ -943,6 +950,13 @@ SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, Payout payout) {
 // Moves a row of settlement counts into the seat's tallies under the bet and
 // count range the row stands for, and empties it.
 void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range) {
+    // Most rows of the bet tables are empty: nothing to move.
+    uint64_t any = 0;
+    for (int k = 0; k < kPayouts; ++k) any |= row[k];
+    if (any == 0) {
+        row[kNoPayout] = 0;
+        return;
+    }
     for (int k = 0; k < kPayouts; ++k) {
         const int64_t n = static_cast<int64_t>(row[k]);
         const int64_t halves = static_cast<int64_t>(bet) * kPayout[k].winHalves;
@@ -952,8 +966,47 @@ void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range) {
         // The bankroll keeps the half dollars; the dollars won are rounded.
         t.won += n * halfRoundedEven(halves);
         st.halvesWon += n * halves;
+        st.squaredHalves += static_cast<double>(n) * static_cast<double>(halves * halves);
     }
     std::fill(row, row + kPayouts + 1, 0);
+}
+
+void SimEngine::holdRoundResult(SimSeat& st) {
+    if (st.tableRow == nullptr) {
+        st.tableRow = st.tallyRow;
+        st.tallyRow = st.heldRow;
+    }
+    heldRounds_ = true;
+}
+
+// The rounds of seats that split or insured: the round's result squared
+// goes into squaredHalves (less the hands' own squares, which their fold
+// adds), and the hands into the tally row they stood in for.
+void SimEngine::settleHeldRounds() {
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimSeat& st = seat[seatsInPlay_[i]];
+        if (st.tableRow == nullptr) continue;
+        // The round's hands in half dollars of one bet unit: sum and sum
+        // of squares, then scaled by the bet.
+        int64_t units = 0, unitSquares = 0;
+#pragma GCC unroll 7
+        for (int k = 0; k < kPayouts; ++k) {
+            const int64_t n = static_cast<int64_t>(st.heldRow[k]);
+            units += n * kPayout[k].winHalves;
+            unitSquares += n * kPayout[k].winHalves * kPayout[k].winHalves;
+            st.tableRow[k] += st.heldRow[k];
+            st.heldRow[k] = 0;
+        }
+        st.heldRow[kNoPayout] = 0;
+        const double bet = st.bet;
+        const double round =
+            bet * static_cast<double>(units) + static_cast<double>(st.heldInsurance);
+        st.squaredHalves += round * round - bet * bet * static_cast<double>(unitSquares);
+        st.tallyRow = st.tableRow;
+        st.tableRow = nullptr;
+        st.heldInsurance = 0;
+    }
+    heldRounds_ = false;
 }
 
 // Seats whose round started at a count outside the bet tables settled into

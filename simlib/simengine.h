@@ -165,6 +165,18 @@ struct SimSeat {
     Tally tally[kCountRanges][kPayouts] = {};
     int64_t halvesWon = 0;  // money won or lost, in half dollars, insurance included
     int64_t insuranceWon = 0, insuranceLost = 0;
+
+    // ---- For the error file (simdetail.h) ----
+    // The sum over the rounds of each round's result squared, in half
+    // dollars squared: a round of one hand is counted when its tally row is
+    // folded; a round in which the seat split or insured is worked out whole
+    // at its end (settleHeldRounds).
+    double squaredHalves = 0;
+    // Such a round settles into heldRow instead of its tally row (tableRow)
+    // until its end; its insurance, in half dollars, is kept beside it.
+    uint64_t heldRow[kPayouts + 1] = {};
+    uint64_t* tableRow = nullptr;
+    int64_t heldInsurance = 0;
 };
 
 using ProgressFn = int32_t (*)(int32_t);
@@ -302,6 +314,10 @@ private:
     void settleAll();
     void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range);
     void settleOffTable();
+    // A seat split or insured: the rest of its round settles apart, so the
+    // round's whole result is known at its end (for the error file).
+    void holdRoundResult(SimSeat& st);
+    void settleHeldRounds();
 
     // settings, copied into compact form once per run
     bool casino_ = false;
@@ -336,7 +352,8 @@ private:
     uint8_t dealerStandsOn_[64] = {};
     std::vector<uint16_t> riffleTables_;  // riffleOrder for every first packet, full shoe
 
-    int32_t liveHands_ = 0;  // hands dealt this round and not yet settled
+    int32_t liveHands_ = 0;    // hands dealt this round and not yet settled
+    bool heldRounds_ = false;  // a seat's round settles apart (holdRoundResult)
     int32_t roundStartPos_ = 2;
     bool heldOutThisRound_ = false;  // shoe[shoeEnd+1..N] are this round's table cards
     SimRandom rng_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "simdetail.h"
 #include "siminput.h"
 #include "simresults.h"
 #include "simworkers.h"
@@ -35,9 +36,21 @@ RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
 
     const uint64_t seed = options.seed ? *options.seed : clockSeed();
     const int workers = workerCount(hands, options.workers);
+    // With the error file each worker plays its share in batches and keeps
+    // a snapshot of its statistics after each.
+    std::vector<DetailRecord> records;
     const auto engine =
-        mergeWorkers(playWorkers(*settings, seed, hands, workers, fast == 0 ? progress : nullptr));
-    return writeSimResults(options.folder, *engine) ? RunResult::Written : RunResult::WriteFailed;
+        mergeWorkers(playWorkers(*settings, seed, hands, workers, fast == 0 ? progress : nullptr,
+                                 options.detail ? &records : nullptr, batchHands(hands)));
+    if (!writeSimResults(options.folder, *engine)) return RunResult::WriteFailed;
+    if (options.detail) {
+        std::vector<const DetailRecord*> parts;
+        for (const DetailRecord& r : records) parts.push_back(&r);
+        // The error file is an extra: a run whose results were written
+        // stands even when it cannot be written.
+        writeSimDetail(options.folder, simDetailText(*engine, parts));
+    }
+    return RunResult::Written;
 }
 
 }  // namespace korvosim

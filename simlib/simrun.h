@@ -15,6 +15,7 @@ struct RunOptions {
     std::filesystem::path folder = ".";  // where sim.rul, simtable.sim and simoutput.sim are
     std::optional<uint64_t> seed;  // a fixed seed; otherwise the clock and the system's entropy
     int workers = 0;               // above 0: this many workers; otherwise as workerCount() says
+    bool detail = true;            // also write the error file simdetail.sim
 };
 
 enum class RunResult { Written, BadInput, WriteFailed };

@@ -55,6 +55,8 @@ struct Run {
     std::unique_ptr<Done[]> done;
     std::vector<std::unique_ptr<SimEngine>> engines;
     std::vector<std::exception_ptr> errors;
+    std::vector<DetailRecord>* records;  // the error file's batches, or none
+    int64_t batch;
 };
 
 // Before every round of the caller's thread: its worker's own hands and
@@ -86,17 +88,17 @@ void playShare(Run& run, int k, bool reports) {
         auto engine = std::make_unique<SimEngine>();
         engine->start(run.settings, run.seed, k);
         const int64_t share = workerShare(run.hands, run.workers, k);
-        if (run.progress == nullptr) {
-            engine->play(share, nullptr);
-        } else if (reports) {
-            Reporter reporter{run, k};
-            const RoundHook hook{&Reporter::call, &reporter, 1};
-            engine->play(share, &hook);
-        } else {
-            Publisher publisher{run.done[k], share};
-            const RoundHook hook{&Publisher::call, &publisher, kPublishEvery};
-            engine->play(share, &hook);
-        }
+        Reporter reporter{run, k};
+        Publisher publisher{run.done[k], share};
+        const RoundHook reports1{&Reporter::call, &reporter, 1};
+        const RoundHook publishes{&Publisher::call, &publisher, kPublishEvery};
+        const RoundHook* hook = run.progress == nullptr ? nullptr
+                                : reports               ? &reports1
+                                                        : &publishes;
+        if (run.records != nullptr)
+            (*run.records)[static_cast<size_t>(k)] = playInBatches(*engine, share, run.batch, hook);
+        else
+            engine->play(share, hook);
         run.done[k].hands.store(share, std::memory_order_relaxed);
         run.engines[k] = std::move(engine);
     } catch (...) {
@@ -140,10 +142,13 @@ int64_t workerShare(int64_t hands, int workers, int k) {
 }
 
 std::vector<std::unique_ptr<SimEngine>> playWorkers(const SimSettings& settings, uint64_t seed,
-                                                    int64_t hands, int workers,
-                                                    ProgressFn progress) {
-    Run run{settings, seed, hands, workers, progress, std::make_unique<Done[]>(workers), {}, {}};
+                                                    int64_t hands, int workers, ProgressFn progress,
+                                                    std::vector<DetailRecord>* records,
+                                                    int64_t batch) {
+    Run run{settings, seed, hands,   workers, progress, std::make_unique<Done[]>(workers),
+            {},       {},   records, batch};
     run.engines.resize(static_cast<size_t>(workers));
+    if (records) records->assign(static_cast<size_t>(workers), DetailRecord{});
     run.errors.resize(static_cast<size_t>(workers));
     std::vector<int> onCaller{0};
     {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "simdetail.h"
 #include "simengine.h"
 
 namespace korvosim {
@@ -38,9 +39,12 @@ int64_t workerShare(int64_t hands, int workers, int k);
 // so below `hands`, and never less than at the call before). Returns the
 // workers' finished engines in worker order. A worker's failure is thrown
 // on the caller's thread once every worker has stopped.
+// With `records`, each worker plays its share in batches of `batch` hands
+// and records[k] gets worker k's snapshots (for the error file).
 std::vector<std::unique_ptr<SimEngine>> playWorkers(const SimSettings& settings, uint64_t seed,
-                                                    int64_t hands, int workers,
-                                                    ProgressFn progress);
+                                                    int64_t hands, int workers, ProgressFn progress,
+                                                    std::vector<DetailRecord>* records = nullptr,
+                                                    int64_t batch = 0);
 
 // The workers' results added up into the first engine, in worker order:
 // worker 0's rounds first, as if one run had played them one after another.

@@ -24,6 +24,7 @@
 #include "shell/frmmain.h"
 #include "simulator/frmsimulate.h"
 #include "simulator/simdetail.h"
+#include "stats/chartdata.h"
 #include "uitestutil.h"
 
 using namespace korvo;
@@ -175,6 +176,15 @@ TEST_F(Simulator, ARunWithOneSeatFillsOnlyThatSeatsRows) {
     EXPECT_EQ(cell(sim, 15, 4).toStdString(), dollars(t.totalWagered[2]));
     EXPECT_EQ(sim->Shape1->width(), 215);
     EXPECT_EQ(sim->cursor().shape(), Qt::ArrowCursor);
+    // The error file came back with the results: the panel shows seat 2's.
+    const QString panel = sim->lblPrecision->text();
+    EXPECT_TRUE(panel.contains("Seat 2")) << panel.toStdString();
+    EXPECT_FALSE(panel.contains("Seat 1"));
+    EXPECT_TRUE(panel.contains("95% interval")) << panel.toStdString();
+    EXPECT_TRUE(panel.contains("SD per round $")) << panel.toStdString();
+    ASSERT_TRUE(FrmSimulate::memory().lastDetail);
+    EXPECT_EQ(FrmSimulate::memory().lastDetail->seats.size(), 1u);
+    EXPECT_TRUE(tableHoldsLastRun(t, FrmSimulate::memory()));
     EXPECT_TRUE(sim->cmdRun->isEnabled());
 }
 

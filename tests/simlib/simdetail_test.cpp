@@ -1,0 +1,157 @@
+// The error file: it leaves the results file as it was, its round-by-round
+// figures match a run played one round at a time, and its errors hold
+// together with the results.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "simdetail.h"
+#include "simresults.h"
+#include "simrun.h"
+#include "simtestutil.h"
+
+using namespace korvosim;
+using namespace korvosim::test;
+
+namespace {
+
+std::vector<std::string> items(const std::string& line) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t comma = line.find(',', pos);
+        out.push_back(line.substr(pos, comma - pos));
+        if (comma == std::string::npos) return out;
+        pos = comma + 1;
+    }
+}
+
+// Three counting seats that bet 1 to 8 units, insure at +3 (so insurance is
+// taken often) and may split up to three hands: every kind of round.
+std::unique_ptr<SimSettings> busySettings() {
+    auto s = shippedSettings();
+    s->seatType = {0, 2, 2, 2};
+    s->countBet = {0, 1, 1, 0};
+    s->insureByCount = {0, 1, 1, 0};
+    s->insureAtCount = {0, 3, 3, 0};
+    s->surrenderOffered = 1;
+    s->doubleAfterSplit = 1;
+    return s;
+}
+
+}  // namespace
+
+TEST(SimDetail, TheResultsFileIsTheSameWithOrWithoutTheErrorFile) {
+    for (const auto& changes :
+         std::vector<std::map<int, std::string>>{{{11, "2,2,2"}, {12, "1,1,0"}},
+                                                 {{11, "0,2,0"}, {4, "0,3,4,300"}, {2, "1"}},
+                                                 {{11, "2,0,2"}, {19, "1"}, {10, "1"}}}) {
+        Scratch a, b;
+        a.writeInputs(changes);
+        b.writeInputs(changes);
+        ASSERT_EQ(runSimulation(nullptr, 60000, 1,
+                                RunOptions{.folder = a.path(), .seed = 11, .detail = false}),
+                  RunResult::Written);
+        ASSERT_EQ(runSimulation(nullptr, 60000, 1,
+                                RunOptions{.folder = b.path(), .seed = 11, .detail = true}),
+                  RunResult::Written);
+        EXPECT_EQ(readText(a / "simoutput.sim"), readText(b / "simoutput.sim"));
+        EXPECT_FALSE(std::filesystem::exists(a / "simdetail.sim"));
+        EXPECT_TRUE(std::filesystem::exists(b / "simdetail.sim"));
+    }
+}
+
+TEST(SimDetail, RoundResultsAddUpToARunPlayedOneRoundAtATime) {
+    auto s = busySettings();
+    auto batched = startEngine(*s, 21);
+    const DetailRecord record = playInBatches(*batched, 20000, 700);
+
+    // The same seed one round at a time: play() to one hand more than the
+    // highest seat has settled plays exactly one round.
+    auto single = startEngine(*s, 21);
+    std::array<double, kSeats + 1> squares{};
+    std::array<int64_t, kSeats + 1> before{};
+    int64_t rounds = 0;
+    while (single->seat[single->lastSeat].handsPlayed < 20000) {
+        single->play(single->seat[single->lastSeat].handsPlayed + 1, nullptr, true);
+        ++rounds;
+        for (int p = 1; p <= kSeats; ++p) {
+            const double r = static_cast<double>(single->seat[p].halvesWon - before[p]);
+            squares[p] += r * r;
+            before[p] = single->seat[p].halvesWon;
+        }
+    }
+    const DetailSnapshot& end = record.snapshots.back();
+    EXPECT_EQ(end.rounds, rounds);
+    int64_t splits = 0, insured = 0;
+    for (int p = 1; p <= kSeats; ++p) {
+        EXPECT_EQ(end.seat[p].halvesWon, single->seat[p].halvesWon) << p;
+        EXPECT_DOUBLE_EQ(end.seat[p].squaredHalves, squares[p]) << p;
+        splits += batched->seat[p].handsPlayed - batched->roundsPlayed;
+        insured += batched->seat[p].insuranceWon + batched->seat[p].insuranceLost;
+    }
+    EXPECT_GT(splits, 100);  // the held rounds were exercised
+    EXPECT_GT(insured, 100);
+    // Batches of 700 hands of the highest seat, the last one shorter.
+    EXPECT_EQ(record.snapshots.size(), 1u + (20000 + 699) / 700);
+}
+
+TEST(SimDetail, TheFileHoldsTogetherWithTheResults) {
+    Scratch dir;
+    dir.writeInputs({{11, "2,0,2"}, {12, "1,1,0"}, {14, "1000,1000,500"}});
+    ASSERT_EQ(runSimulation(nullptr, 200000, 1, RunOptions{dir.path(), 5}), RunResult::Written);
+    const auto results = crlfLines(readText(dir / "simoutput.sim"));
+    const auto lines = crlfLines(readText(dir / "simdetail.sim"));
+    ASSERT_EQ(lines.size(), 2u + 2 * 18u);
+    EXPECT_EQ(lines[0], "\"Simulation detail\",1");
+    const auto head = items(lines[1]);
+    ASSERT_EQ(head.size(), 6u);
+    EXPECT_EQ(head[0], "\"Rounds\"");
+    const int64_t rounds = std::stoll(head[1]);
+    EXPECT_GT(rounds, 190000);
+    EXPECT_LT(rounds, 200000);
+    EXPECT_EQ(std::stoll(head[5]), 250);  // batches of 800 hands
+    for (int i = 0; i < 2; ++i) {
+        const size_t at = 2 + 18 * static_cast<size_t>(i);
+        EXPECT_EQ(lines[at], "\"Seat\"," + std::string(i == 0 ? "1" : "3") + ",\"Hands\"," +
+                                 items(results[13 * static_cast<size_t>(i) + 1])[1]);
+        // The value is net won over wagered as the results give them.
+        const auto money = items(results[56 - 2 + static_cast<size_t>(i)]);
+        const double net = std::stod(money[1]), wagered = std::stod(money[2]);
+        const auto value = items(lines[at + 1]);
+        EXPECT_NEAR(std::stod(value[1]), net / wagered, 1e-12);
+        const double se = std::stod(value[2]);
+        EXPECT_GT(se, 0.001);  // 200,000 rounds: about 1.1% / sqrt(2e5) x spread
+        EXPECT_LT(se, 0.02);
+        const auto round = items(lines[at + 2]);
+        EXPECT_NEAR(std::stod(round[1]), net / static_cast<double>(rounds), 1e-9);
+        const double sd = std::stod(round[2]);
+        EXPECT_GT(sd, 10);  // units of $10, count spread for seat 1
+        EXPECT_LT(sd, 120);
+        for (int r = 0; r < 14; ++r) {
+            const auto range = items(lines[at + 3 + static_cast<size_t>(r)]);
+            EXPECT_EQ(range[1], std::to_string(r));
+            EXPECT_GT(std::stod(range[2]), 0) << r;  // every range is reached this often
+        }
+        const auto bankroll = items(lines[at + 17]);
+        ASSERT_EQ(bankroll[0], "\"Bankroll\"");
+        ASSERT_EQ(std::stoll(bankroll[1]), 250);  // one sample a batch
+        ASSERT_EQ(bankroll.size(), 2u + 500u);
+        EXPECT_EQ(std::stoll(bankroll[bankroll.size() - 2]), rounds);
+        EXPECT_EQ(bankroll.back(), money[0]);  // the last sample is the ending bankroll
+        for (size_t k = 4; k < bankroll.size(); k += 2)
+            ASSERT_GT(std::stoll(bankroll[k]), std::stoll(bankroll[k - 2]));
+    }
+}
+
+TEST(SimDetail, ShortRunsKeepBatchesOfAtLeast250Hands) {
+    EXPECT_EQ(batchHands(10000), 250);
+    EXPECT_EQ(batchHands(1000000), 4000);
+    EXPECT_EQ(batchHands(1000001), 4001);
+    Scratch dir;
+    dir.writeInputs();
+    ASSERT_EQ(runSimulation(nullptr, 600, 1, RunOptions{dir.path(), 2}), RunResult::Written);
+    const auto lines = crlfLines(readText(dir / "simdetail.sim"));
+    EXPECT_EQ(items(lines[1])[5], "3");          // 250 + 250 + 100
+    EXPECT_EQ(items(lines[2 + 17]).at(1), "3");  // seat 1's bankroll line
+}
