@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <system_error>
 
 #include "simresults.h"
 
@@ -167,8 +165,7 @@ std::string simDetailText(const SimEngine& e, const std::vector<const DetailReco
             Line(out).label("Range").whole(range).real(ratioError(byRange));
         }
 
-        Line bankroll(out);
-        bankroll.label("Bankroll").whole(static_cast<int64_t>(sampled.size()));
+        Line(out).label("Bankroll").whole(static_cast<int64_t>(sampled.size()));
         int64_t atRounds = 0;
         double cash = e.bankroll[p];
         size_t next = 0;
@@ -178,7 +175,7 @@ std::string simDetailText(const SimEngine& e, const std::vector<const DetailReco
             atRounds += batches[i].to->rounds - batches[i].from->rounds;
             cash += 0.5 * static_cast<double>(t.halvesWon - f.halvesWon);
             if (i == sampled[next]) {
-                bankroll.whole(atRounds).real(cash);
+                Line(out).whole(atRounds).real(cash);
                 ++next;
             }
         }
@@ -187,25 +184,7 @@ std::string simDetailText(const SimEngine& e, const std::vector<const DetailReco
 }
 
 bool writeSimDetail(const std::filesystem::path& folder, const std::string& text) {
-    const std::filesystem::path target = folder / "simdetail.sim";
-    const std::filesystem::path temp = folder / "simdetail.sim.tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return writeResultFile(folder / "simdetail.sim", text);
 }
 
 }  // namespace korvosim

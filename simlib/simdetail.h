@@ -55,8 +55,8 @@ DetailRecord playInBatches(SimEngine& e, int64_t hands, int64_t batch,
 // another (one per worker); `e` is the finished run (the workers merged).
 std::string simDetailText(const SimEngine& e, const std::vector<const DetailRecord*>& parts);
 
-// Writes simdetail.sim into `folder` through a temporary file renamed into
-// place. False on failure.
+// Writes simdetail.sim into `folder` as simoutput.sim is written (a
+// temporary file of its own, flushed, renamed into place). False on failure.
 bool writeSimDetail(const std::filesystem::path& folder, const std::string& text);
 
 }  // namespace korvosim

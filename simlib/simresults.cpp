@@ -157,8 +157,11 @@ int createTemporary(const std::filesystem::path& target, std::filesystem::path& 
 }  // namespace
 
 bool writeSimResults(const std::filesystem::path& folder, const SimEngine& e) {
-    const std::string text = simResultsText(e);
-    const std::filesystem::path target = folder / "simoutput.sim";
+    return writeResultFile(folder / "simoutput.sim", simResultsText(e));
+}
+
+bool writeResultFile(const std::filesystem::path& target, const std::string& text) {
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     FileSizeSignalHeld held;
     std::filesystem::path temp;
     const int fd = createTemporary(target, temp);

@@ -24,4 +24,7 @@ std::string simResultsText(const SimEngine& e);
 // False on failure.
 bool writeSimResults(const std::filesystem::path& folder, const SimEngine& e);
 
+// The same for any file the library writes beside its results.
+bool writeResultFile(const std::filesystem::path& target, const std::string& text);
+
 }  // namespace korvosim

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "simulator/itemlines.h"
+#include "formats/itemreader.h"
 #include "stats/statformats.h"
 
 namespace korvo {
@@ -12,18 +12,36 @@ namespace korvo {
 namespace {
 
 constexpr double kHuge = 1e300;
-constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int64_t kInt64Big = int64_t{1} << 53;  // still exact in a double
-// Standard errors are written as -1 where they cannot be estimated.
-std::optional<double> errorItem(ItemLines& in, size_t i) {
-    const double v = in.decimal(i, -1, kHuge);
-    if (in.failed()) return std::nullopt;
-    if (v == -1) return std::nullopt;
-    if (v < 0) {
-        in.fail("a standard error below zero");
-        return std::nullopt;
-    }
-    return v;
+constexpr long long kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr long long kInt64Big = 1LL << 53;  // still exact in a double
+// The file grows with its bankroll samples: up to 500 pairs for each seat.
+constexpr std::size_t kMaxDetailBytes = 256 * 1024;
+
+// The next item as a plain decimal within [lo, hi].
+bool decimal(ItemReader& in, double& out, const char* name, double lo, double hi) {
+    std::string text;
+    if (!in.text(text)) return false;
+    const auto v = parseDecimal(text);
+    if (!v || *v < lo || *v > hi)
+        return in.fail(std::string(name) + " \"" + text + "\" is out of range");
+    out = *v;
+    return true;
+}
+
+// The next item as a standard error: -1 where it cannot be estimated.
+bool standardError(ItemReader& in, std::optional<double>& out, const char* name) {
+    double v = 0;
+    if (!decimal(in, v, name, -1, kHuge)) return false;
+    if (v < 0 && v != -1) return in.fail(std::string(name) + " is below zero");
+    out = v < 0 ? std::nullopt : std::optional<double>(v);
+    return true;
+}
+
+// The next item must be the label `expected`.
+bool label(ItemReader& in, const char* expected) {
+    std::string text;
+    if (!in.text(text)) return false;
+    return text == expected || in.fail(std::string("expected the label \"") + expected + "\"");
 }
 
 // Two decimals with a point whatever the locale: 28.40.
@@ -46,53 +64,52 @@ std::optional<FileError> readSimDetail(const std::string& path,
             s.seat = p;
             d.seats.push_back(s);
         }
-    ItemLines in(path);
-    if (in.next(2) && in.label(0, "Simulation detail") &&
-        in.whole(1, 0, kInt32Max) != kSimDetailVersion && !in.failed())
-        in.fail("a layout this program does not know");
-    if (in.next(6) && in.label(0, "Rounds") && in.label(2, "Batch rounds") &&
-        in.label(4, "Batches")) {
-        d.rounds = in.whole(1, 0, kInt64Big);
-        d.batchRounds = in.whole(3, 1, kInt64Big);
-        d.batches = static_cast<int32_t>(in.whole(5, 0, kInt32Max));
-    }
+    ItemReader in;
+    int version = 0;
+    bool ok = in.open(path, kMaxDetailBytes) && in.line(2) && label(in, "Simulation detail") &&
+              in.whole(version, "The layout", 0, kInt32Max);
+    if (ok && version != kSimDetailVersion) ok = in.fail("a layout this program does not know");
+    ok = ok && in.line(6) && label(in, "Rounds") &&
+         in.whole(d.rounds, "The rounds", 0, kInt64Big) && label(in, "Batch rounds") &&
+         in.whole(d.batchRounds, "The rounds of a batch", 1, kInt64Big) && label(in, "Batches") &&
+         in.whole(d.batches, "The batches", 0, kInt32Max);
     for (SimSeatDetail& s : d.seats) {
-        if (in.next(4) && in.label(0, "Seat") && in.label(2, "Hands")) {
-            if (in.whole(1, 1, kSeats) != s.seat && !in.failed())
-                in.fail("the detail is for another seat than seat " + std::to_string(s.seat));
-            s.handsPlayed = static_cast<int32_t>(in.whole(3, 0, kInt32Max));
-        }
-        if (in.next(3) && in.label(0, "Value")) {
-            s.value = in.decimal(1, -kHuge, kHuge);
-            s.valueError = errorItem(in, 2);
-        }
-        if (in.next(3) && in.label(0, "Round")) {
-            s.meanPerRound = in.decimal(1, -kHuge, kHuge);
-            s.sdPerRound = in.decimal(2, 0, kHuge);
-        }
+        int seat = 0;
+        ok = ok && in.line(4) && label(in, "Seat") && in.whole(seat, "The seat", 1, kSeats);
+        if (ok && seat != s.seat)
+            ok = in.fail("the detail is for seat " + std::to_string(seat) + ", not seat " +
+                         std::to_string(s.seat));
+        ok = ok && label(in, "Hands") && in.whole(s.handsPlayed, "The hands", 0, kInt32Max);
+        ok = ok && in.line(3) && label(in, "Value") &&
+             decimal(in, s.value, "The strategy value", -kHuge, kHuge) &&
+             standardError(in, s.valueError, "The value's standard error");
+        ok = ok && in.line(3) && label(in, "Round") &&
+             decimal(in, s.meanPerRound, "The mean per round", -kHuge, kHuge) &&
+             decimal(in, s.sdPerRound, "The standard deviation", 0, kHuge);
         for (int r = 0; r < kCountRanges; ++r) {
-            if (in.next(3) && in.label(0, "Range") && in.whole(1, 0, kCountRanges - 1) != r &&
-                !in.failed())
-                in.fail("the count ranges are out of order");
-            s.rangeError[static_cast<size_t>(r)] = errorItem(in, 2);
+            int range = -1;
+            ok = ok && in.line(3) && label(in, "Range") &&
+                 in.whole(range, "The count range", 0, kCountRanges - 1);
+            if (ok && range != r) ok = in.fail("the count ranges are out of order");
+            ok = ok && standardError(in, s.rangeError[static_cast<size_t>(r)],
+                                     "A range's standard error");
         }
-        if (in.next(2, true) && in.label(0, "Bankroll")) {
-            const auto n = static_cast<size_t>(in.whole(1, 0, kMaxBankrollSamples));
-            if (!in.failed() && in.items() != 2 + 2 * n)
-                in.fail("the bankroll line should hold " + std::to_string(n) +
-                        " pairs of rounds and bankroll");
-            int64_t last = 0;
-            for (size_t i = 0; i < n && !in.failed(); ++i) {
-                SimSeatDetail::Sample sample;
-                sample.rounds = in.whole(2 + 2 * i, last + 1, kInt64Big);
-                sample.bankroll = in.decimal(3 + 2 * i, -kHuge, kHuge);
-                last = sample.rounds;
-                s.bankroll.push_back(sample);
-            }
+        // "Bankroll", n, then n lines of rounds (rising) and bankroll.
+        int n = 0;
+        ok = ok && in.line(2) && label(in, "Bankroll") &&
+             in.whole(n, "The bankroll samples", 0, kMaxBankrollSamples);
+        long long last = 0;
+        for (int i = 0; ok && i < n; ++i) {
+            SimSeatDetail::Sample sample;
+            ok = in.line(2) &&
+                 in.whole(sample.rounds, "The rounds of a sample", last + 1, kInt64Big) &&
+                 decimal(in, sample.bankroll, "A bankroll", -kHuge, kHuge);
+            last = sample.rounds;
+            s.bankroll.push_back(sample);
         }
     }
-    in.expectEnd("more lines than the seats in play give");
-    if (in.failed()) return in.error();
+    ok = ok && in.end();
+    if (!ok) return in.error();
     out = std::move(d);
     return std::nullopt;
 }

@@ -2,15 +2,14 @@
 
 #include <limits>
 
-#include "simulator/itemlines.h"
+#include "formats/itemreader.h"
 
 namespace korvo {
 
 namespace {
 
-constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
-constexpr double kMaxSingle = std::numeric_limits<float>::max();
+constexpr long long kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr long long kInt32Min = std::numeric_limits<int32_t>::min();
 
 }  // namespace
 
@@ -22,31 +21,33 @@ std::optional<FileError> readSimResults(const std::string& path,
         if (seatType[p] != 0) r.seats.push_back(SimSeatResults{p});
     if (r.seats.empty()) return FileError{path, 0, "no seat is in play"};
 
-    ItemLines in(path);
-    auto counter = [&in] { return static_cast<int32_t>(in.whole(1, 0, kInt32Max)); };
+    ItemReader in;
+    in.expectLines(28 * static_cast<int>(r.seats.size()));
+    std::string label;
+    bool ok = in.open(path);
     for (SimSeatResults& s : r.seats) {
-        if (in.next(2) && in.label(0) && in.whole(1, 1, kSeats) != s.seat)
-            in.fail("the results are for another seat than seat " + std::to_string(s.seat));
-        if (in.next(2) && in.label(0)) s.handsPlayed = counter();
+        int seat = 0;
+        ok = ok && in.line(2) && in.text(label) && in.whole(seat, "The seat", 1, kSeats);
+        if (ok && seat != s.seat)
+            ok = in.fail("the results are for seat " + std::to_string(seat) + ", not seat " +
+                         std::to_string(s.seat));
+        ok = ok && in.line(2) && in.text(label) &&
+             in.whole(s.handsPlayed, "The number of hands", 0, kInt32Max);
         for (auto& stat : s.handStats)
-            if (in.next(2) && in.label(0)) stat = counter();
+            ok = ok && in.line(2) && in.text(label) && in.whole(stat, "A counter", 0, kInt32Max);
     }
-    for (SimSeatResults& s : r.seats) {
-        for (auto& range : s.countStats) {
-            if (!in.next(3)) break;
-            range[0] = static_cast<int32_t>(in.whole(0, 0, kInt32Max));
-            range[1] = static_cast<int32_t>(in.whole(1, 0, kInt32Max));
-            range[2] = static_cast<int32_t>(in.whole(2, kInt32Min, kInt32Max));
-        }
-    }
-    for (SimSeatResults& s : r.seats) {
-        if (!in.next(3)) break;
-        s.currentBankroll = static_cast<float>(in.decimal(0, -kMaxSingle, kMaxSingle));
-        s.netWon = static_cast<float>(in.decimal(1, -kMaxSingle, kMaxSingle));
-        s.totalWagered = static_cast<int32_t>(in.whole(2, 0, kInt32Max));
-    }
-    in.expectEnd("more lines than the seats in play give");
-    if (in.failed()) return in.error();
+    for (SimSeatResults& s : r.seats)
+        for (auto& range : s.countStats)
+            ok = ok && in.line(3) &&
+                 in.whole(range[0], "The hands of a count range", 0, kInt32Max) &&
+                 in.whole(range[1], "The dollars wagered in a count range", 0, kInt32Max) &&
+                 in.whole(range[2], "The dollars won in a count range", kInt32Min, kInt32Max);
+    for (SimSeatResults& s : r.seats)
+        ok = ok && in.line(3) && in.single(s.currentBankroll, "The ending bankroll") &&
+             in.single(s.netWon, "The net result") &&
+             in.whole(s.totalWagered, "The total wagered", 0, kInt32Max);
+    ok = ok && in.end();
+    if (!ok) return in.error();
     out = std::move(r);
     return std::nullopt;
 }

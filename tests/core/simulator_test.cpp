@@ -254,15 +254,15 @@ TEST(SimResults, ADamagedFileIsRefusedWithItsLineAndChangesNothing) {
         int line;
     };
     const Case cases[] = {
-        {"short", [](auto& l) { l.resize(40); }, 40},
-        {"empty", [](auto& l) { l.clear(); }, 0},
+        {"short", [](auto& l) { l.resize(40); }, 41},  // the line that is missing
+        {"empty", [](auto& l) { l.clear(); }, 1},
         {"extra line", [](auto& l) { l.push_back("1,2,3"); }, 57},
         {"other seat", [](auto& l) { l[13] = "\"Player\",2"; }, 14},
         {"seat out of range", [](auto& l) { l[0] = "\"Player\",9"; }, 1},
         {"negative counter", [](auto& l) { l[2] = "\"Hands Won \",-1"; }, 3},
         {"counter too large", [](auto& l) { l[1] = "\"Total Hands\",2147483648"; }, 2},
-        {"decimal counter", [](auto& l) { l[1] = "\"Total Hands\",12.5"; }, 2},
-        {"no label", [](auto& l) { l[3] = "5,36"; }, 4},
+        {"counter not a number", [](auto& l) { l[1] = "\"Total Hands\",many"; }, 2},
+        {"three items for two", [](auto& l) { l[3] = "\"  BJack   \",5,36"; }, 4},
         {"two items for three", [](auto& l) { l[30] = "1,2"; }, 31},
         {"negative wager", [](auto& l) { l[30] = "1,-2,3"; }, 31},
         {"money not a number", [](auto& l) { l[54] = "abc,-262.5,1030"; }, 55},
@@ -297,7 +297,8 @@ std::string detailText(int hands1) {
                                   "\"Value\",-0.0052,0.0031", "\"Round\",-0.08,28.4"};
     for (int r = 0; r < kCountRanges; ++r)
         l.push_back("\"Range\"," + std::to_string(r) + (r == 0 ? ",-1" : ",0.02"));
-    l.push_back("\"Bankroll\",4,250,990,500,985.5,750,1002,1000,992");
+    for (const char* line : {"\"Bankroll\",4", "250,990", "500,985.5", "750,1002", "1000,992"})
+        l.push_back(line);
     return crlf(l);
 }
 
@@ -343,9 +344,11 @@ TEST(SimDetail, DamagedFilesAreRefused) {
     const std::string good = detailText(5);
     const std::pair<std::string, std::string> damages[] = {
         {"\"Value\",-0.0052,0.0031", "\"Value\",-0.0052,-0.5"},
-        {"\"Bankroll\",4,", "\"Bankroll\",5,"},
-        {"\"Bankroll\",4,250,990,500", "\"Bankroll\",4,250,990,250"},  // rounds must rise
-        {"\"Bankroll\",4,250,", "\"Bankroll\",4,0,"},
+        {"\"Bankroll\",4", "\"Bankroll\",5"},  // a sample short
+        {"\"Bankroll\",4", "\"Bankroll\",3"},  // a sample too many
+        {"500,985.5", "250,985.5"},            // rounds must rise
+        {"250,990", "0,990"},
+        {"1000,992", "1000,992,7"},
         {"\"Range\",3,", "\"Range\",4,"},
         {"\"Seat\",1,", "\"Seat\",2,"},
         {"\"Simulation detail\",1", "\"Simulation detail\",2"},
@@ -412,7 +415,10 @@ TEST(SimSession, MissingOrDamagedResultsLeaveTheStatisticsAsTheyWere) {
     writeFile("simoutput.sim", crlf(lines));
     out = collectRunResults(s.gs, t);
     ASSERT_TRUE(out.problem);
-    EXPECT_NE(out.problem->find("simoutput.sim, line 55"), std::string::npos) << *out.problem;
+    EXPECT_NE(out.problem->find("simoutput.sim, line 56: the file ends early (it needs 56 lines, "
+                                "it has 55)"),
+              std::string::npos)
+        << *out.problem;
     EXPECT_EQ(t.handsPlayed[1], 5);
 
     writeFile("simoutput.sim", crlf(seats1And3()));

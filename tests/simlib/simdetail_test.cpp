@@ -102,7 +102,8 @@ TEST(SimDetail, TheFileHoldsTogetherWithTheResults) {
     ASSERT_EQ(runSimulation(nullptr, 200000, 1, RunOptions{dir.path(), 5}), RunResult::Written);
     const auto results = crlfLines(readText(dir / "simoutput.sim"));
     const auto lines = crlfLines(readText(dir / "simdetail.sim"));
-    ASSERT_EQ(lines.size(), 2u + 2 * 18u);
+    // 18 lines for each seat, then one line for each of its 250 samples.
+    ASSERT_EQ(lines.size(), 2u + 2 * (18u + 250u));
     EXPECT_EQ(lines[0], "\"Simulation detail\",1");
     const auto head = items(lines[1]);
     ASSERT_EQ(head.size(), 6u);
@@ -112,7 +113,7 @@ TEST(SimDetail, TheFileHoldsTogetherWithTheResults) {
     EXPECT_LT(rounds, 200000);
     EXPECT_EQ(std::stoll(head[5]), 250);  // batches of 800 hands
     for (int i = 0; i < 2; ++i) {
-        const size_t at = 2 + 18 * static_cast<size_t>(i);
+        const size_t at = 2 + (18 + 250) * static_cast<size_t>(i);
         EXPECT_EQ(lines[at], "\"Seat\"," + std::string(i == 0 ? "1" : "3") + ",\"Hands\"," +
                                  items(results[13 * static_cast<size_t>(i) + 1])[1]);
         // The value is net won over wagered as the results give them.
@@ -133,14 +134,17 @@ TEST(SimDetail, TheFileHoldsTogetherWithTheResults) {
             EXPECT_EQ(range[1], std::to_string(r));
             EXPECT_GT(std::stod(range[2]), 0) << r;  // every range is reached this often
         }
-        const auto bankroll = items(lines[at + 17]);
-        ASSERT_EQ(bankroll[0], "\"Bankroll\"");
-        ASSERT_EQ(std::stoll(bankroll[1]), 250);  // one sample a batch
-        ASSERT_EQ(bankroll.size(), 2u + 500u);
-        EXPECT_EQ(std::stoll(bankroll[bankroll.size() - 2]), rounds);
-        EXPECT_EQ(bankroll.back(), money[0]);  // the last sample is the ending bankroll
-        for (size_t k = 4; k < bankroll.size(); k += 2)
-            ASSERT_GT(std::stoll(bankroll[k]), std::stoll(bankroll[k - 2]));
+        EXPECT_EQ(lines[at + 17], "\"Bankroll\",250");  // one sample a batch
+        int64_t last = 0;
+        for (size_t k = 0; k < 250; ++k) {
+            const auto sample = items(lines[at + 18 + k]);
+            ASSERT_EQ(sample.size(), 2u);
+            ASSERT_GT(std::stoll(sample[0]), last);
+            last = std::stoll(sample[0]);
+        }
+        EXPECT_EQ(last, rounds);
+        // The last sample is the ending bankroll.
+        EXPECT_EQ(items(lines[at + 18 + 249])[1], money[0]);
     }
 }
 

@@ -40,9 +40,9 @@ TEST(SimErrors, TwentyRunsSpreadAsTheirStandardErrorSays) {
         RunOptions options{dir.path(), static_cast<uint64_t>(run)};
         ASSERT_EQ(runSimulation(nullptr, 1000000, 1, options), RunResult::Written);
         const auto lines = crlfLines(readText(dir / "simdetail.sim"));
-        ASSERT_EQ(lines.size(), 2u + 3 * 18u);
-        for (int p = 1; p <= kSeats; ++p) {
-            const size_t at = 2 + 18 * static_cast<size_t>(p - 1);
+        size_t at = 2;  // each seat's block: 18 lines and its bankroll samples
+        for (int p = 1; p <= kSeats; ++p, at += 18 + std::stoul(items(lines[at + 17])[1])) {
+            ASSERT_EQ(lines[at].rfind("\"Seat\"," + std::to_string(p), 0), 0u);
             const auto value = items(lines[at + 1]);
             values[p].push_back(std::stod(value[1]));
             errors[p].push_back(std::stod(value[2]));
