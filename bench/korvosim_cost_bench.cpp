@@ -56,6 +56,7 @@ void BM_Run(benchmark::State& state) {
         korvosim::RunOptions options;
         options.folder = folder;
         options.seed = 99;
+        options.workers = 1;  // the cost on one core, free of the threads' timing
         options.detail = detail;
         korvo::resetSimProgress();
         if (korvosim::runSimulation(korvo::simProgress, kHands, progress ? 0 : 1, options) !=

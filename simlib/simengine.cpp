@@ -319,13 +319,9 @@ void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
 
 void SimEngine::play(int64_t hands, ProgressFn progress, bool fast) {
     if (fast || progress == nullptr) return play(hands, nullptr);
-    struct Report {
-        ProgressFn progress;
-        static void call(void* self, int64_t done) {
-            static_cast<Report*>(self)->progress(static_cast<int32_t>(done));
-        }
-    } report{progress};
-    const RoundHook hook{&Report::call, &report, 1};
+    RoundHook hook;
+    hook.every = hands;
+    hook.progress = progress;
     play(hands, &hook);
 }
 
@@ -350,6 +346,19 @@ void SimEngine::playRounds(int64_t hands, const RoundHook* hook) {
     int64_t rounds = 0;  // counted here, out of the round's own state
     if (hook == nullptr) {
         for (; last.handsPlayed < hands; ++rounds) roundOf<Seats>();
+    } else if (hook->progress != nullptr) {
+        // The progress function before every round, called directly.
+        const ProgressFn progress = hook->progress;
+        while (last.handsPlayed < hands) {
+            if (hook->call != nullptr) hook->call(hook->context, last.handsPlayed);
+            const int64_t base = hook->base != nullptr ? *hook->base : 0;
+            const int64_t until = std::min(hands, last.handsPlayed + hook->every);
+            do {
+                progress(static_cast<int32_t>(base + last.handsPlayed));
+                roundOf<Seats>();
+                ++rounds;
+            } while (last.handsPlayed < until);
+        }
     } else {
         // Every round settles at least one hand of every seat, so with
         // `every` 1 the inner loop plays exactly one round.

@@ -184,10 +184,17 @@ using ProgressFn = int32_t (*)(int32_t);
 // Called by play() before rounds with the hands the highest occupied seat
 // has settled: before the first round, then whenever `every` more hands
 // have been settled (1: before every round).
+//
+// With `progress` set, play() also calls it before every round, directly,
+// with *base (0 without one) plus this engine's hands: the caller's progress
+// function costs one call a round, and `call` keeps *base up to date (the
+// other workers' hands) every `every` hands.
 struct RoundHook {
     void (*call)(void* context, int64_t hands) = nullptr;
     void* context = nullptr;
     int64_t every = 1;
+    ProgressFn progress = nullptr;
+    const int64_t* base = nullptr;
 };
 
 // A whole engine on cache lines of its own, so engines of workers that run

@@ -45,6 +45,8 @@ struct alignas(64) Done {
 // the highest seat): often enough for a smooth progress bar, rarely enough
 // that the caller's reads cost nothing.
 constexpr int64_t kPublishEvery = 1 << 14;
+// The reporting worker adds up the others' counts this often.
+constexpr int64_t kReadOthersEvery = 1 << 8;
 
 struct Run {
     const SimSettings& settings;
@@ -59,17 +61,18 @@ struct Run {
     int64_t batch;
 };
 
-// Before every round of the caller's thread: its worker's own hands and
-// what every other worker has published.
+// The caller's thread reports its own hands before every round, plus what
+// every other worker has published, summed into `others` at each call.
 struct Reporter {
     const Run& run;
     int self;
-    static void call(void* me, int64_t own) {
-        const Reporter& r = *static_cast<Reporter*>(me);
-        int64_t sum = own;
+    int64_t others = 0;
+    static void call(void* me, int64_t) {
+        Reporter& r = *static_cast<Reporter*>(me);
+        int64_t sum = 0;
         for (int k = 0; k < r.run.workers; ++k)
             if (k != r.self) sum += r.run.done[k].hands.load(std::memory_order_relaxed);
-        r.run.progress(static_cast<int32_t>(sum));
+        r.others = sum;
     }
 };
 
@@ -90,7 +93,11 @@ void playShare(Run& run, int k, bool reports) {
         const int64_t share = workerShare(run.hands, run.workers, k);
         Reporter reporter{run, k};
         Publisher publisher{run.done[k], share};
-        const RoundHook reports1{&Reporter::call, &reporter, 1};
+        // The others publish every kPublishEvery hands: their sum is looked
+        // at often enough for a smooth bar, and not at every round.
+        RoundHook reports1{&Reporter::call, &reporter, kReadOthersEvery};
+        reports1.progress = run.progress;
+        reports1.base = &reporter.others;
         const RoundHook publishes{&Publisher::call, &publisher, kPublishEvery};
         const RoundHook* hook = run.progress == nullptr ? nullptr
                                 : reports               ? &reports1
