@@ -217,6 +217,7 @@ void FrmCharts::drawBankroll() {
     x->setRange(0, xHi);
     x->setLabelFormat(QStringLiteral("%.0f"));
     x->setTickCount(5);
+    x->applyNiceNumbers();
     chart->addAxis(x, Qt::AlignBottom);
     const double pad = std::max(10.0, (yHi - yLo) * 0.08);
     QValueAxis* y = valueAxis(chart, QStringLiteral("Bankroll ($)"), yLo - pad, yHi + pad,
