@@ -179,14 +179,22 @@ TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
 TEST_F(Game, ResetWhileThePointerSlidesToASeatLeavesNoPointer) {
     gs.seatType = {0, kSeatHuman, kSeatNone, kSeatNone};
     gs.delayPlay = 1;
+    gs.insuranceOffered = 0;  // no question this player would leave unanswered
+    w.engine().rng.seed(3);
     QWidget* pointer = w.table()->findChild<QWidget*>("imgHand");
     ASSERT_TRUE(pointer);
     bool reset = false;
-    int idlesAfterReset = 0;
+    int idlesAfterReset = 0, idles = 0;
     clock.onIdle = [&] {
         if (reset) {
             ++idlesAfterReset;
             EXPECT_FALSE(pointer->isVisible()) << "the pointer moved on after Reset";
+            return;
+        }
+        if (++idles > 10000) {  // never saw the slide: end the game rather than hang
+            ADD_FAILURE() << "no slide of the pointer to the seat";
+            reset = true;
+            w.findChild<QAction*>("mnuReset")->trigger();
             return;
         }
         if (FrmBaction* bet = w.betDialog(); bet && bet->isVisible()) {
