@@ -126,10 +126,20 @@ inline std::unique_ptr<SimSettings> shippedSettings() {
     return s;
 }
 
+// Every seat counts Hi-Lo from 0: 2 to 6 +1, 7 to 9 0, tens and aces -1
+// (the shipped files count otherwise).
+inline void hiLoCount(SimSettings& s) {
+    for (int p = 1; p <= kSeats; ++p) {
+        s.initialRunningCount[p] = 0;
+        for (int c = 2; c <= 11; ++c) s.countValue[c][p] = c <= 6 ? 1 : c <= 9 ? 0 : -1;
+    }
+}
+
 // One computer seat (seat 1) betting a flat 10 with 1000, counting Hi-Lo,
 // never insuring, basic strategy: the usual seat of the play tests.
 inline std::unique_ptr<SimSettings> oneSeatSettings() {
     auto s = shippedSettings();
+    hiLoCount(*s);
     s->seatType = {0, 2, 0, 0};
     s->countBet = {0, 0, 0, 0};
     s->customPlay = {0, 0, 0, 0};
