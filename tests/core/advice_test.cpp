@@ -2,6 +2,7 @@
 // the error records.
 #include <gtest/gtest.h>
 
+#include "settings/settings.h"
 #include "strategy/tutor.h"
 #include "tablefixture.h"
 
@@ -209,6 +210,37 @@ TEST_F(Bets, TheFirstRowAtOrAboveTheCountGivesTheUnits) {
     for (auto [count, units] : cases) {
         engine.t.runningCount[1] = static_cast<int16_t>(count);
         EXPECT_EQ(engine.betUnitsForCount(), units) << count;
+    }
+}
+
+// The game reads the shipped set-up as the help pages teach it: seats 1 and
+// 2 start every shoe at -20, bet one unit below the key count -2 and more
+// from there, never fewer than 1 nor more than 12 units, rising with the
+// count, and insure from +3.
+TEST_F(Bets, ShippedSeatsStartBelowZeroAndRaiseFromTheKeyCount) {
+    ASSERT_FALSE(readSettingsFile(resource("bj.rul"), gs, sm));
+    gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
+    openTable();
+    for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(engine.t.runningCount[p], -20);
+        EXPECT_EQ(sm.insureByCount[p], 1);
+        EXPECT_EQ(sm.insureAtCount[p], 3);
+        engine.t.currentSeat = static_cast<int16_t>(p);
+        int last = 1;
+        for (int count = -64; count <= 64; ++count) {
+            engine.t.runningCount[p] = static_cast<int16_t>(count);
+            const int units = engine.betUnitsForCount();
+            EXPECT_GE(units, last) << count;
+            EXPECT_LE(units, 12) << count;
+            if (count < -2) {
+                EXPECT_EQ(units, 1) << count;
+            } else if (count == -2) {
+                EXPECT_GT(units, 1);
+            }
+            last = units;
+        }
+        EXPECT_EQ(last, 12);
     }
 }
 
