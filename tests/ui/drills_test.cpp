@@ -219,6 +219,18 @@ TEST_F(CountingDrill, TwoAtATimeTurnsPairsAndAnOddLastCardShowsOnPlaceOneAlone) 
     EXPECT_TRUE(d->imgCflag->isVisible());
 }
 
+TEST_F(CountingDrill, TheShippedCountStartsAtMinusTwentyAndAFullDeckEndsFourHigher) {
+    // The shipped seat 1 counts 2 to 7 +1, tens and aces -1, from -20.
+    FrmDrill* d = open(1);
+    EXPECT_EQ(d->drill().countSeat(), 1);
+    EXPECT_EQ(caption(d), "Counting Drill    Count:-20");
+    EXPECT_EQ(hitToTheEnd(d).size(), 52u);
+    EXPECT_EQ(t().runningCount[1], -16);
+    EXPECT_EQ(caption(d), "Counting Drill    Count:-16");
+    d->cmdRestart->click();
+    EXPECT_EQ(caption(d), "Counting Drill    Count:-20");
+}
+
 TEST_F(CountingDrill, RestartReplaysTheShoeCardForCardWithTheCountFromTheStart) {
     FrmDrill* d = open(2);
     const std::string start = caption(d);
