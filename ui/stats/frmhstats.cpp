@@ -42,18 +42,18 @@ FrmHstats::FrmHstats(const TableState& table, QWidget* owner, std::function<void
         grid->setContentsMargins(8, 3, 8, 3);
         grid->setVerticalSpacing(1);
         for (int i = first; i < first + count; ++i) {
-            const HandRowSpec& spec = kHandRowSpecs[static_cast<size_t>(i)];
-            auto* label = new QLabel(QString::fromLatin1(spec.label), band);
+            const HandRowSpec& row = kHandRowSpecs[static_cast<size_t>(i)];
+            auto* label = new QLabel(QString::fromLatin1(row.label), band);
             label->setFixedWidth(kLabelWidth);
-            label->setIndent(spec.indented ? 18 : 0);
-            if (!spec.indented) {
+            label->setIndent(row.indented ? 18 : 0);
+            if (!row.indented) {
                 QFont f = label->font();
                 f.setBold(true);
                 label->setFont(f);
             }
             lblNumber[i] = valueLabel(band,
-                                      spec.counter < 0 ? QStringLiteral("lblThands")
-                                                       : QStringLiteral("lblNumber%1").arg(i),
+                                      row.counter < 0 ? QStringLiteral("lblThands")
+                                                      : QStringLiteral("lblNumber%1").arg(i),
                                       QString());
             lblPercent[i] = valueLabel(band, QStringLiteral("lblPercent%1").arg(i), QString());
             lblNumber[i]->setFixedWidth(kValueWidth);
