@@ -24,7 +24,7 @@ struct Shipped {
     GameSettings gs;
     StrategyModel sm;
     Shipped() {
-        EXPECT_FALSE(readSettingsFile(resource("bj.rul"), gs, sm));
+        EXPECT_FALSE(readSettingsFile(fixture("hilo.rul"), gs, sm));
         EXPECT_TRUE(readStrategyFile(resource("default.stg"), sm).ok());
     }
 };

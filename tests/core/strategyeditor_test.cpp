@@ -17,7 +17,7 @@ namespace {
 // The shipped settings and strategy, read into memory.
 struct Shipped {
     Shipped() {
-        EXPECT_FALSE(readSettingsFile(resource("bj.rul"), gs, sm));
+        EXPECT_FALSE(readSettingsFile(fixture("hilo.rul"), gs, sm));
         EXPECT_TRUE(readStrategyFile(resource("default.stg"), sm).ok());
     }
     GameSettings gs;

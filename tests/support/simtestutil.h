@@ -58,9 +58,11 @@ inline std::string joinCrlf(const std::vector<std::string>& lines) {
     return out;
 }
 
-// The shipped bj.rul with some lines (numbered from 1) replaced.
+// A sample bj.rul with some lines (numbered from 1) replaced: the earlier
+// shipped set-up (Hi-Lo from 0, 1 to 8 units, insurance at +10), which the
+// library's tests were written against.
 inline std::string settingsText(const std::map<int, std::string>& changes = {}) {
-    auto lines = crlfLines(readText(resource("bj.rul")));
+    auto lines = crlfLines(readText(fixture("hilo.rul")));
     for (const auto& [n, text] : changes) lines.at(static_cast<size_t>(n - 1)) = text;
     return joinCrlf(lines);
 }

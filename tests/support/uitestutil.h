@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -14,10 +15,17 @@
 
 namespace korvo::test {
 
-// A data folder made current for the test, seeded with the shipped files.
+// A data folder made current for the test, seeded with the shipped files;
+// `sample`, a fixture, then replaces the seeded bj.rul (for tests written
+// against its values rather than the shipped ones).
 struct DataFolder {
-    DataFolder() : old(QDir::currentPath()) {
+    explicit DataFolder(const char* sample = nullptr) : old(QDir::currentPath()) {
         EXPECT_TRUE(prepareDataFolder(tmp.path() + "/data", KORVO_RESOURCES).isEmpty());
+        if (sample) {
+            QFile::remove(QStringLiteral("bj.rul"));
+            EXPECT_TRUE(
+                QFile::copy(QStringLiteral(KORVO_FIXTURES "/") + sample, QStringLiteral("bj.rul")));
+        }
     }
     ~DataFolder() { QDir::setCurrent(old); }
     QTemporaryDir tmp;

@@ -129,7 +129,7 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, r.center());
     }
 
-    DataFolder data;
+    DataFolder data{"hilo.rul"};
     AppState state;
     StrategyModel shipped;
     std::unique_ptr<FrmStrategy> s;

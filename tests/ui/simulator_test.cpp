@@ -115,7 +115,7 @@ protected:
                 if (clock) clock->t += 1280;
             });
     }
-    DataFolder data;
+    DataFolder data{"hilo.rul"};
     AppState state;
     FrmMain w;
 };
