@@ -224,27 +224,30 @@ bool Engine::actionButton(Move move) {
     FlagScope acting(humanActing_, true);
     windowOperation([&] {
         if (gs.recordErrors != 0) checkHumanMove(move);
-        switch (move) {
-            case Move::Hit:
-                hit();
-                break;
-            case Move::Stand:
-                stand();
-                break;
-            case Move::Double:
-                doubleDown();
-                break;
-            case Move::Split:
-                split();
-                break;
-            case Move::Surrender:
-                surrender();
-                break;
-            case Move::None:
-                break;
-        }
+        playMove(move);
     });
     return true;
+}
+
+void Engine::playMove(Move move) {
+    switch (move) {
+        case Move::Hit:
+            hit();
+            break;
+        case Move::Double:
+            doubleDown();
+            break;
+        case Move::Split:
+            split();
+            break;
+        case Move::Surrender:
+            surrender();
+            break;
+        case Move::Stand:
+        case Move::None:
+            stand();
+            break;  // a cell without a move code stands
+    }
 }
 
 bool Engine::playKey(char key) {

@@ -71,24 +71,7 @@ void Engine::playComputerSeat() {
     // Every move deals a card or ends a hand, so a seat is done within a few
     // dozen moves; the bound only guards against a broken table.
     for (int moves = 0; t.seatDone[p] == 0 && moves < 200; ++moves) {
-        switch (decideMove().move) {
-            case Move::Hit:
-                hit();
-                break;
-            case Move::Double:
-                doubleDown();
-                break;
-            case Move::Split:
-                split();
-                break;
-            case Move::Surrender:
-                surrender();
-                break;
-            case Move::Stand:
-            case Move::None:
-                stand();
-                break;  // a cell without a move code stands
-        }
+        playMove(decideMove().move);
     }
     t.seatDone[p] = 1;
 }

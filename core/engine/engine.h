@@ -236,6 +236,8 @@ private:
     void doubleDown();
     void split();
     void surrender();
+    // Carries out a move on the hand being played; no move code stands.
+    void playMove(Move move);
     bool bustCheck();
     // Turns up the seat's face-down cards of a hands-down deal, if any.
     void revealHiddenCards();

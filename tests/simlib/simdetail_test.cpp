@@ -15,17 +15,6 @@ using namespace korvosim::test;
 
 namespace {
 
-std::vector<std::string> items(const std::string& line) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    for (;;) {
-        const size_t comma = line.find(',', pos);
-        out.push_back(line.substr(pos, comma - pos));
-        if (comma == std::string::npos) return out;
-        pos = comma + 1;
-    }
-}
-
 // Three counting seats that bet 1 to 8 units, insure at +3 (so insurance is
 // taken often) and may split up to three hands: every kind of round.
 std::unique_ptr<SimSettings> busySettings() {

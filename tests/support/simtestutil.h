@@ -52,6 +52,18 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
     return lines;
 }
 
+// The comma-separated items of a line as they stand (quotes kept).
+inline std::vector<std::string> items(const std::string& line) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t comma = line.find(',', pos);
+        out.push_back(line.substr(pos, comma - pos));
+        if (comma == std::string::npos) return out;
+        pos = comma + 1;
+    }
+}
+
 inline std::string joinCrlf(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\r\n";

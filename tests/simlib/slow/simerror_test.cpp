@@ -14,20 +14,7 @@
 using namespace korvosim;
 using namespace korvosim::test;
 
-namespace {
-
-std::vector<std::string> items(const std::string& line) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    for (;;) {
-        const size_t comma = line.find(',', pos);
-        out.push_back(line.substr(pos, comma - pos));
-        if (comma == std::string::npos) return out;
-        pos = comma + 1;
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(SimErrors, TwentyRunsSpreadAsTheirStandardErrorSays) {
     constexpr int kRuns = 20;
