@@ -348,10 +348,10 @@ const std::vector<RuleCase>
              1,
              5,
              {{korvosim::StatLostSingle, 1}}},
-            {"a custom seat deviates at or above the limit",
+            {"a custom seat deviates at the limit of S>=2 (count 3 - 1)",
              cell(10, 16, "H",
                   [](GameSettings& gs, StrategyModel& sm) {
-                      gs.customPlay[1] = 1, sm.initialRunningCount[1] = 4,
+                      gs.customPlay[1] = 1, sm.initialRunningCount[1] = 3,
                       sm.deviationTable[10][16] = "S>=2";
                   }),
              {10, 10, 6, 7},
@@ -369,10 +369,10 @@ const std::vector<RuleCase>
              1,
              5,
              {{korvosim::StatWonSingle, 1}}},
-            {"a custom seat deviates at or below the limit",
+            {"a custom seat deviates at the limit of H<=-1 (count -3 + 2)",
              cell(4, 12, "S",
                   [](GameSettings& gs, StrategyModel& sm) {
-                      gs.customPlay[1] = 1, sm.initialRunningCount[1] = -4,
+                      gs.customPlay[1] = 1, sm.initialRunningCount[1] = -3,
                       sm.deviationTable[4][12] = "H<=-1";
                   }),
              {7, 4, 5, 6, 8, 10},
