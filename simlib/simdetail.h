@@ -32,6 +32,7 @@ struct DetailSnapshot {
         int64_t halvesWon = 0;  // money won, insurance included, in half dollars
         int64_t wagered = 0;
         double squaredHalves = 0;
+        int64_t flatHalves = 0;  // the flat-bet baseline's win, in half units
         std::array<int64_t, kCountRanges> rangeWon{}, rangeWagered{};
     };
     int64_t rounds = 0;

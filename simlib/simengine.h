@@ -19,6 +19,11 @@ inline constexpr int kCountRanges = 14;
 // Running counts from kBetTableLow to kBetTableLow + kBetTableSize - 1 have
 // their bets and count ranges looked up in tables made once per run.
 inline constexpr int kBetTableLow = -64, kBetTableSize = 128;
+// The risk figures keep a round's unit-bet result by the running count it
+// started with, from kRiskCountLow to kRiskCountHigh; counts beyond either
+// end are kept with that end.
+inline constexpr int kRiskCountLow = -30, kRiskCountHigh = 30;
+inline constexpr int kRiskCounts = kRiskCountHigh - kRiskCountLow + 1;
 
 // A card value 2..11 as stored in the shoe, the tray and the hands. Not a
 // character type, so the compiler knows a stored card changes no other
@@ -147,7 +152,10 @@ struct SimSeat {
     int32_t softAces = 0;
     int32_t range = 0;             // count range of roundStartCount
     uint64_t* tallyRow = nullptr;  // slotTally row of this round's start count
-    SimHand hand[4];               // hands 1..3
+    // Money won since the start of the run, in half dollars, insurance
+    // included, kept hand by hand for the simulated trips.
+    int64_t cashHalves = 0;
+    SimHand hand[4];  // hands 1..3
     // the run's results, worked out by finishStats() from the tallies
     int64_t handsPlayed = 0;
     int64_t handStats[kHandStats] = {};
@@ -177,6 +185,22 @@ struct SimSeat {
     uint64_t heldRow[kPayouts + 1] = {};
     uint64_t* tableRow = nullptr;
     int64_t heldInsurance = 0;
+
+    // ---- For the risk figures (simdetail.h) ----
+    // A round's result over its opening bet, in half units, by the running
+    // count it started with (index count - kRiskCountLow): rounds, sum and
+    // sum of squares, insurance included. Kept from the tally rows as they
+    // are folded, so a round costs nothing more; a held round corrects them
+    // at its end. Whole numbers, so workers add up exactly.
+    int64_t countRounds[kRiskCounts] = {};
+    int64_t countHalves[kRiskCounts] = {};
+    int64_t countSquares[kRiskCounts] = {};
+    // The same over every round without insurance: the flat-bet baseline.
+    int64_t flatHalves = 0, flatSquares = 0;
+    // Simulated trips: the lowest cashHalves of this trip, where it began,
+    // and the trips that lost the seat's whole bankroll.
+    int64_t tripLow = 0, tripStart = 0;
+    int64_t tripsBroke = 0;
 };
 
 using ProgressFn = int32_t (*)(int32_t);
@@ -319,7 +343,8 @@ private:
     void settleHand(SimSeat& st, SimHand& h, Payout payout);
     template <int Seats>
     void settleAll();
-    void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range);
+    void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range, int32_t count);
+    void endTrip();
     void settleOffTable();
     // A seat split or insured: the rest of its round settles apart, so the
     // round's whole result is known at its end (for the error file).
@@ -365,11 +390,19 @@ private:
     bool heldOutThisRound_ = false;  // shoe[shoeEnd+1..N] are this round's table cards
     SimRandom rng_;
     uint16_t riffleWork_[kMaxCards] = {};
+    // Rounds left in this trip (never 0 before the round that ends it) and
+    // each seat's bankroll in half dollars, which a trip loses to go broke.
+    int64_t tripLeft_ = kDefaultTripRounds;
+    int64_t brokeHalves_[kSeats + 1] = {};
 
 public:
     // Rounds played by this engine and by the runs addResults() added; last
     // in the record, so the round's own fields keep their places.
     int64_t roundsPlayed = 0;
+    // Trips of tripRounds rounds (from the settings; 0 plays none) begun
+    // and ended; a trip cut short by the end of the run is left out.
+    int64_t tripRounds = kDefaultTripRounds;
+    int64_t tripsPlayed = 0;
 };
 
 }  // namespace korvosim

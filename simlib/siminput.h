@@ -14,6 +14,9 @@ inline constexpr int kSeats = 3;     // seats 1..3
 inline constexpr int kFirstRow = 2;  // table rows 2..39
 inline constexpr int kLastRow = 39;
 inline constexpr int kMaxDecks = 8;
+// Trip length in rounds when the caller gives none (100 rounds an hour for
+// ten hours).
+inline constexpr int64_t kDefaultTripRounds = 1000;
 
 // Everything a run takes from sim.rul and simtable.sim. Per-seat arrays are
 // indexed 1..3, card values 2..11, bet rows 1..10, table rows 2..39; index 0
@@ -37,6 +40,9 @@ struct SimSettings {
     std::string deviationTable[12][kLastRow + 1];  // empty: no deviation
 
     int32_t cutCard = 0;  // from the penetration, before the seat limit
+
+    // From the optional simoptions.sim (simoptions.h).
+    int64_t tripRounds = kDefaultTripRounds;  // rounds of a simulated trip; 0: none
 };
 
 // Reads sim.rul. False when the file is missing, short, garbled or holds a

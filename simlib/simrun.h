@@ -20,9 +20,10 @@ struct RunOptions {
 
 enum class RunResult { Written, BadInput, WriteFailed };
 
-// One run. With bad inputs (a missing, short or damaged file, no seat in
-// play, decks outside 1..8, hands below 1) it writes nothing and returns at
-// once.
+// One run. The folder's simoptions.sim, when there, gives the trip rounds,
+// seed and workers that `options` leaves open. With bad inputs (a missing,
+// short or damaged file, a damaged simoptions.sim, no seat in play, decks
+// outside 1..8, hands below 1) it writes nothing and returns at once.
 RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
                         const RunOptions& options = {});
 
