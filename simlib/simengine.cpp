@@ -313,8 +313,10 @@ void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
     tripsPlayed = 0;
     tripRounds = s.tripRounds;
     tripLeft_ = tripRounds > 0 ? tripRounds : std::numeric_limits<int64_t>::max();
-    for (int p = 1; p <= kSeats; ++p)
+    for (int p = 1; p <= kSeats; ++p) {
         brokeHalves_[p] = static_cast<int64_t>(std::llround(2 * std::max(0.0, s.bankroll[p])));
+        seat[p].tripFloor = -brokeHalves_[p];
+    }
     simBuildShoe();
     simRandomShuffle(N);
     roundStartPos_ = 2;
@@ -693,14 +695,30 @@ SIM_INLINE void SimEngine::roundOf() {
         if (heldRounds_) settleHeldRounds();
         if (offTable) settleOffTable();
     }
-    // The simulated trips: each seat's lowest money this trip.
+    // The simulated trips: a seat is broke once its money is at or below
+    // the trip's floor. One test for every seat: the differences' sign bits.
+    int64_t below = 0;
 #pragma GCC unroll 3
     for (int i = 0; i < Seats; ++i) {
-        SimSeat& st = *inPlay_[i].seat;
-        st.tripLow = std::min(st.tripLow, st.cashHalves);
+        const SimSeat& st = *inPlay_[i].seat;
+        below |= st.cashHalves - st.tripFloor - 1;
     }
+    if (below < 0) [[unlikely]]
+        markBroke();
     if (--tripLeft_ == 0) [[unlikely]]
         endTrip();
+}
+
+// A seat at or below its floor has gone broke this trip; its floor drops
+// out of reach until the trip ends.
+void SimEngine::markBroke() {
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimSeat& st = seat[seatsInPlay_[i]];
+        if (st.cashHalves <= st.tripFloor) {
+            st.tripBroke = true;
+            st.tripFloor = kNoFloor;
+        }
+    }
 }
 
 // A trip is over: it went broke if at the end of any of its rounds the
@@ -708,8 +726,9 @@ SIM_INLINE void SimEngine::roundOf() {
 void SimEngine::endTrip() {
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
-        st.tripsBroke += st.tripLow <= st.tripStart - brokeHalves_[seatsInPlay_[i]];
-        st.tripStart = st.tripLow = st.cashHalves;
+        st.tripsBroke += st.tripBroke;
+        st.tripBroke = false;
+        st.tripFloor = st.cashHalves - brokeHalves_[seatsInPlay_[i]];
     }
     ++tripsPlayed;
     tripLeft_ = tripRounds;

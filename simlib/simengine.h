@@ -197,9 +197,11 @@ struct SimSeat {
     int64_t countSquares[kRiskCounts] = {};
     // The same over every round without insurance: the flat-bet baseline.
     int64_t flatHalves = 0, flatSquares = 0;
-    // Simulated trips: the lowest cashHalves of this trip, where it began,
-    // and the trips that lost the seat's whole bankroll.
-    int64_t tripLow = 0, tripStart = 0;
+    // Simulated trips: the money at or below which this trip is broke (its
+    // start less the bankroll), whether it went broke, and the trips that
+    // lost the seat's whole bankroll.
+    int64_t tripFloor = 0;
+    bool tripBroke = false;
     int64_t tripsBroke = 0;
 };
 
@@ -345,6 +347,8 @@ private:
     void settleAll();
     void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range, int32_t count);
     void endTrip();
+    void markBroke();
+    static constexpr int64_t kNoFloor = -(int64_t{1} << 62);
     void settleOffTable();
     // A seat split or insured: the rest of its round settles apart, so the
     // round's whole result is known at its end (for the error file).
