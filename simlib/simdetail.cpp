@@ -103,7 +103,8 @@ double ratioError(const std::vector<std::pair<double, double>>& batches) {
 
 }  // namespace
 
-std::string simDetailText(const SimEngine& e, const std::vector<const DetailRecord*>& parts) {
+std::string simDetailText(const SimEngine& e, const std::vector<const DetailRecord*>& parts,
+                          uint64_t seed) {
     // The batches of every part, one after another.
     struct Batch {
         const DetailSnapshot* from;
@@ -126,6 +127,11 @@ std::string simDetailText(const SimEngine& e, const std::vector<const DetailReco
         .whole(n > 0 ? std::max<int64_t>(1, (rounds + n / 2) / n) : 1)
         .label("Batches")
         .whole(n);
+    {
+        Line run(out);
+        run.label("Workers").whole(static_cast<int64_t>(parts.size())).label("Seed");
+        out += ',' + std::to_string(seed);
+    }
 
     // Up to kMaxBankrollSamples batch ends, evenly spread over the batches.
     std::vector<size_t> sampled;

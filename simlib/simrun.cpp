@@ -55,7 +55,7 @@ RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
         for (const DetailRecord& r : records) parts.push_back(&r);
         // The error file is an extra: a run whose results were written
         // stands even when it cannot be written.
-        writeSimDetail(options.folder, simDetailText(*engine, parts));
+        writeSimDetail(options.folder, simDetailText(*engine, parts, seed));
     }
     return RunResult::Written;
 }

@@ -105,6 +105,16 @@ std::optional<FileError> readSimDetail(const std::string& path,
          in.whole(d.rounds, "The rounds", 0, kInt64Big) && label(in, "Batch rounds") &&
          in.whole(d.batchRounds, "The rounds of a batch", 1, kInt64Big) && label(in, "Batches") &&
          in.whole(d.batches, "The batches", 0, kInt32Max);
+    if (ok && version >= 2) {
+        std::string seed;
+        ok = in.line(4) && label(in, "Workers") && in.whole(d.workers, "The workers", 1, 64) &&
+             label(in, "Seed") && in.text(seed);
+        uint64_t v = 0;
+        const auto r = std::from_chars(seed.data(), seed.data() + seed.size(), v);
+        if (ok && (seed.empty() || r.ec != std::errc() || r.ptr != seed.data() + seed.size()))
+            ok = in.fail("The seed \"" + seed + "\" is not a whole number");
+        if (ok) d.seed = v;
+    }
     for (SimSeatDetail& s : d.seats) {
         int seat = 0;
         ok = ok && in.line(4) && label(in, "Seat") && in.whole(seat, "The seat", 1, kSeats);

@@ -68,9 +68,11 @@ struct SimSeatDetail {
 };
 
 struct SimDetail {
-    int64_t rounds = 0;                // rounds played
-    int64_t batchRounds = 0;           // rounds per batch
-    int32_t batches = 0;               // batches the errors come from
+    int64_t rounds = 0;       // rounds played
+    int64_t batchRounds = 0;  // rounds per batch
+    int32_t batches = 0;      // batches the errors come from
+    int32_t workers = 0;      // layout 2: the run's workers and seed
+    std::optional<uint64_t> seed;
     std::vector<SimSeatDetail> seats;  // the seats in play, in seat order
 
     const SimSeatDetail* seat(int p) const {

@@ -344,6 +344,8 @@ TEST(SimDetail, ReadsTheRiskInputsOfLayoutTwo) {
     ScratchFolder dir;
     std::string text = detailText(1012);
     text.replace(text.find(",1\r\n"), 4, ",2\r\n");
+    const size_t afterHead = text.find("\r\n", text.find("\"Rounds\"")) + 2;
+    text.insert(afterHead, "\"Workers\",2,\"Seed\",18446744073709551615\r\n");
     std::vector<std::string> risk = {"\"Round error\",0.031", "\"Flat\",-0.0077,0.0006,1.15",
                                      "\"Trips\",1000,120,7,1000", "\"Counts\",61"};
     for (int c = kRiskCountLow; c <= kRiskCountHigh; ++c)
@@ -353,6 +355,8 @@ TEST(SimDetail, ReadsTheRiskInputsOfLayoutTwo) {
     ASSERT_FALSE(readSimDetail(kSimDetailFile, seats(1, 0, 0), d));
     const SimSeatDetail& s = d.seats[0];
     ASSERT_TRUE(s.risk);
+    EXPECT_EQ(d.workers, 2);
+    EXPECT_EQ(*d.seed, 18446744073709551615ull);
     EXPECT_DOUBLE_EQ(*s.risk->meanError, 0.031);
     EXPECT_DOUBLE_EQ(s.risk->flatMean, -0.0077);
     EXPECT_DOUBLE_EQ(*s.risk->flatError, 0.0006);

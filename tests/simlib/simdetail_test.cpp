@@ -161,7 +161,7 @@ TEST(SimDetail, TheFileHoldsTogetherWithTheResults) {
     const auto lines = crlfLines(readText(dir / "simdetail.sim"));
     // 18 lines for each seat, one line for each of its 250 samples, then
     // 65 lines of the risk figures' inputs.
-    ASSERT_EQ(lines.size(), 2u + 2 * (18u + 250u + 65u));
+    ASSERT_EQ(lines.size(), 3u + 2 * (18u + 250u + 65u));
     EXPECT_EQ(lines[0], "\"Simulation detail\",2");
     const auto head = items(lines[1]);
     ASSERT_EQ(head.size(), 6u);
@@ -169,9 +169,10 @@ TEST(SimDetail, TheFileHoldsTogetherWithTheResults) {
     const int64_t rounds = std::stoll(head[1]);
     EXPECT_GT(rounds, 190000);
     EXPECT_LT(rounds, 200000);
-    EXPECT_EQ(std::stoll(head[5]), 250);  // batches of 800 hands
+    EXPECT_EQ(std::stoll(head[5]), 250);              // batches of 800 hands
+    EXPECT_EQ(lines[2], "\"Workers\",2,\"Seed\",5");  // 200,000 hands: two workers at most
     for (int i = 0; i < 2; ++i) {
-        const size_t at = 2 + (18 + 250 + 65) * static_cast<size_t>(i);
+        const size_t at = 3 + (18 + 250 + 65) * static_cast<size_t>(i);
         EXPECT_EQ(lines[at], "\"Seat\"," + std::string(i == 0 ? "1" : "3") + ",\"Hands\"," +
                                  items(results[13 * static_cast<size_t>(i) + 1])[1]);
         // The value is net won over wagered as the results give them.
@@ -255,5 +256,5 @@ TEST(SimDetail, ShortRunsKeepBatchesOfAtLeast250Hands) {
     ASSERT_EQ(runSimulation(nullptr, 600, 1, RunOptions{dir.path(), 2}), RunResult::Written);
     const auto lines = crlfLines(readText(dir / "simdetail.sim"));
     EXPECT_EQ(items(lines[1])[5], "3");          // 250 + 250 + 100
-    EXPECT_EQ(items(lines[2 + 17]).at(1), "3");  // seat 1's bankroll line
+    EXPECT_EQ(items(lines[3 + 17]).at(1), "3");  // seat 1's bankroll line
 }
