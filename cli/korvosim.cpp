@@ -380,6 +380,14 @@ std::string jsonText(const Args& a, const SimDetail& d, double seconds,
                                     ", \"se\": " + jsonFigure(r.ruinSimulated.error) + "}");
         field("ramp", jsonRamp(r.ramp));
         field("best_ramp", r.bestRamp ? jsonRamp(*r.bestRamp) : "null");
+        const auto expected = [&](const RampFigures& f) {
+            return "{\"win_per_round\": " + jsonFigure(f.mu.value) +
+                   ", \"sd_per_round\": " + jsonFigure(f.sigma.value) +
+                   ", \"n0\": " + jsonFigure(f.n0.value) +
+                   ", \"score\": " + jsonFigure(f.score.value) + "}";
+        };
+        field("ramp_expected", expected(r.rampExpected));
+        field("best_ramp_expected", r.bestRamp ? expected(r.bestExpected) : "null");
         std::string ranges = "[";
         for (int k = 0; k < kCountRanges; ++k) {
             const auto& c = seats[i].results->countStats[static_cast<size_t>(k)];

@@ -130,18 +130,53 @@ std::optional<CountBets> kellyBets(const std::array<SimRiskInputs::Count, kRiskC
         ratio[static_cast<size_t>(c)] = blocks[b].ratio;
     }
     const double top = blocks.back().ratio;
-    CountBets bets{};
-    for (int c = 0; c < kRiskCounts; ++c) {
-        const double r = ratio[static_cast<size_t>(c)];
-        if (!(r > 0) || !(top > 0)) {
-            bets[static_cast<size_t>(c)] = 1;
-            continue;
+    const auto betsFor = [&](double scale) {
+        CountBets bets{};
+        for (int c = 0; c < kRiskCounts; ++c) {
+            const double r = ratio[static_cast<size_t>(c)];
+            if (!(r > 0) || !(top > 0)) {
+                bets[static_cast<size_t>(c)] = 1;
+                continue;
+            }
+            const long units = std::lround(scale * r);
+            bets[static_cast<size_t>(c)] =
+                static_cast<int>(std::clamp<long>(units, minUnits, maxUnits));
         }
-        const long units = std::lround(maxUnits * r / top);
-        bets[static_cast<size_t>(c)] =
-            static_cast<int>(std::clamp<long>(units, minUnits, maxUnits));
+        return bets;
+    };
+    // The largest bet is maxUnits from scale maxUnits / top on. A count far
+    // out (the open end above all) can have an advantage so large that this
+    // scale leaves every usual count at the smallest bet; so the scale is
+    // the one, from there up, whose bets promise the highest SCORE
+    // (mu^2 / sigma^2) by these same results.
+    const auto score = [&](const CountBets& bets) {
+        double n = 0, won = 0, squares = 0;
+        for (int c = 0; c < kRiskCounts; ++c) {
+            const auto& k = countAt(counts, c);
+            const double b = bets[static_cast<size_t>(c)];
+            n += static_cast<double>(k.rounds);
+            won += b * k.units;
+            squares += b * b * k.squares;
+        }
+        const double mu = won / n, variance = squares / n - mu * mu;
+        return mu > 0 && variance > 0 ? mu * mu / variance : 0.0;
+    };
+    if (!(top > 0)) return betsFor(0);
+    double least = top;  // the smallest positive ratio
+    for (const Block& k : blocks)
+        if (k.ratio > 0) least = std::min(least, k.ratio);
+    CountBets best = betsFor(maxUnits / top);
+    double bestScore = score(best);
+    const double from = maxUnits / top, to = std::max(from, maxUnits / least);
+    for (int i = 1; i <= 400 && to > from; ++i) {
+        const CountBets bets = betsFor(from * std::pow(to / from, i / 400.0));
+        const double s = score(bets);
+        if (s > bestScore * (1 + 1e-12)) {
+            bestScore = s;
+            best = bets;
+        }
     }
-    return bets;
+    return best;
 }
 
 BetRamp fitRamp(const CountBets& bets,

@@ -164,19 +164,36 @@ TEST(SimRisk, FiguresThatCannotBeHadAreDashesWithAReason) {
 }
 
 TEST(SimRisk, TheBestRampIsKellyProportionalAndFitsTenRows) {
-    // Advantage 0.4% a count above 0, variance 1.3: bets in proportion to
-    // the count, the largest (at +30) 12 units, one unit at 0 and below.
+    // Advantage 0.4% a count above 0, variance 1.3: bets rise with the
+    // count, the largest 12 units, one unit at 0 and below; of the scales
+    // that reach 12 units the one with the best SCORE, so never worse than
+    // the plain proportion (12 x count / 30).
     const auto counts = countsWith([](int c) { return 0.004 * c; }, 20000);
     const auto bets = kellyBets(counts, 1, 12);
     ASSERT_TRUE(bets);
     const auto at = [&](int count) { return (*bets)[static_cast<size_t>(count - kRiskCountLow)]; };
     EXPECT_EQ(at(-30), 1);
     EXPECT_EQ(at(0), 1);
-    EXPECT_EQ(at(1), 1);  // 12 x 1/30 = 0.4, but never below the smallest row
-    EXPECT_EQ(at(5), 2);  // 12 x 5/30 = 2
-    EXPECT_EQ(at(15), 6);
-    EXPECT_EQ(at(29), 12);  // 11.6
+    EXPECT_EQ(at(1), 1);
     EXPECT_EQ(at(30), 12);
+    for (int c = kRiskCountLow + 1; c <= kRiskCountHigh; ++c) EXPECT_GE(at(c), at(c - 1)) << c;
+    const auto scoreOf = [&](const auto& unitsAt) {
+        double n = 0, won = 0, sq = 0;
+        for (int c = kRiskCountLow; c <= kRiskCountHigh; ++c) {
+            const auto& k = counts[static_cast<size_t>(c - kRiskCountLow)];
+            const double b = unitsAt(c);
+            n += static_cast<double>(k.rounds);
+            won += b * k.units;
+            sq += b * b * k.squares;
+        }
+        const double mu = won / n;
+        return mu * mu / (sq / n - mu * mu);
+    };
+    const double chosenScore = scoreOf([&](int c) { return at(c); });
+    const double plainScore = scoreOf(
+        [](int c) { return c <= 0 ? 1.0 : std::clamp(std::round(12.0 * c / 30), 1.0, 12.0); });
+    EXPECT_GE(chosenScore, plainScore);
+    EXPECT_LT(chosenScore, plainScore * 1.1);  // rounding is all that differs
 
     // Twelve different bets: merged into ten rows, limits rising, the last
     // row open above.
@@ -190,7 +207,7 @@ TEST(SimRisk, TheBestRampIsKellyProportionalAndFitsTenRows) {
     EXPECT_EQ(ramp.units[0], 1);
     int moved = 0;
     for (int c = kRiskCountLow; c <= kRiskCountHigh; ++c) moved += ramp.unitsAt(c) != at(c);
-    EXPECT_LE(moved, 8);  // two merges move few counts
+    EXPECT_LE(moved, 10);  // the merges move few counts
 
     // Few bets: equal neighbours merge, unused rows repeat the last.
     const auto few = countsWith([](int c) { return c >= 5 ? 0.05 : -0.01; }, 20000);
