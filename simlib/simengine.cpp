@@ -312,10 +312,10 @@ void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
     roundsPlayed = 0;
     tripsPlayed = 0;
     tripRounds = s.tripRounds;
-    tripLeft_ = tripRounds > 0 ? tripRounds : std::numeric_limits<int64_t>::max();
+    tripLeft_ = tripRounds > 0 ? tripRounds - 1 : std::numeric_limits<int64_t>::max();
     for (int p = 1; p <= kSeats; ++p) {
         brokeHalves_[p] = static_cast<int64_t>(std::llround(2 * std::max(0.0, s.bankroll[p])));
-        seat[p].tripFloor = -brokeHalves_[p];
+        seat[p].tripHeadroom = tripRounds > 0 ? brokeHalves_[p] - 1 : kNoFloor;
     }
     simBuildShoe();
     simRandomShuffle(N);
@@ -663,12 +663,12 @@ SIM_INLINE void SimEngine::roundOf() {
             SimSeat& st = seat[p];
             if (dealer.total == 21) {
                 st.halvesWon += 2 * static_cast<int64_t>(st.bet);
-                st.cashHalves += 2 * static_cast<int64_t>(st.bet);
+                st.tripHeadroom += 2 * static_cast<int64_t>(st.bet);
                 st.heldInsurance += 2 * static_cast<int64_t>(st.bet);
                 ++st.insuranceWon;
             } else {
                 st.halvesWon -= st.bet;
-                st.cashHalves -= st.bet;
+                st.tripHeadroom -= st.bet;
                 st.heldInsurance -= st.bet;
                 ++st.insuranceLost;
             }
@@ -695,43 +695,35 @@ SIM_INLINE void SimEngine::roundOf() {
         if (heldRounds_) settleHeldRounds();
         if (offTable) settleOffTable();
     }
-    // The simulated trips: a seat is broke once its money is at or below
-    // the trip's floor. One test for every seat: the differences' sign bits.
-    int64_t below = 0;
+    // The simulated trips: one test of the sign bits for a seat gone broke
+    // (headroom below zero) and for the end of the trip.
+    int64_t signs = --tripLeft_;
 #pragma GCC unroll 3
-    for (int i = 0; i < Seats; ++i) {
-        const SimSeat& st = *inPlay_[i].seat;
-        below |= st.cashHalves - st.tripFloor - 1;
-    }
-    if (below < 0) [[unlikely]]
-        markBroke();
-    if (--tripLeft_ == 0) [[unlikely]]
-        endTrip();
+    for (int i = 0; i < Seats; ++i) signs |= inPlay_[i].seat->tripHeadroom;
+    if (signs < 0) [[unlikely]]
+        tripChecks();
 }
 
-// A seat at or below its floor has gone broke this trip; its floor drops
-// out of reach until the trip ends.
-void SimEngine::markBroke() {
+// A seat whose headroom went below zero is broke this trip, and its headroom
+// goes out of reach until the trip ends. At the end of a trip the broke
+// ones are counted and every seat starts the next from where it stands.
+void SimEngine::tripChecks() {
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
-        if (st.cashHalves <= st.tripFloor) {
+        if (st.tripHeadroom < 0) {
             st.tripBroke = true;
-            st.tripFloor = kNoFloor;
+            st.tripHeadroom = kNoFloor;
         }
     }
-}
-
-// A trip is over: it went broke if at the end of any of its rounds the
-// seat had lost its whole bankroll. The next trip starts from here.
-void SimEngine::endTrip() {
+    if (tripLeft_ >= 0) return;
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
         st.tripsBroke += st.tripBroke;
         st.tripBroke = false;
-        st.tripFloor = st.cashHalves - brokeHalves_[seatsInPlay_[i]];
+        st.tripHeadroom = brokeHalves_[seatsInPlay_[i]] - 1;
     }
     ++tripsPlayed;
-    tripLeft_ = tripRounds;
+    tripLeft_ = tripRounds - 1;
 }
 
 SIM_INLINE SimEngine::Cursor SimEngine::loadCursor() const {
@@ -1006,7 +998,7 @@ int riskCountIndex(int32_t count) {
 
 SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, Payout payout) {
     ++st.tallyRow[static_cast<int>(payout)];
-    st.cashHalves += static_cast<int64_t>(st.bet) * kPayout[static_cast<int>(payout)].winHalves;
+    st.tripHeadroom += static_cast<int64_t>(st.bet) * kPayout[static_cast<int>(payout)].winHalves;
     ++st.handsPlayed;
     if (casino_) simCollectHand(h);
     h.total = 0;
@@ -1197,7 +1189,7 @@ SIM_INLINE void SimEngine::settleAll() {
         const int32_t t = hand.total;  // a standing hand holds 21 or less
         const uint8_t column = byDealer[hand.doubled][t];
         ++st.tallyRow[column];
-        st.cashHalves += static_cast<int64_t>(st.bet) * kColumnHalves[column];
+        st.tripHeadroom += static_cast<int64_t>(st.bet) * kColumnHalves[column];
         st.handsPlayed += t != 0;
         if (casino_) collectInto(hand, pos);
         hand.total = 0;

@@ -152,9 +152,10 @@ struct SimSeat {
     int32_t softAces = 0;
     int32_t range = 0;             // count range of roundStartCount
     uint64_t* tallyRow = nullptr;  // slotTally row of this round's start count
-    // Money won since the start of the run, in half dollars, insurance
-    // included, kept hand by hand for the simulated trips.
-    int64_t cashHalves = 0;
+    // What this trip may still lose before it is broke, in half dollars,
+    // less one: the seat's bankroll - 1 at the start of a trip, then
+    // changed hand by hand (insurance included). Below zero: broke.
+    int64_t tripHeadroom = 0;
     SimHand hand[4];  // hands 1..3
     // the run's results, worked out by finishStats() from the tallies
     int64_t handsPlayed = 0;
@@ -197,10 +198,8 @@ struct SimSeat {
     int64_t countSquares[kRiskCounts] = {};
     // The same over every round without insurance: the flat-bet baseline.
     int64_t flatHalves = 0, flatSquares = 0;
-    // Simulated trips: the money at or below which this trip is broke (its
-    // start less the bankroll), whether it went broke, and the trips that
-    // lost the seat's whole bankroll.
-    int64_t tripFloor = 0;
+    // Simulated trips: whether this one went broke, and the trips that lost
+    // the seat's whole bankroll.
     bool tripBroke = false;
     int64_t tripsBroke = 0;
 };
@@ -346,9 +345,10 @@ private:
     template <int Seats>
     void settleAll();
     void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range, int32_t count);
-    void endTrip();
-    void markBroke();
-    static constexpr int64_t kNoFloor = -(int64_t{1} << 62);
+    void tripChecks();
+    // The headroom of a seat already broke this trip (or playing none):
+    // out of reach of any loss.
+    static constexpr int64_t kNoFloor = int64_t{1} << 62;
     void settleOffTable();
     // A seat split or insured: the rest of its round settles apart, so the
     // round's whole result is known at its end (for the error file).
@@ -394,8 +394,9 @@ private:
     bool heldOutThisRound_ = false;  // shoe[shoeEnd+1..N] are this round's table cards
     SimRandom rng_;
     uint16_t riffleWork_[kMaxCards] = {};
-    // Rounds left in this trip (never 0 before the round that ends it) and
-    // each seat's bankroll in half dollars, which a trip loses to go broke.
+    // Rounds left in this trip less one (below zero after its last round)
+    // and each seat's bankroll in half dollars, which a trip loses to go
+    // broke.
     int64_t tripLeft_ = kDefaultTripRounds;
     int64_t brokeHalves_[kSeats + 1] = {};
 

@@ -144,7 +144,6 @@ TEST(SimDetail, RiskCountersAddUpToARunPlayedOneRoundAtATime) {
         }
         EXPECT_EQ(st.flatHalves, w.flatHalves) << p;
         EXPECT_EQ(st.flatSquares, w.flatSquares) << p;
-        EXPECT_EQ(st.cashHalves, st.halvesWon) << p;
         EXPECT_EQ(st.tripsBroke, w.broke) << p;
         broke += w.broke;
         beyond += w.rounds[0] + w.rounds[kRiskCounts - 1];
