@@ -233,7 +233,7 @@ QWidget* FrmStrategy::playingTab() {
     under->addWidget(optPstrat[1]);
     under->addStretch();
     lblOptimized = named(new QLabel(tab), QStringLiteral("lblOptimized"));
-    lblOptimized->setWordWrap(true);
+    lblOptimized->setMinimumHeight(lblOptimized->fontMetrics().height());
 
     auto* grid = new QGridLayout;
     grid->addWidget(dealer, 0, 1);
