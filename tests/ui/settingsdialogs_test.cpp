@@ -131,6 +131,45 @@ TEST_F(Dialogs, RulesShowTheSettingsAndOkStoresThemAndUpdatesTheCaption) {
     EXPECT_EQ(gs.doubleAnyTwo, 0);
     EXPECT_EQ(gs.surrenderOffered, 1);
     EXPECT_EQ(gs.dealerHitsSoft17, 0);
+    // The only message: the offer to fit the unbalanced counts to 8 decks,
+    // which the preset answer declined.
+    ASSERT_EQ(msgbox::log().size(), 1) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains("With 8 decks instead of 6 decks"))
+        << lastMessage().toStdString();
+    EXPECT_EQ(state.sm.initialRunningCount[1], -20);
+}
+
+// The shipped count (Unbalanced 2-7, +4 a deck) starts at -20 for 6 decks.
+// Going to 2 decks, OK offers to start at -4, so that a full shoe still ends
+// at +4; the bet rows and the insurance count stay. No keeps the start.
+TEST_F(Dialogs, RulesOfferToFitAnUnbalancedCountToTheNewDecks) {
+    const StrategyModel before = state.sm;
+    ASSERT_EQ(before.initialRunningCount[1], -20);
+    for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        msgbox::log().clear();
+        msgbox::presetAnswer(answer);
+        whenShown<FrmRules>([&](FrmRules* d) {
+            typeInto(d->cboDecks, "2");
+            d->cmdOK->click();
+        });
+        trigger("mnuRules");
+        msgbox::presetAnswer(QMessageBox::Ok);
+        EXPECT_EQ(gs.decks, 2);
+        ASSERT_EQ(msgbox::log().size(), 1);
+        EXPECT_TRUE(
+            lastMessage().contains("Player 1, Unbalanced 2-7 (+4 a deck): start at -4 "
+                                   "instead of -20; a full shoe ends at +4"))
+            << lastMessage().toStdString();
+        StrategyModel expected = before;
+        if (answer == QMessageBox::Yes)
+            for (int p = 1; p <= kSeats; ++p) expected.initialRunningCount[p] = -4;
+        EXPECT_EQ(state.sm, expected);
+        gs.decks = 6;
+    }
+    // The same decks again: nothing to ask.
+    msgbox::log().clear();
+    whenShown<FrmRules>([&](FrmRules* d) { d->cmdOK->click(); });
+    trigger("mnuRules");
     EXPECT_TRUE(msgbox::log().isEmpty()) << lastMessage().toStdString();
 }
 

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/msgbox.h"
 #include "drills/frmdrill.h"
 #include "drills/frmpdrill.h"
 #include "engine/card.h"
@@ -347,6 +348,21 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
         s.grdPlay->setCurrentCell(11, 8);
         s.grdPlay->scrollToItem(s.grdPlay->item(30, 0));
         save(&s, "frmStrategy_playing_scrolled");
+    }
+    {
+        // Optimize under doubling on 10 and 11 only: the changed cells highlighted.
+        state.gs.doubleAnyTwo = 0;
+        state.gs.doubleTenEleven = 1;
+        FrmStrategy s(state, KORVO_RESOURCES, &w);
+        s.show();
+        s.tabStrategy->setCurrentIndex(1);
+        msgbox::presetAnswer(QMessageBox::Yes);
+        s.cmdOptimize->click();
+        msgbox::presetAnswer(QMessageBox::Ok);
+        s.grdPlay->scrollToItem(s.grdPlay->item(24, 0));
+        save(&s, "frmStrategy_optimized");
+        state.gs.doubleAnyTwo = 1;
+        state.gs.doubleTenEleven = 0;
     }
     {
         FrmDeviation d("S>=2", 16, 10, &w);

@@ -165,7 +165,7 @@ void FrmMain::openPlayers() {
 }
 
 void FrmMain::openRules() {
-    FrmRules dialog(state_.gs, this);
+    FrmRules dialog(state_.gs, this, &state_.sm);
     dialog.exec();
     updateMainCaption();
     sendMainToBack();

@@ -15,6 +15,8 @@
 
 #include "common/dialogkit.h"
 #include "common/help.h"
+#include "common/msgbox.h"
+#include "strategy/countfit.h"
 
 namespace korvo {
 
@@ -43,8 +45,10 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-FrmRules::FrmRules(GameSettings& gs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), gs_(gs) {
+FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      gs_(gs),
+      sm_(sm) {
     setObjectName(QStringLiteral("frmRules"));
     setWindowTitle(QStringLiteral("House Rules"));
     setModal(true);
@@ -183,11 +187,23 @@ void FrmRules::shuffleChosen(bool casino) {
 }
 
 void FrmRules::ok() {
+    const int oldDecks = gs_.decks;
     if (const auto refused = applyRules(shown(), opened_, gs_)) {
         showRefused(this, *refused, windowTitle());
         return;
     }
+    offerCountFit(oldDecks);
     accept();
+}
+
+void FrmRules::offerCountFit(int oldDecks) {
+    if (!sm_ || gs_.decks == oldDecks) return;
+    const CountFit fit = countFitForDecks(*sm_, oldDecks, gs_.decks);
+    const std::string question = fit.question(*sm_, oldDecks, gs_.decks);
+    if (question.empty()) return;
+    if (msgbox::show(this, QMessageBox::Question, windowTitle(), QString::fromStdString(question),
+                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        applyCountFit(*sm_, fit);
 }
 
 void FrmRules::closeEvent(QCloseEvent* e) {

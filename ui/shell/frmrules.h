@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "settings/settingsforms.h"
+#include "strategy/strategymodel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,9 @@ namespace korvo {
 class FrmRules : public QDialog {
     Q_OBJECT
 public:
-    FrmRules(GameSettings& gs, QWidget* parent);
+    // With `sm`, "OK" offers to move the start of each unbalanced count when
+    // the decks change.
+    FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm = nullptr);
 
     QComboBox* cboDecks = nullptr;
     QComboBox* cboPen = nullptr;
@@ -46,9 +49,11 @@ private:
     void showForm(const RulesForm& f);
     void shuffleChosen(bool casino);
     void ok();
+    void offerCountFit(int oldDecks);
 
     GameSettings& gs_;
     RulesForm opened_;
+    StrategyModel* sm_ = nullptr;
 };
 
 }  // namespace korvo
