@@ -18,20 +18,17 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString shipped = korvo::shippedFolder();
-    const QString folder = korvo::dataFolder();
-    const QString problem = korvo::prepareDataFolder(folder, shipped);
-    if (!problem.isEmpty()) {
+    // The data folder, made current and locked so one copy of the program at
+    // a time uses it; without one the program runs on the shipped files.
+    const korvo::StartFolders folders(korvo::dataFolder(), shipped);
+    if (!folders.problem().isEmpty()) {
         korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"),
-                            problem);
+                            folders.problem());
         return 1;
     }
-    // One copy of the program at a time uses the data folder.
-    const korvo::DataFolderLock lock(folder);
-    if (!lock.problem().isEmpty()) {
-        korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"),
-                            lock.problem());
-        return 1;
-    }
+    if (!folders.notice().isEmpty())
+        korvo::msgbox::show(nullptr, QMessageBox::Warning, QStringLiteral("Larkvale BlackJack"),
+                            folders.notice());
 
     korvo::FrmSplash splash;
     if (splash.exec() != QDialog::Accepted) return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "faketable.h"
 #include "simulator/simdetail.h"
@@ -396,7 +397,29 @@ TEST(SimSession, WritesTheInputsAndDeletesTheLastResults) {
     EXPECT_FALSE(std::filesystem::exists(kSimDetailFile));
     EXPECT_EQ(readFile("sim.rul"), settingsFileText(s.gs, s.sm));
     EXPECT_EQ(readFile("simtable.sim"), strategyFileText(s.sm));
-    EXPECT_TRUE(std::filesystem::exists("default.stg"));  // every settings save rewrites it
+    EXPECT_FALSE(std::filesystem::exists("default.stg"));  // the library reads simtable.sim
+}
+
+// A run writes only the library's files: the player's strategy file, damaged
+// or edited and not yet saved, stays exactly as it is on the disk, and so does
+// bj.rul.
+TEST(SimSession, ARunLeavesThePlayersSettingsAndStrategyFileAlone) {
+    ScratchFolder dir;
+    Shipped s;
+    s.gs.settingsPath = (dir.path() / "bj.rul").string();
+    s.gs.strategyFile = "mine.stg";
+    const std::string damaged = "a strategy file with a damaged line\r\n";
+    writeFile("mine.stg", damaged);
+    writeFile("bj.rul", "the player's settings\r\n");
+    s.sm.playTable[2][10] = "S";  // edited in the editor, never saved
+    ASSERT_FALSE(writeRunInputs(s.gs, s.sm));
+    EXPECT_EQ(readFile("mine.stg"), damaged);
+    EXPECT_EQ(readFile("bj.rul"), "the player's settings\r\n");
+    EXPECT_EQ(readFile("simtable.sim"), strategyFileText(s.sm));
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"bj.rul", "mine.stg", "sim.rul", "simtable.sim"}));
 }
 
 TEST(SimSession, MissingOrDamagedResultsLeaveTheStatisticsAsTheyWere) {

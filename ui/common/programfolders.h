@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <memory>
 
 namespace korvo {
 
@@ -24,17 +25,45 @@ QString dataFolder();
 // runs: the lock file korvoplay.lock in the folder, held for the object's
 // life. A lock left by a program that has ended is taken over. Once the lock
 // is held, temporary files left by saves that never finished are removed.
+// A folder the program cannot write gets no lock (no copy can be writing
+// there either): the program runs on the files it can read, every save into
+// the folder is refused with the reason, and notice() says so.
 class DataFolderLock {
 public:
     explicit DataFolderLock(const QString& folder);
-    // Empty when the folder is ours; otherwise what to tell the player.
+    // Empty when the program may run; otherwise what to tell the player
+    // before it ends.
     const QString& problem() const { return problem_; }
+    // What to tell the player once when it runs without the lock, or empty.
+    const QString& notice() const { return notice_; }
 
 private:
     static void removeLeftTemporaries(const QString& folder);
 
     QLockFile lock_;
     QString problem_;
+    QString notice_;
+};
+
+// Start-up's folders. With a data folder it is prepared, made the current
+// folder and locked. Without one (the data home is not a folder, or the
+// folder cannot be made or opened) the program runs on the shipped files,
+// read from their own folder, and every save is refused; notice says so.
+class StartFolders {
+public:
+    StartFolders(const QString& dataFolder, const QString& shipped);
+    // Empty when the program may run; otherwise what to tell the player
+    // before it ends.
+    QString problem() const;
+    // What to tell the player once at start, or empty.
+    const QString& notice() const { return notice_; }
+    // Whether the player's files can be saved at all.
+    bool canSave() const { return canSave_; }
+
+private:
+    std::unique_ptr<DataFolderLock> lock_;
+    QString notice_;
+    bool canSave_ = true;
 };
 
 }  // namespace korvo
