@@ -261,8 +261,10 @@ TEST(SimExport, BothFormsCarryEveryErrorFigureOfThePanel) {
     EXPECT_NE(sheet.find("\r\n2\t0.67\t0.588\t0.082\t1.258\t11.5\t1.15\t313\r\n"),
               std::string::npos)
         << sheet;
-    // No money or grouped number is written as text.
-    EXPECT_EQ(sheet.find('$'), std::string::npos);
+    // No money or grouped number is written as text: "$" only in the
+    // labels' units, no thousands separator.
+    for (size_t at = sheet.find('$'); at != std::string::npos; at = sheet.find('$', at + 1))
+        EXPECT_EQ(sheet.substr(at - 1, 3), "($)") << at;
     EXPECT_EQ(sheet.find("1,000"), std::string::npos);
 
     // Before any run: the grid, and a line saying there are no figures yet.

@@ -102,9 +102,12 @@ TEST_F(HelpWindowTest, ShowsThePagesInItsOwnWindowWithBackForwardAndContents) {
     ASSERT_TRUE(showHelp(QStringLiteral("simulate")));
     EXPECT_EQ(helpWindow(), w);
     EXPECT_EQ(w->txtHelp->source(), page("simulate"));
-    // A link between pages, as a click on it follows it.
-    w->txtHelp->setSource(QUrl(QStringLiteral("stats.html")));
-    EXPECT_EQ(w->txtHelp->source(), page("stats"));
+    // A link between pages, followed from the keyboard: the page's first
+    // link is the contents'.
+    w->txtHelp->setFocus();
+    QTest::keyClick(w->txtHelp, Qt::Key_Tab);
+    QTest::keyClick(w->txtHelp, Qt::Key_Return);
+    EXPECT_EQ(w->txtHelp->source(), page("toc"));
     w->cmdBack->click();
     EXPECT_EQ(w->txtHelp->source(), page("simulate"));
     w->cmdBack->click();

@@ -407,13 +407,23 @@ TEST_F(Simulator, ThePanelShowsEveryFigureOfThreeSeatsAndWhyN0IsADash) {
     EXPECT_EQ(sim->lblPrecision->toolTip(), QString::fromUtf8(kNoN0Reason));
 
     // Every line can be seen: the panel is tall enough for its text, or
-    // scrolls down to its end.
+    // scrolls down to its end; with a large font too.
     QScrollArea* area = sim->scrPrecision;
     ASSERT_TRUE(area);
-    QTRY_VERIFY(sim->lblPrecision->height() >=
-                sim->lblPrecision->heightForWidth(sim->lblPrecision->width()));
-    const int hidden = sim->lblPrecision->height() - area->viewport()->height();
-    EXPECT_GE(area->verticalScrollBar()->maximum(), hidden > 0 ? hidden : 0);
+    for (const qreal points : {0.0, 16.0}) {
+        if (points > 0) {
+            QFont big = sim->lblPrecision->font();
+            big.setPointSizeF(points);
+            sim->lblPrecision->setFont(big);
+        }
+        QTRY_VERIFY(sim->lblPrecision->height() >=
+                    sim->lblPrecision->heightForWidth(sim->lblPrecision->width()));
+        const int hidden = sim->lblPrecision->height() - area->viewport()->height();
+        EXPECT_GE(area->verticalScrollBar()->maximum(), hidden > 0 ? hidden : 0) << points;
+        if (points > 0) {
+            EXPECT_GT(hidden, 0);  // the large font needs the scroll bar
+        }
+    }
     EXPECT_LE(area->geometry().bottom(), sim->cmdCharts->geometry().top());
     EXPECT_LE(area->geometry().right(), sim->width());
 }

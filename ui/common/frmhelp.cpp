@@ -1,6 +1,8 @@
 #include "common/frmhelp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -53,6 +55,15 @@ FrmHelp::FrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->setOpenExternalLinks(true);  // web links go to the desktop's browser
     txtHelp->setFrameShape(QFrame::NoFrame);
+    // The pages' shared style sheet, given to every page the window shows;
+    // the title band has no background here, so its text is dark.
+    QFile css(
+        QFileInfo(helpPath(QStringLiteral("toc"))).dir().filePath(QStringLiteral("help.css")));
+    if (css.open(QIODevice::ReadOnly))
+        txtHelp->document()->setDefaultStyleSheet(
+            QString::fromUtf8(css.readAll()) +
+            QStringLiteral(
+                "\nbody header h1 { color: #1a6e37; }\nbody header p { color: #5a5a5a; }\n"));
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 6, 6, 6);
