@@ -54,10 +54,10 @@ test)
     ;;
 package)
     install_packages
-    build build korvo_installed
-    rm -f build/package/*.deb
-    (cd build && cpack --config CPackConfig.cmake >/dev/null)
-    realpath build/package/*.deb
+    build build-deb korvo_installed -DKORVO_DEBIAN_PACKAGE=ON -DKORVO_BENCH=OFF
+    rm -f build-deb/package/*.deb
+    (cd build-deb && cpack --config CPackConfig.cmake >/dev/null)
+    realpath build-deb/package/*.deb
     ;;
 *)
     echo "usage: $0 play|test|package" >&2

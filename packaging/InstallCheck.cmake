@@ -3,7 +3,8 @@
 # --check-install: it must find its shipped files and the library through the
 # install layout, show the splash and quit, writing nothing.
 # Run with cmake -P and BUILD_DIR, WORK_DIR, PREFIX, EXPECTED (paths under the
-# prefix, separated by |), DATA_DIR and LIB_DIR (the private folders).
+# prefix, separated by |), BIN_DIR, DATA_DIR and LIB_DIR (the program's
+# folders under the prefix).
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(dest ${WORK_DIR}/dest)
@@ -48,7 +49,7 @@ endif()
 list(LENGTH found n)
 message(STATUS "${n} files installed under ${PREFIX}, as listed")
 
-foreach(exe bin/korvoplay)
+foreach(exe ${BIN_DIR}/korvoplay)
   execute_process(COMMAND test -x ${root}/${exe} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${exe} is installed without its execute permission")
@@ -62,7 +63,7 @@ execute_process(
           QT_QPA_PLATFORM=offscreen HOME=${WORK_DIR}/home XDG_DATA_HOME=${WORK_DIR}/data
           XDG_CONFIG_HOME=${WORK_DIR}/config XDG_CACHE_HOME=${WORK_DIR}/cache
           XDG_RUNTIME_DIR=${WORK_DIR}/run
-          ${root}/bin/korvoplay --check-install
+          ${root}/${BIN_DIR}/korvoplay --check-install
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "korvoplay --check-install gave ${rc}:\n${out}${err}")
@@ -92,7 +93,7 @@ execute_process(
           QT_QPA_PLATFORM=offscreen HOME=${WORK_DIR}/home XDG_DATA_HOME=${WORK_DIR}/data
           XDG_CONFIG_HOME=${WORK_DIR}/config XDG_CACHE_HOME=${WORK_DIR}/cache
           XDG_RUNTIME_DIR=${WORK_DIR}/run
-          ${root}/bin/korvoplay --check-install
+          ${root}/${BIN_DIR}/korvoplay --check-install
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 string(FIND "${err}" "${root}/${DATA_DIR}/bj.rul" at)
 if(rc EQUAL 0 OR at EQUAL -1)
