@@ -13,10 +13,75 @@
 #include "formats/fileio.h"
 #include "settings/datafiles.h"
 
+#include "settings/settings.h"
+#include "strategy/strategyfile.h"
+
 namespace korvo {
 
+// Where an installed program keeps its files, relative to its bin/ folder;
+// the build works these out from the install folders it was configured with.
+#ifndef KORVO_INSTALLED_SHARED
+#define KORVO_INSTALLED_SHARED "../share/larkvale-blackjack"
+#endif
+#ifndef KORVO_INSTALLED_LIBRARY
+#define KORVO_INSTALLED_LIBRARY "../lib/larkvale-blackjack"
+#endif
+
+namespace {
+
+// The executable's folder when `marker` is there, else the install folder
+// when it is there, else the executable's folder (whose path the messages
+// about a missing file then name, as before installs existed).
+QString findFolder(const QString& executableFolder, const char* installed, const char* marker) {
+    const QString name = QString::fromLatin1(marker);
+    if (QFileInfo(QDir(executableFolder).filePath(name)).isFile()) return executableFolder;
+    const QString other =
+        QDir::cleanPath(QDir(executableFolder).filePath(QString::fromLatin1(installed)));
+    if (QFileInfo(QDir(other).filePath(name)).isFile()) return other;
+    return executableFolder;
+}
+
+}  // namespace
+
+QString findShippedFolder(const QString& executableFolder) {
+    return findFolder(executableFolder, KORVO_INSTALLED_SHARED, "bj.rul");
+}
+
+QString findLibraryFolder(const QString& executableFolder) {
+    return findFolder(executableFolder, KORVO_INSTALLED_LIBRARY, "libKORVOSIM.so");
+}
+
 QString shippedFolder() {
-    return QCoreApplication::applicationDirPath();
+    return findShippedFolder(QCoreApplication::applicationDirPath());
+}
+
+QString libraryFolder() {
+    return findLibraryFolder(QCoreApplication::applicationDirPath());
+}
+
+QString checkShippedFiles(const QString& shipped, const QString& library) {
+    QStringList problems;
+    const auto path = [&](const char* name) {
+        return QDir(shipped).filePath(QString::fromLatin1(name));
+    };
+    // The settings and the basic strategy are read as the program reads
+    // them, so a damaged copy counts as well as a missing one.
+    GameSettings gs;
+    StrategyModel sm;
+    if (const auto e = readSettingsFile(path("bj.rul").toStdString(), gs, sm))
+        problems << QString::fromStdString(e->message());
+    if (const auto r = readStrategyFile(path("default.stg").toStdString(), sm); !r.ok())
+        problems << QString::fromStdString(r.error->message());
+    for (const char* name : {"borderline.dck", "Help/toc.html", "Help/help.css"}) {
+        QFile f(path(name));
+        if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly) || f.read(1).isEmpty())
+            problems << QStringLiteral("%1 is missing or cannot be read.")
+                            .arg(QDir::toNativeSeparators(f.fileName()));
+    }
+    const QString lib = QDir(library).filePath(QStringLiteral("libKORVOSIM.so"));
+    if (!QFileInfo(lib).isFile())
+        problems << QStringLiteral("%1 is missing.").arg(QDir::toNativeSeparators(lib));
+    return problems.join(QLatin1Char('\n'));
 }
 
 QString dataFolder() {

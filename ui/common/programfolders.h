@@ -1,5 +1,6 @@
 // Where the program's files live: the shipped read-only files beside the
-// executable, the user's own files in the per-user data folder.
+// executable (the build tree) or in the install layout relative to it, the
+// user's own files in the per-user data folder.
 #pragma once
 
 #include <QLockFile>
@@ -8,9 +9,23 @@
 
 namespace korvo {
 
-// The folder of the korvoplay executable: Help/ and the pristine bj.rul,
-// default.stg, borderline.dck and libKORVOSIM.so.
+// The folder of the shipped files, Help/ and the pristine bj.rul, default.stg
+// and borderline.dck: the executable's folder when bj.rul is there (the build
+// tree), else ../share/larkvale-blackjack beside it when bj.rul is there (an
+// installed program under any prefix), else the executable's folder.
 QString shippedFolder();
+QString findShippedFolder(const QString& executableFolder);
+
+// The folder of libKORVOSIM.so, looked for in the same way: the executable's
+// folder, else ../lib/larkvale-blackjack, else the executable's folder.
+QString libraryFolder();
+QString findLibraryFolder(const QString& executableFolder);
+
+// Whether the program has what it needs to start: the shipped settings and
+// basic strategy read without error, the other shipped files readable and
+// the simulation library present. Empty when all is well, otherwise one line
+// per problem, each naming the file by its full path.
+QString checkShippedFiles(const QString& shipped, const QString& library);
 
 // Creates the per-user data folder (owner-only rights) if needed, copies the
 // shipped bj.rul, default.stg and borderline.dck into it when they are

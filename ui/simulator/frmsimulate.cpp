@@ -71,7 +71,7 @@ Shared& shared() {
 }
 
 QString defaultLibraryPath() {
-    return QDir(shippedFolder()).filePath(QStringLiteral("libKORVOSIM.so"));
+    return QDir(libraryFolder()).filePath(QStringLiteral("libKORVOSIM.so"));
 }
 
 // While a run is under way the main window takes no input, as if the

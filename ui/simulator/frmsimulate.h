@@ -62,11 +62,11 @@ public:
     // ---- Shared by every opening, for as long as the program runs --------
     static SimulatorMemory& memory();
     // How SIMSTART is called. Empty (the program): the library
-    // libKORVOSIM.so beside the executable, loaded once by that path. Tests
+    // libKORVOSIM.so in libraryFolder(), loaded once by that path. Tests
     // put a stand-in here, or another library path.
     using SimStartFn = std::function<void(int32_t (*)(int32_t), int32_t, int32_t)>;
     static void setRunner(SimStartFn runner);
-    static void setLibraryPath(const QString& path);  // empty: beside the executable
+    static void setLibraryPath(const QString& path);  // empty: libraryFolder()
     // The date line of the exports; empty: today in the system's short form.
     static void setExportDate(const QString& text);
 
