@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -57,7 +58,11 @@ void sameSettings(const korvo::GameSettings& gs, const korvo::StrategyModel& sm,
         FUZZ_CHECK(s.seatType[p] == gs.seatType[p] && s.countBet[p] == gs.countBet[p] &&
                        s.customPlay[p] == gs.customPlay[p] && s.betUnit[p] == gs.betUnit[p],
                    "seats");
-        FUZZ_CHECK(static_cast<float>(s.bankroll[p]) == gs.bankroll[p], "bankrolls");
+        // The program writes a bankroll to 7 significant digits, so one read
+        // with more reaches the library rounded to them.
+        const float b = static_cast<float>(s.bankroll[p]);
+        FUZZ_CHECK(std::fabs(b - gs.bankroll[p]) <= 6e-7 * std::fabs(gs.bankroll[p]) + 1e-30,
+                   "a bankroll within 7 digits");
         FUZZ_CHECK(s.initialRunningCount[p] == sm.initialRunningCount[p] &&
                        s.insureByCount[p] == sm.insureByCount[p] &&
                        s.insureAtCount[p] == sm.insureAtCount[p],
