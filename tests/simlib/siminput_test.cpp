@@ -1,6 +1,7 @@
 // The library's readers of sim.rul and simtable.sim, and what a run does
 // with inputs it cannot use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "simrun.h"
 #include "simtestutil.h"
@@ -216,6 +217,20 @@ TEST(SimInputs, BadInputsWriteNoResults) {
         EXPECT_EQ(readText(dir / "simoutput.sim"), "old results\r\n") << c.what;
         EXPECT_FALSE(std::filesystem::exists(dir / "simoutput.sim.tmp")) << c.what;
     }
+}
+
+// A file is measured before it is read: one too large is refused unread,
+// and so is a FIFO in place of sim.rul (opening it would wait for a writer).
+TEST(SimInputs, OnlyRegularFilesUpTo64KbAreRead) {
+    Scratch dir;
+    dir.writeInputs();
+    std::filesystem::resize_file(dir / "simtable.sim", 100 * 1000 * 1000);  // sparse
+    SimSettings s;
+    EXPECT_TRUE(readSimInputs(dir / "sim.rul", s));
+    EXPECT_FALSE(readSimTables(dir / "simtable.sim", s));
+    std::filesystem::remove(dir / "sim.rul");
+    ASSERT_EQ(::mkfifo((dir / "sim.rul").c_str(), 0600), 0);
+    EXPECT_FALSE(readSimInputs(dir / "sim.rul", s));
 }
 
 // The program reads LF line ends as it reads CR LF; so does the library, and
