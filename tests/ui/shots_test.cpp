@@ -333,6 +333,21 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
         FrmPlayers d(state, w.engine(), KORVO_RESOURCES, &w);
         d.show();
         save(&d, "frmPlayers");
+        d.optWong[1]->click();
+        save(&d, "frmPlayers_wong");
+        d.reject();
+    }
+    {
+        // Hand Stats from the menu open on the first seat in play.
+        TableState& t = w.engine().t;
+        t.handsPlayed[1] = 3;
+        t.handStats[kWon][1] = t.handStats[kWonSingle][1] = 2;
+        t.handStats[kLost][1] = t.handStats[kLostSingle][1] = 1;
+        w.findChild<QAction*>("mnuHstats")->trigger();
+        auto* h = w.findChild<FrmHstats*>();
+        ASSERT_NE(h, nullptr);
+        save(h, "stats_hands_opened");
+        h->close();
     }
     {
         FrmStrategy s(state, KORVO_RESOURCES, &w);

@@ -1,5 +1,6 @@
 // The play options dialog: sounds, count display, peek device, errors and
-// tutors, hands down, and the four delays. Left only with "OK".
+// tutors, hands down, and the four delays. "OK" stores them; "Cancel" or
+// Escape leaves every option as it was.
 #pragma once
 
 #include <QDialog>
@@ -33,7 +34,11 @@ public:
     QLineEdit* txtPlay = nullptr;
     QLineEdit* txtCollect = nullptr;
     QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
     QPushButton* cmdHelp = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -43,6 +48,7 @@ private:
     void ok();
 
     Engine& engine_;
+    GameSettings before_;  // the settings as the dialog found them
     OptionsForm opened_;
 };
 

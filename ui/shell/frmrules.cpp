@@ -44,7 +44,9 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
 }  // namespace
 
 FrmRules::FrmRules(GameSettings& gs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), gs_(gs) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      gs_(gs),
+      before_(gs) {
     setObjectName(QStringLiteral("frmRules"));
     setWindowTitle(QStringLiteral("House Rules"));
     setModal(true);
@@ -100,12 +102,15 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent)
 
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdOK->setDefault(true);
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdCancel->setAutoDefault(false);
     cmdHelp = named(new QPushButton(QStringLiteral("?"), this), "cmdHelp");
     cmdHelp->setAutoDefault(false);
     cmdHelp->setFixedWidth(28);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdHelp);
 
     auto* left = new QVBoxLayout;
@@ -133,9 +138,10 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent)
     connect(optCasino, &QRadioButton::clicked, this, [this] { shuffleChosen(true); });
     connect(optRandom, &QRadioButton::clicked, this, [this] { shuffleChosen(false); });
     connect(cmdOK, &QPushButton::clicked, this, &FrmRules::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmRules::reject);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { showHelp(QStringLiteral("rules"), this); });
-    installDialogKeys(this, QStringLiteral("rules"));
+    installDialogKeys(this, QStringLiteral("rules"), true);
 }
 
 void FrmRules::showForm(const RulesForm& f) {
@@ -190,8 +196,13 @@ void FrmRules::ok() {
     accept();
 }
 
+void FrmRules::reject() {
+    cancelRules(before_, gs_);
+    QDialog::reject();
+}
+
 void FrmRules::closeEvent(QCloseEvent* e) {
-    e->ignore();  // no close box: "OK" is the way out
+    e->ignore();  // no close box: "OK" and "Cancel" are the ways out
 }
 
 }  // namespace korvo
