@@ -29,7 +29,8 @@ W* named(W* w, const char* name) {
 FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       engine_(engine),
-      before_(engine.gs) {
+      before_(engine.gs),
+      countShownBefore_(engine.table().countShown) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Play Options"));
     setModal(true);
@@ -131,7 +132,7 @@ OptionsForm FrmOptions::shown() const {
 
 void FrmOptions::ok() {
     if (const auto refused = applyOptions(shown(), opened_, engine_.gs)) {
-        showRefused(this, *refused, windowTitle());
+        showRefused(this, refused, windowTitle());
         return;
     }
     accept();
@@ -140,8 +141,9 @@ void FrmOptions::ok() {
 void FrmOptions::reject() {
     cancelOptions(before_, engine_.gs);
     // The count labels, which followed the box at once, go back too.
-    if ((engine_.gs.displayCount != 0) != (before_.displayCount != 0))
-        engine_.setCountDisplay(before_.displayCount != 0);
+    if (engine_.gs.displayCount != before_.displayCount ||
+        engine_.table().countShown != countShownBefore_)
+        engine_.restoreCountDisplay(before_.displayCount, countShownBefore_);
     QDialog::reject();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "engine/tablestate.h"
 #include "settings/settingsforms.h"
 
 class QCheckBox;
@@ -48,7 +49,8 @@ private:
     void ok();
 
     Engine& engine_;
-    GameSettings before_;  // the settings as the dialog found them
+    GameSettings before_;                       // the settings as the dialog found them
+    Arr1<int16_t, kSeats> countShownBefore_{};  // the count labels showing then
     OptionsForm opened_;
 };
 

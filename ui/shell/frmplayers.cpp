@@ -153,7 +153,7 @@ PlayersForm FrmPlayers::shown() const {
 void FrmPlayers::ok() {
     const PlayersOk result = applyPlayers(shown(), opened_, state_.gs);
     if (result.refused) {
-        showRefused(this, *result.refused, windowTitle());
+        showRefused(this, result.refused, windowTitle());
         return;
     }
     if (result.noHuman) {

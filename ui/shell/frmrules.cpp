@@ -190,7 +190,7 @@ void FrmRules::shuffleChosen(bool casino) {
 
 void FrmRules::ok() {
     if (const auto refused = applyRules(shown(), opened_, gs_)) {
-        showRefused(this, *refused, windowTitle());
+        showRefused(this, refused, windowTitle());
         return;
     }
     accept();
