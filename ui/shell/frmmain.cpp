@@ -181,7 +181,7 @@ void FrmMain::openSimulatorWindow(const std::function<void()>& sendToBack) {
     // An open simulator already holds the table: it only comes to the front.
     const auto* open = findChild<FrmSimulate*>(QString(), Qt::FindDirectChildrenOnly);
     if (!(open && open->isVisible()) && simulatorWouldEndAGame(engine_) &&
-        msgbox::show(this, QMessageBox::Question, QStringLiteral("Simulate"),
+        msgbox::show(this, QMessageBox::Question, QStringLiteral("Korvo Simulator"),
                      QString::fromLatin1(kSimulatorTakesTableQuestion),
                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
