@@ -73,8 +73,10 @@ int main(int argc, char** argv) {
 
     korvo::AppState state;
     korvo::FrmMain w(state, shipped);
-    // A simulation under way finishes first, its window still showing the bar.
+    // A simulation under way is stopped (its results of the hands played
+    // are written, within a fraction of a second) rather than waited for.
     QObject::connect(&w, &korvo::FrmMain::programEnding, &app, [] {
+        korvo::FrmSimulate::stopRunForExit();
         korvo::FrmSimulate::waitForRun();
         QCoreApplication::exit(0);
     });

@@ -98,6 +98,18 @@ void showRunHands(SimGrid& grid, int32_t hands) {
     grid.at(3, 3).sheet = std::to_string(hands);
 }
 
+std::string stoppedText(int32_t hands) {
+    return "Stopped after " + groupedNumber(hands) + (hands == 1 ? " hand" : " hands");
+}
+
+void showRunStopped(SimGrid& grid, int32_t hands, bool shown) {
+    if (shown)
+        showRunHands(grid, hands);
+    else
+        grid.at(3, 3) = {};
+    grid.at(3, 4) = {stoppedText(hands), "", true, TextColour::Red};
+}
+
 void showRunTime(SimGrid& grid, double seconds) {
     grid.at(4, 3).text = groupedOneDecimal(seconds) + " s";
     grid.at(4, 3).sheet = decimalNumber(std::round(seconds * 10.0) / 10.0, 1);

@@ -64,6 +64,12 @@ SimGrid simGridLayout(const GameSettings& gs, const StrategyModel& sm,
 
 // Row 3, column 3: the hands of the run in "#,##0".
 void showRunHands(SimGrid& grid, int32_t hands);
+// "Stopped after 1,234,567 hands".
+std::string stoppedText(int32_t hands);
+// A stopped run: row 3, column 4 says so (bold, red; the exports print it
+// too); with `shown` (its results fill the grid) row 3, column 3 gives the
+// hands played instead of those asked for, otherwise it is cleared.
+void showRunStopped(SimGrid& grid, int32_t hands, bool shown);
 // Row 4, column 3: the seconds the run took in "#,##0.0 s" ("0.4 s").
 void showRunTime(SimGrid& grid, double seconds);
 // Row 13 + p: ending bankroll, net won, total wagered and strategy value;

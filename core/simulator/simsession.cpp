@@ -67,7 +67,7 @@ std::optional<std::string> writeRunInputs(const GameSettings& gs, const Strategy
     return std::nullopt;
 }
 
-RunOutcome collectRunResults(const GameSettings& gs, TableState& t) {
+RunOutcome collectRunResults(const GameSettings& gs, TableState& t, int32_t requested) {
     RunOutcome out;
     if (!std::filesystem::exists(kSimResultsFile)) {
         out.problem =
@@ -79,6 +79,16 @@ RunOutcome collectRunResults(const GameSettings& gs, TableState& t) {
         out.problem = "The results of the simulation cannot be read: " + e->message() +
                       ". The statistics are unchanged.";
         return out;
+    }
+    const int32_t played = out.results.seats.empty() ? 0 : out.results.seats.back().handsPlayed;
+    if (played < requested) {
+        out.stoppedAfter = played;
+        if (played < kMinStoppedHands) {
+            out.problem =
+                stoppedText(played) + ": too few to report. The statistics are unchanged.";
+            out.results = {};
+            return out;
+        }
     }
     applySimResults(out.results, t);
     SimDetail detail;

@@ -55,16 +55,26 @@ std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fa
 // the message for the user when something cannot be written or deleted.
 std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm);
 
+// A stopped run shows its results when its highest seat played at least
+// this many hands; fewer tell too little to be worth a grid.
+inline constexpr int32_t kMinStoppedHands = 1000;
+
 // What a run left behind, read back from the current folder.
 struct RunOutcome {
     std::optional<std::string> problem;  // the message when there are no results
+    // A stopped run: the hands its highest seat played, below the hands
+    // asked for (a whole run plays at least as many).
+    std::optional<int32_t> stoppedAfter;
     SimResults results;
     std::optional<SimDetail> detail;  // the error file, when present, whole and matching
 };
 
 // Reads simoutput.sim (and simdetail.sim) for the seats in play. On
 // success stores the results in the table's statistics; otherwise the
-// statistics stay as they were and `problem` says why.
-RunOutcome collectRunResults(const GameSettings& gs, TableState& t);
+// statistics stay as they were and `problem` says why. With `requested`
+// (the hands asked for), a run whose highest seat played fewer was
+// stopped: `stoppedAfter` says so, and below kMinStoppedHands it gives no
+// results but a message.
+RunOutcome collectRunResults(const GameSettings& gs, TableState& t, int32_t requested = 0);
 
 }  // namespace korvo

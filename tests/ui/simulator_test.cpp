@@ -6,10 +6,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <fstream>
@@ -347,6 +352,10 @@ TEST_F(Simulator, AMissingLibraryGivesAMessageAndNoRun) {
     FrmSimulate::setLibraryPath(data.tmp.path() + "/nothere/libKORVOSIM.so");
     writeAll("simoutput.sim", "stale");
     FrmSimulate* sim = open();
+    // Said once when the window opens, and again at Run It.
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("cannot be loaded"));
+    msgbox::log().clear();
     sim->cmdRun->click();
     EXPECT_FALSE(sim->running());
     ASSERT_EQ(msgbox::log().size(), 1);
@@ -567,4 +576,121 @@ TEST_F(Simulator, HelpFromTheButtonAndF1) {
     QTest::keyClick(sim->cboHands, Qt::Key_F1);
     EXPECT_EQ(topics, (QStringList{"simulate", "simulate"}));
     setHelpOpener({});
+}
+
+// ---- Stopping a run ----------------------------------------------------------
+
+namespace {
+
+// Waits `ms` while the windows keep handling events.
+void pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+}  // namespace
+
+TEST_F(Simulator, StopEndsARunOfTheLibraryAndShowsTheHandsPlayed) {
+    // The real library, with and without "Faster Sim", stopped by the
+    // button and by Escape.
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        msgbox::log().clear();
+        FrmSimulate* sim = open();
+        ASSERT_TRUE(msgbox::log().isEmpty()) << msgbox::log().value(0).toStdString();
+        EXPECT_FALSE(sim->cmdStop->isEnabled());
+        sim->chkFast->setChecked(fast);
+        sim->cboHands->setEditText("2,000,000,000");
+        QSignalSpy done(sim, &FrmSimulate::runFinished);
+        sim->cmdRun->click();
+        ASSERT_TRUE(sim->running());
+        EXPECT_TRUE(sim->cmdStop->isEnabled());
+        EXPECT_FALSE(sim->cmdRun->isEnabled());
+        pump(300);
+        if (fast)
+            QTest::keyClick(sim, Qt::Key_Escape);
+        else
+            sim->cmdStop->click();
+        ASSERT_TRUE(done.wait(10000));
+        EXPECT_FALSE(sim->running());
+        EXPECT_FALSE(sim->cmdStop->isEnabled());
+        EXPECT_TRUE(sim->cmdRun->isEnabled());
+        EXPECT_TRUE(msgbox::log().isEmpty()) << msgbox::log().value(0).toStdString();
+
+        // The hands of the highest seat in play, which the run counts.
+        int last = kSeats;
+        while (state.gs.seatType[last] == 0) --last;
+        const int32_t played = w.engine().t.handsPlayed[last];
+        EXPECT_GE(played, kMinStoppedHands);
+        EXPECT_LT(played, 2000000000);
+        const QString stopped =
+            QString::fromStdString("Stopped after " + handsText(played) + " hands");
+        EXPECT_EQ(cell(sim, 3, 4), stopped);
+        EXPECT_EQ(cell(sim, 3, 3), QString::fromStdString(handsText(played)));
+        EXPECT_NE(cell(sim, 14, 3), "");
+        EXPECT_TRUE(sim->lblPrecision->text().contains(stopped));
+        // The text fits its two cells, and Stop its button.
+        const QTableWidgetItem* mark = sim->grdSim->item(3, 4);
+        EXPECT_LE(QFontMetrics(mark->font()).horizontalAdvance(mark->text()),
+                  sim->grdSim->columnWidth(4) + sim->grdSim->columnWidth(5) - 6);
+        EXPECT_LE(sim->cmdStop->fontMetrics().horizontalAdvance("Stop") + 6, sim->cmdStop->width());
+        EXPECT_LE(sim->cmdStop->geometry().right(), sim->cmdHstats->x());
+        if (!fast) sim->grab().save(QDir(data.tmp.path()).filePath("stopped.png"));
+
+        // Both exports say so.
+        const QString dir = data.tmp.path();
+        filedialogs::presetAnswers({dir + "/printed.txt", dir + "/sheet.tsv"});
+        sim->cmdOutput->click();
+        sim->cmdDilimit->click();
+        for (const char* f : {"/printed.txt", "/sheet.tsv"}) {
+            QFile file(dir + f);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f;
+            EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(stopped)) << f;
+        }
+        QPointer<FrmSimulate> closed = sim;
+        sim->cmdExit->click();
+        QTRY_VERIFY(closed.isNull());
+    }
+    if (const char* shots = std::getenv("KORVO_SHOTS"))
+        QFile::copy(QDir(data.tmp.path()).filePath("stopped.png"),
+                    QDir(shots).filePath("simulator-stopped.png"));
+}
+
+TEST_F(Simulator, AStopWithTooFewHandsShowsNoResultsButAMessage) {
+    // A stand-in that plays until stopped, then writes 100 hands.
+    std::atomic<bool> stop{false};
+    FrmSimulate::setRunner(
+        [&stop](int32_t (*)(int32_t), int32_t, int32_t) {
+            while (!stop.load()) QThread::yieldCurrentThread();
+            writeAll("simoutput.sim", fixedResults());
+        },
+        [&stop](int32_t on) { stop = on != 0; });
+    FrmSimulate* sim = open();
+    sim->cboHands->setEditText("10,000");
+    QSignalSpy done(sim, &FrmSimulate::runFinished);
+    sim->cmdRun->click();
+    ASSERT_TRUE(sim->running());
+    sim->cmdStop->click();
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("Stopped after 100 hands: too few to report"))
+        << msgbox::log()[0].toStdString();
+    EXPECT_EQ(cell(sim, 3, 4), "Stopped after 100 hands");
+    EXPECT_EQ(cell(sim, 3, 3), "");
+    EXPECT_EQ(cell(sim, 14, 3), "");
+    EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
+}
+
+TEST_F(Simulator, TheProgramsExitStopsARunInsteadOfWaitingForIt) {
+    FrmSimulate* sim = open();
+    sim->chkFast->setChecked(true);
+    sim->cboHands->setEditText("2,000,000,000");
+    sim->cmdRun->click();
+    ASSERT_TRUE(FrmSimulate::runInProgress());
+    pump(100);
+    FrmSimulate::stopRunForExit();
+    EXPECT_FALSE(FrmSimulate::runInProgress());
+    EXPECT_TRUE(cell(sim, 3, 4).startsWith("Stopped after"));
+    FrmSimulate::waitForRun();  // returns at once
 }

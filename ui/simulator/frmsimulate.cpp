@@ -9,11 +9,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -23,7 +23,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 
 #include "common/filedialogs.h"
@@ -34,6 +33,7 @@
 #include "presentation/waiting.h"
 #include "simulator/simexport.h"
 #include "simulator/simprogress.h"
+#include "simulator/simrunner.h"
 #include "stats/frmcharts.h"
 #include "stats/frmcstats.h"
 #include "stats/frmhstats.h"
@@ -55,23 +55,14 @@ QRect twips(int left, int top, int width, int height) {
 // the test stand-ins, and the run under way.
 struct Shared {
     SimulatorMemory memory;
-    FrmSimulate::SimStartFn runner;
-    QString libraryPath;
     QString exportDate;
     QString exportFolder;  // where the last export went; the documents folder first
     QPointer<FrmSimulate> open;
     QPointer<FrmSimulate> runningIn;
-    // The library, loaded once and kept loaded.
-    QLibrary* library = nullptr;
-    FrmSimulate::SimStartFn loaded;
 };
 Shared& shared() {
     static Shared s;
     return s;
-}
-
-QString defaultLibraryPath() {
-    return QDir(libraryFolder()).filePath(QStringLiteral("libKORVOSIM.so"));
 }
 
 // While a run is under way the main window takes no input, as if the
@@ -163,11 +154,11 @@ std::string currencyNoDecimals(double v) {
 SimulatorMemory& FrmSimulate::memory() {
     return shared().memory;
 }
-void FrmSimulate::setRunner(SimStartFn runner) {
-    shared().runner = std::move(runner);
+void FrmSimulate::setRunner(SimStartFn runner, SimStopFn stop) {
+    SimRunner::shared().setStandIn(std::move(runner), std::move(stop));
 }
 void FrmSimulate::setLibraryPath(const QString& path) {
-    shared().libraryPath = path;
+    SimRunner::shared().setLibraryPath(path);
 }
 void FrmSimulate::setExportDate(const QString& text) {
     shared().exportDate = text;
@@ -185,6 +176,10 @@ void FrmSimulate::waitForRun() {
     }
 }
 
+void FrmSimulate::stopRunForExit() {
+    if (runInProgress()) shared().runningIn->runner_.stopAndWait();
+}
+
 FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
     if (FrmSimulate* w = shared().open) {
         w->raise();
@@ -195,15 +190,20 @@ FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()>
     w->setAttribute(Qt::WA_DeleteOnClose);
     shared().open = w;
     w->show();
+    // A library that cannot run is named once, when the window opens.
+    const QString problem = w->runner().check();
+    if (!problem.isEmpty()) msgbox::show(w, QMessageBox::Warning, w->windowTitle(), problem);
     return w;
 }
 
 // ---- The window -------------------------------------------------------------
 
-FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack)
+FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack,
+                         SimRunner* runner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       engine_(engine),
-      sendMainToBack_(std::move(sendMainToBack)) {
+      sendMainToBack_(std::move(sendMainToBack)),
+      runner_(runner ? *runner : SimRunner::shared()) {
     setObjectName(QStringLiteral("frmSimulate"));
     setWindowTitle(QStringLiteral("Korvo Simulator"));
     setModal(false);
@@ -259,6 +259,9 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
             grdSim->setItem(r, c, item);
         }
 
+    // Row 3's last two cells hold a stopped run's "Stopped after ..." text.
+    grdSim->setSpan(3, 4, 1, 2);
+
     Label2 = new QLabel(QStringLiteral("Percent Complete"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(bold9);
@@ -308,6 +311,19 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
                         twips(1335, 5130, 1095, 495));
     cmdExit = button("cmdExit", QStringLiteral("Exit"), twips(2415, 5130, 1095, 495));
     cmdRun = button("cmdRun", QStringLiteral("Run It"), twips(3675, 5130, 1125, 495));
+    // Stop sits beside "Run It": the two share its place and the room up to
+    // the statistics buttons.
+    {
+        const QRect place = cmdRun->geometry();
+        const int end = twips(5250, 0, 0, 0).x() - 4;
+        const int runWidth = (end - place.left()) * 11 / 20;
+        cmdRun->setGeometry(place.left(), place.top(), runWidth, place.height());
+        cmdStop = button("cmdStop", QStringLiteral("Stop"),
+                         QRect(place.left() + runWidth + 3, place.top(),
+                               end - place.left() - runWidth - 3, place.height()));
+    }
+    cmdStop->setEnabled(false);
+    cmdStop->setToolTip(QStringLiteral("Stops the run and shows the hands played so far (Esc)"));
     QPalette runPal = cmdRun->palette();
     runPal.setColor(QPalette::Button, kGreen);
     cmdRun->setPalette(runPal);
@@ -356,6 +372,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     setFixedSize(scrPrecision->geometry().right() + 12, 5700 / kTwips);
 
     connect(cmdRun, &QPushButton::clicked, this, &FrmSimulate::run);
+    connect(cmdStop, &QPushButton::clicked, this, &FrmSimulate::stopRun);
     connect(cmdExit, &QPushButton::clicked, this, &FrmSimulate::close);
     connect(cmdOutput, &QPushButton::clicked, this, [this] { exportGrid(true); });
     connect(cmdDilimit, &QPushButton::clicked, this, [this] { exportGrid(false); });
@@ -364,9 +381,14 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     connect(cmdCharts, &QPushButton::clicked, this, &FrmSimulate::openCharts);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { showHelp(QStringLiteral("simulate"), this); });
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setInterval(15);
-    connect(progressTimer_, &QTimer::timeout, this, &FrmSimulate::tick);
+    connect(&runner_, &SimRunner::progressed, this, [this](int32_t done) {
+        if (!running_) return;
+        const int w = progressWidth(done, runHands_, kBarPixels);
+        if (w != barWidth_) setBarWidth(w);
+    });
+    connect(&runner_, &SimRunner::finished, this, [this] {
+        if (running_) runEnded();
+    });
 
     // Opening: take the table, then show the last run's choices.
     takeTableForSimulator(engine_);
@@ -385,11 +407,8 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
 }
 
 FrmSimulate::~FrmSimulate() {
-    if (thread_) {
-        // Only reached when the program ends without waiting for the run.
-        thread_->wait();
-        delete thread_;
-    }
+    // Only reached when the program ends without waiting for the run.
+    if (running_) runner_.stopAndWait();
 }
 
 void FrmSimulate::showGrid() {
@@ -403,6 +422,15 @@ void FrmSimulate::showGrid() {
             item->setFont(f);
             item->setForeground(colourOf(cell.colour, grdSim->palette()));
         }
+    // A stopped run's text spans row 3's last two cells: a smaller face
+    // where the grid's does not fit it, never a clipped text.
+    if (QTableWidgetItem* item = grdSim->item(3, 4); !item->text().isEmpty()) {
+        const int room = grdSim->columnWidth(4) + grdSim->columnWidth(5) - 8;
+        QFont f = item->font();
+        while (QFontMetrics(f).horizontalAdvance(item->text()) > room && f.pointSizeF() > 5.0)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        item->setFont(f);
+    }
     grdSim->viewport()->update();
 }
 
@@ -414,6 +442,9 @@ std::optional<RunPrecision> FrmSimulate::precision() const {
 
 void FrmSimulate::showPrecision() {
     QString html = QStringLiteral("<b>Error of the results</b><br>");
+    if (stoppedAfter_ && showResults_)
+        html += QStringLiteral("<span style='color:#c00000'><b>%1</b></span><br>")
+                    .arg(QString::fromStdString(stoppedText(*stoppedAfter_)));
     const SimulatorMemory& mem = memory();
     const std::optional<RunPrecision> figures = precision();
     bool noN0 = false;
@@ -446,45 +477,13 @@ void FrmSimulate::setBarWidth(int pixels) {
     Shape1->setVisible(pixels > 0);
 }
 
-void FrmSimulate::tick() {
-    const int w = progressWidth(simProgressDone(), runHands_, kBarPixels);
-    if (w != barWidth_) setBarWidth(w);
-}
-
-std::optional<FrmSimulate::SimStartFn> FrmSimulate::resolveRunner(QString& problem) {
-    Shared& s = shared();
-    if (s.runner) return s.runner;
-    const QString path = s.libraryPath.isEmpty() ? defaultLibraryPath() : s.libraryPath;
-    if (s.library && s.library->fileName() == path && s.loaded) return s.loaded;
-    auto lib = std::make_unique<QLibrary>(path);
-    if (!lib->load()) {
-        problem = QStringLiteral(
-                      "The simulation library cannot be loaded:\n%1\n\n%2\n\nNo simulation was "
-                      "run.")
-                      .arg(QDir::toNativeSeparators(path), lib->errorString());
-        return std::nullopt;
-    }
-    using Start = void (*)(int32_t(*)(int32_t), int32_t, int32_t);
-    auto start = reinterpret_cast<Start>(lib->resolve("SIMSTART"));
-    if (!start) {
-        problem =
-            QStringLiteral("The simulation library %1 has no SIMSTART. No simulation was run.")
-                .arg(QDir::toNativeSeparators(path));
-        return std::nullopt;
-    }
-    // Kept loaded for the rest of the program's run.
-    s.library = lib.release();
-    s.loaded = [start](int32_t (*progress)(int32_t), int32_t hands, int32_t fast) {
-        start(progress, hands, fast);
-    };
-    return s.loaded;
-}
-
 void FrmSimulate::setRunning(bool on) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{chkFast, cboHands, cmdOutput, cmdDilimit, cmdExit, cmdRun,
                                          cmdHstats, cmdCstats, cmdHelp, cmdCharts})
         w->setEnabled(!on);
+    cmdStop->setEnabled(on);
+    if (on) cmdStop->setFocus();
     if (on) {
         setCursor(Qt::WaitCursor);
         QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
@@ -504,9 +503,8 @@ void FrmSimulate::run() {
         msgbox::show(this, QMessageBox::Warning, windowTitle(), QString::fromStdString(*refusal));
         return;
     }
-    QString problem;
-    const auto runner = resolveRunner(problem);
-    if (!runner) {
+    const QString problem = runner_.check();
+    if (!problem.isEmpty()) {
         msgbox::show(this, QMessageBox::Critical, windowTitle(), problem);
         return;
     }
@@ -539,35 +537,32 @@ void FrmSimulate::run() {
     showGrid();
     grdSim->repaint();
 
+    stoppedAfter_.reset();
+    setBarWidth(0);                               // a new run starts empty, with Faster Sim too
+    if (!runner_.start(p.hands, p.fast)) return;  // checked above
+    running_ = true;
     setRunning(true);
-    resetSimProgress();
-    setBarWidth(0);  // a new run starts empty, with Faster Sim too
-    if (!p.fast) progressTimer_->start();
-    startedAt_ = waitClock().now();
-    const SimStartFn call = *runner;
-    thread_ = QThread::create([call, p] {
-        try {
-            call(simProgress, p.hands, p.fast ? 1 : 0);
-        } catch (...) {
-            // A stand-in that throws ran no simulation; the results file says so.
-        }
-    });
-    connect(thread_, &QThread::finished, this, &FrmSimulate::runEnded, Qt::QueuedConnection);
     shared().runningIn = this;
-    thread_->start();
+}
+
+void FrmSimulate::stopRun() {
+    if (running_) runner_.stop();
 }
 
 void FrmSimulate::runEnded() {
-    const qint64 elapsed = waitClock().now() - startedAt_;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    progressTimer_->stop();
-    setBarWidth(kBarPixels);  // the run is over: the bar is full
-    showRunTime(grid_, static_cast<double>(elapsed) / 1000.0);
+    running_ = false;
+    showRunTime(grid_, static_cast<double>(runner_.elapsedMs()) / 1000.0);
 
-    RunOutcome out = collectRunResults(runSettings_, engine_.t);
+    // Fewer hands than asked for mark a stopped run; only a run this window
+    // stopped is read as one.
+    RunOutcome out =
+        collectRunResults(runSettings_, engine_.t, runner_.stopRequested() ? runHands_ : 0);
     SimulatorMemory& mem = memory();
+    // The bar full after a whole run; where the run stopped after a stop.
+    setBarWidth(out.stoppedAfter ? progressWidth(*out.stoppedAfter, runHands_, kBarPixels)
+                                 : kBarPixels);
+    stoppedAfter_ = out.stoppedAfter;
+    if (out.stoppedAfter) showRunStopped(grid_, *out.stoppedAfter, !out.problem);
     if (!out.problem) {
         for (const SimSeatResults& s : out.results.seats)
             showSeatResult(grid_, s.seat, s.currentBankroll, s.netWon, s.totalWagered);
@@ -579,8 +574,8 @@ void FrmSimulate::runEnded() {
     showPrecision();
     setRunning(false);
     if (out.problem)
-        msgbox::show(this, QMessageBox::Warning, windowTitle(),
-                     QString::fromStdString(*out.problem));
+        msgbox::show(this, out.stoppedAfter ? QMessageBox::Information : QMessageBox::Warning,
+                     windowTitle(), QString::fromStdString(*out.problem));
     Q_EMIT runFinished();
 }
 
@@ -653,7 +648,10 @@ void FrmSimulate::keyPressEvent(QKeyEvent* e) {
         if (!running()) showHelp(QStringLiteral("simulate"), this);
         return;
     }
-    if (e->key() == Qt::Key_Escape) return;  // no close box: "Exit" closes
+    if (e->key() == Qt::Key_Escape) {
+        stopRun();  // Escape stops a run; no close box: "Exit" closes
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -22,17 +22,18 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
-class QThread;
-class QTimer;
-
 namespace korvo {
+
+class SimRunner;
 
 class FrmSimulate : public QDialog {
     Q_OBJECT
 public:
     // Opening takes the table: it is cleared and every seat's statistics
     // are zero.
-    FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack = {});
+    // `runner` runs the library (none: the program's shared runner).
+    FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack = {},
+                SimRunner* runner = nullptr);
     ~FrmSimulate() override;
 
     // The controls, named as in the window's design.
@@ -47,6 +48,7 @@ public:
     QPushButton* cmdDilimit = nullptr;
     QPushButton* cmdExit = nullptr;
     QPushButton* cmdRun = nullptr;
+    QPushButton* cmdStop = nullptr;  // beside "Run It"; only during a run (Escape too)
     QPushButton* cmdHstats = nullptr;
     QPushButton* cmdCstats = nullptr;
     QPushButton* cmdHelp = nullptr;
@@ -57,7 +59,8 @@ public:
     QPushButton* cmdCharts = nullptr;
 
     const SimGrid& grid() const { return grid_; }
-    bool running() const { return thread_ != nullptr; }
+    bool running() const { return running_; }
+    SimRunner& runner() { return runner_; }
 
     // ---- Shared by every opening, for as long as the program runs --------
     static SimulatorMemory& memory();
@@ -65,7 +68,8 @@ public:
     // libKORVOSIM.so in libraryFolder(), loaded once by that path. Tests
     // put a stand-in here, or another library path.
     using SimStartFn = std::function<void(int32_t (*)(int32_t), int32_t, int32_t)>;
-    static void setRunner(SimStartFn runner);
+    using SimStopFn = std::function<void(int32_t)>;
+    static void setRunner(SimStartFn runner, SimStopFn stop = {});
     static void setLibraryPath(const QString& path);  // empty: libraryFolder()
     // The date line of the exports; empty: today in the system's short form.
     static void setExportDate(const QString& text);
@@ -74,6 +78,9 @@ public:
     // keep handling events (the program's exit waits for a run this way).
     static bool runInProgress();
     static void waitForRun();
+    // The program's exit: a run under way is stopped, and its end waited
+    // for (a fraction of a second) instead of the whole run.
+    static void stopRunForExit();
 
 Q_SIGNALS:
     // A run ended, with results or with a message.
@@ -85,8 +92,8 @@ protected:
 
 private:
     void run();
+    void stopRun();
     void runEnded();
-    void tick();
     void setBarWidth(int pixels);
     void showGrid();
     void showPrecision();
@@ -96,17 +103,16 @@ private:
     void openHandStats();
     void openCountStats();
     void openCharts();
-    std::optional<SimStartFn> resolveRunner(QString& problem);
 
     Engine& engine_;
     std::function<void()> sendMainToBack_;
     SimGrid grid_;
-    QThread* thread_ = nullptr;
-    QTimer* progressTimer_ = nullptr;
+    SimRunner& runner_;
+    bool running_ = false;
     QObject* inputBlock_ = nullptr;
-    qint64 startedAt_ = 0;
     int32_t runHands_ = 0;
-    GameSettings runSettings_;  // the settings the run was written with
+    std::optional<int32_t> stoppedAfter_;  // the hands of a stopped run
+    GameSettings runSettings_;             // the settings the run was written with
     int barWidth_ = 1;
     bool showResults_ = false;
 };
