@@ -260,6 +260,7 @@ void Engine::playSeats() {
             slidePointer(p);
             waitTenths(gs.delayPlay);
             revealHiddenCards();
+            showHandTotal();
             waitFor([this, p] { return t.seatDone[p] != 0; });
             hideActions();
         } else {

@@ -80,6 +80,7 @@ void Engine::resetTable() {
 
 void Engine::clearRound() {
     hideActions();
+    dismissTutor();
     display.clearTableDisplay();
     pointerShown_ = false;
     // Face-down cards of a round that did not finish are forgotten with it.

@@ -43,6 +43,8 @@ struct FakeTable : DisplayPort, HostPort {
     std::map<int, int> dealerCards;                        // slot -> picture
     std::map<int, int> drillCards;                         // drill place -> picture
     std::string dealerResult;
+    std::string handTotal;                // lblPtotal: "seat hand slot text", "" hidden
+    std::vector<std::string> handTotals;  // every total shown, in order
     int wongButton = 0;
     bool discardPile = false;
     int discardWidth = 0;
@@ -94,6 +96,7 @@ struct FakeTable : DisplayPort, HostPort {
         dealerCards.clear();
         drillCards.clear();
         dealerResult.clear();
+        handTotal.clear();
         note("clearTableDisplay");
         if (engine && engine->t.tableMode == kModeGame) {
             ++boundaries;
@@ -159,6 +162,12 @@ struct FakeTable : DisplayPort, HostPort {
                         std::to_string(remaining));
     }
     void hideHandResult() override {}
+    void showHandTotal(int seat, int hand, int slot, const std::string& text) override {
+        handTotal = std::to_string(seat) + " " + std::to_string(hand) + " " + std::to_string(slot) +
+                    " " + text;
+        handTotals.push_back(handTotal);
+    }
+    void hideHandTotal() override { handTotal.clear(); }
     void returnDealerHand(int) override {}
     void hideChip(int, int) override {}
     void hideWinnings(int) override {}

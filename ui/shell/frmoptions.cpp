@@ -12,6 +12,8 @@
 
 #include "common/dialogkit.h"
 #include "common/help.h"
+#include "common/preferences.h"
+#include "common/screenfit.h"
 #include "engine/engine.h"
 
 namespace korvo {
@@ -29,6 +31,7 @@ W* named(W* w, const char* name) {
 FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), engine_(engine) {
     setObjectName(QStringLiteral("frmOptions"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Play Options"));
     setModal(true);
 
@@ -43,9 +46,13 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     chkBtutor = box("chkBtutor", "Enable Betting Tutor");
     chkPtutor = box("chkPtutor", "Enable Playing Tutor");
     chkHandsDown = box("chkHandsDown", "Hands Down Game");
+    // Our own preference, kept apart from bj.rul.
+    chkTotal = box("chkTotal", "Show Hand Totals");
+    chkTotal->setToolTip(QStringLiteral("The total of the hand you are playing beside its cards"));
+    chkTotal->setChecked(preferences::showHandTotals());
     auto* checks = new QVBoxLayout;
-    for (auto* c :
-         {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor, chkHandsDown})
+    for (auto* c : {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor,
+                    chkHandsDown, chkTotal})
         checks->addWidget(c);
     checks->addStretch();
 
@@ -127,6 +134,7 @@ void FrmOptions::ok() {
         showRefused(this, *refused, windowTitle());
         return;
     }
+    preferences::setShowHandTotals(chkTotal->isChecked());
     accept();
 }
 

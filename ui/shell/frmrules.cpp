@@ -15,6 +15,7 @@
 
 #include "common/dialogkit.h"
 #include "common/help.h"
+#include "common/screenfit.h"
 
 namespace korvo {
 
@@ -46,6 +47,7 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
 FrmRules::FrmRules(GameSettings& gs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), gs_(gs) {
     setObjectName(QStringLiteral("frmRules"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("House Rules"));
     setModal(true);
 

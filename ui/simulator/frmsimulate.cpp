@@ -26,6 +26,7 @@
 #include "common/help.h"
 #include "common/msgbox.h"
 #include "common/programfolders.h"
+#include "common/screenfit.h"
 #include "formats/itemform.h"
 #include "presentation/waiting.h"
 #include "simulator/simexport.h"
@@ -204,6 +205,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
       engine_(engine),
       sendMainToBack_(std::move(sendMainToBack)) {
     setObjectName(QStringLiteral("frmSimulate"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Korvo Simulator"));
     setModal(false);
 

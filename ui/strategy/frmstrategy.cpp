@@ -21,6 +21,7 @@
 #include "common/filedialogs.h"
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/screenfit.h"
 #include "strategy/frmdeviation.h"
 
 namespace korvo {
@@ -83,6 +84,7 @@ FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
       shipped_(std::move(shipped)),
       editor_(state.gs, state.sm, state.editorSeat) {
     setObjectName(QStringLiteral("frmStrategy"));
+    fitToScreenOnShow(this);
     setModal(true);
 
     tabStrategy = named(new QTabWidget(this), QStringLiteral("tabStrategy"));

@@ -6,14 +6,16 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
-#include "formats/itemform.h"
+#include "common/preferences.h"
 #include "presentation/picanimation.h"
 #include "presentation/pictures.h"
 #include "presentation/timings.h"
 #include "presentation/transpic.h"
+#include "stats/statformats.h"
 #include "table/tableplaces.h"
 
 namespace korvo {
@@ -40,8 +42,12 @@ const QString kResultStyle = QStringLiteral(
     "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 3px; "
     "font-weight: bold;");
 
-QString money(float amount) {
-    return QStringLiteral("$") + QString::fromStdString(formatSingle(amount));
+const QString kHintStyle = QStringLiteral(
+    "color: white; background: rgba(0, 0, 0, 110); border-radius: 6px; font-size: 15px; "
+    "font-weight: bold;");
+
+QString moneyText(float amount) {
+    return QString::fromStdString(money(amount));
 }
 
 // The chip amount's font: the table's bold sans at 11 pixels, or its
@@ -139,9 +145,28 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
         lblTotal[p]->setGeometry(QRect(places::kTotalLabel[p], places::kTotalLabelSize));
         lblCnt[p] = makeLabel(this, QStringLiteral("lblCnt%1").arg(p), kCountStyle);
         lblCnt[p]->setGeometry(QRect(places::kCountLabel[p], places::kCountLabelSize));
+        // The yellow number says what it is when the mouse rests on it.
+        lblCnt[p]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        lblCnt[p]->setToolTip(
+            QStringLiteral("Running count of Player %1 (C shows or hides the counts)").arg(p));
+        lblCnt[p]->setAccessibleName(QStringLiteral("Running count, Player %1").arg(p));
+        lblCnt[p]->setAccessibleDescription(
+            QStringLiteral("The running count of Player %1: the sum of the count values of "
+                           "every card seen since the shuffle, by the seat's counting system.")
+                .arg(p));
     }
 
     lblPhand_ = makeLabel(this, QStringLiteral("lblPhand"), kResultStyle);
+    lblPtotal = makeLabel(this, QStringLiteral("lblPtotal"), kResultStyle);
+    lblPtotal->setAccessibleName(QStringLiteral("Your hand's total"));
+    handTotalsShown_ = preferences::showHandTotals();
+
+    // What to do first, on the empty table.
+    lblHint = makeLabel(this, QStringLiteral("lblHint"), kHintStyle);
+    lblHint->setText(QStringLiteral("Choose Game \u25B8 Start Game to deal"));
+    lblHint->setAlignment(Qt::AlignCenter);
+    lblHint->setGeometry(places::kHintRect);
+    lblHint->setAccessibleName(lblHint->text());
     lblDhand_ = makeLabel(this, QStringLiteral("lblDhand"), kResultStyle);
 
     imgPeek_ = makeLabel(this, QStringLiteral("imgPeek"), {});
@@ -206,6 +231,12 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     transtutor_->setMaskColor(kTutorMaskColor);
     transtutor_->setPicture(tutorPicture());
     transtutor_->hide();
+    tutorTimer_ = new QTimer(this);
+    tutorTimer_->setSingleShot(true);
+    connect(tutorTimer_, &QTimer::timeout, this, [this] {
+        transtutor_->hide();
+        update();
+    });
     lblTutor_ = new QLabel(transtutor_);
     lblTutor_->setObjectName(QStringLiteral("lblTutor"));
     lblTutor_->setGeometry(kTutorLabelLeft, kTutorLabelTop, kTutorLabelWidth, kTutorLabelHeight);
@@ -292,6 +323,31 @@ void TableDisplay::showHandResult(int seat, int hand, int slot, const std::strin
 
 void TableDisplay::hideHandResult() {
     lblPhand_->hide();
+}
+
+void TableDisplay::showHandTotal(int seat, int hand, int slot, const std::string& text) {
+    if (seat < 1 || seat > kSeats || hand < 1 || hand > kMaxHands) return;
+    lblPtotal->setText(QString::fromStdString(text));
+    lblPtotal->adjustSize();
+    // Where the hand's result will show once it is settled.
+    const int top = places::kHandResultBase[seat] - places::kCardRise * std::min(slot, kHandPlaces);
+    lblPtotal->move(places::kHandResultLeft[seat] - places::kHandSpacing * hand, top);
+    lblPtotal->setVisible(handTotalsShown_);
+    lblPtotal->raise();
+}
+
+void TableDisplay::hideHandTotal() {
+    lblPtotal->hide();
+}
+
+void TableDisplay::setHandTotalsShown(bool on) {
+    handTotalsShown_ = on;
+    if (!on) lblPtotal->hide();
+}
+
+void TableDisplay::showStartHint(bool visible) {
+    lblHint->setVisible(visible);
+    if (visible) lblHint->raise();
 }
 
 void TableDisplay::showDealerResult(int dealerCards, const std::string& text) {
@@ -462,7 +518,7 @@ void TableDisplay::showShuffleText(const std::string& text) {
 // ---- Seat labels ---------------------------------------------------------------------
 
 void TableDisplay::showBankroll(int seat, bool visible, float amount) {
-    lblTotal[seat]->setText(money(amount));
+    lblTotal[seat]->setText(moneyText(amount));
     lblTotal[seat]->setVisible(visible);
 }
 
@@ -520,9 +576,19 @@ void TableDisplay::showTutor(int seat, const std::string& text) {
     transtutor_->setAccessibleName(QStringLiteral("Tutor: ") + lblTutor_->text());
     lblTutor_->show();
     lblTutor_->repaint();
+    tutorTimer_->stop();
+    tutorShownFor_.start();
 }
 
 void TableDisplay::hideTutor() {
+    // Asked to go sooner, the balloon stays until it has been up long
+    // enough to read.
+    const qint64 shown = tutorShownFor_.isValid() ? tutorShownFor_.elapsed() : kTutorMinimumMs;
+    if (transtutor_->isVisible() && shown < kTutorMinimumMs) {
+        tutorTimer_->start(static_cast<int>(kTutorMinimumMs - shown));
+        return;
+    }
+    tutorTimer_->stop();
     transtutor_->hide();
     update();
 }
@@ -534,6 +600,7 @@ void TableDisplay::clearTableDisplay() {
     fmPlay->hide();
     lblDhand_->hide();
     lblPhand_->hide();
+    lblPtotal->hide();
     for (int n = 1; n <= 12; ++n) {
         imgC_[n]->hide();
         lblCamt_[n]->hide();
