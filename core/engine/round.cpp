@@ -276,6 +276,7 @@ void Engine::playSeats() {
 // A round that ended early: its dialogs close and every card still on the
 // table goes to the tray; nothing of it is settled.
 void Engine::abandonRound() {
+    dismissTutor();
     if (betDialog_.visible) {
         betDialog_.visible = false;
         host.closeBetDialog();

@@ -45,6 +45,7 @@ struct FakeTable : DisplayPort, HostPort {
     std::string dealerResult;
     std::string handTotal;                // lblPtotal: "seat hand slot text", "" hidden
     std::vector<std::string> handTotals;  // every total shown, in order
+    bool tutorShowing = false;
     int wongButton = 0;
     bool discardPile = false;
     int discardWidth = 0;
@@ -184,7 +185,7 @@ struct FakeTable : DisplayPort, HostPort {
     void endPointerSlide() override { pointerTarget = -1; }
     void movePointerToCard(int, int, int) override { pointer = true; }
     void showPointer(bool v) override { pointer = v; }
-    void hideTutor() override {}
+    void hideTutor() override { tutorShowing = false; }
     void updateMainCaption() override {}
     void roundStateChanged() override {}
     void setDiscardPileWidth(int px) override { discardWidth = px; }
@@ -219,6 +220,7 @@ struct FakeTable : DisplayPort, HostPort {
     void closeInsuranceDialog() override { insuranceSeat = 0; }
     void showTutor(int seat, const std::string& text) override {
         tutor.push_back(text);
+        tutorShowing = true;
         note("tutor " + std::to_string(seat) + " " + text);
     }
     void playSound(int id) override {

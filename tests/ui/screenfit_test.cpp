@@ -1,5 +1,5 @@
 // Every window fits the screen it opens on: the fitting rule against fake
-// screens, and each window of the program opened on the 800 x 600 screen of
+// screens, and each window of the program opened on the small screen of
 // the offscreen platform.
 #include <gtest/gtest.h>
 
@@ -112,7 +112,9 @@ protected:
 }  // namespace
 
 TEST_F(OnASmallScreen, EveryWindowOpensWhollyOnTheScreen) {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(800, 600));
+    // The offscreen platform's screen is 800 pixels wide, narrower than the
+    // charts window's full size.
+    ASSERT_LE(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(w.frameGeometry()));
 

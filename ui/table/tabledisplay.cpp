@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -231,12 +230,6 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
     transtutor_->setMaskColor(kTutorMaskColor);
     transtutor_->setPicture(tutorPicture());
     transtutor_->hide();
-    tutorTimer_ = new QTimer(this);
-    tutorTimer_->setSingleShot(true);
-    connect(tutorTimer_, &QTimer::timeout, this, [this] {
-        transtutor_->hide();
-        update();
-    });
     lblTutor_ = new QLabel(transtutor_);
     lblTutor_->setObjectName(QStringLiteral("lblTutor"));
     lblTutor_->setGeometry(kTutorLabelLeft, kTutorLabelTop, kTutorLabelWidth, kTutorLabelHeight);
@@ -576,19 +569,9 @@ void TableDisplay::showTutor(int seat, const std::string& text) {
     transtutor_->setAccessibleName(QStringLiteral("Tutor: ") + lblTutor_->text());
     lblTutor_->show();
     lblTutor_->repaint();
-    tutorTimer_->stop();
-    tutorShownFor_.start();
 }
 
 void TableDisplay::hideTutor() {
-    // Asked to go sooner, the balloon stays until it has been up long
-    // enough to read.
-    const qint64 shown = tutorShownFor_.isValid() ? tutorShownFor_.elapsed() : kTutorMinimumMs;
-    if (transtutor_->isVisible() && shown < kTutorMinimumMs) {
-        tutorTimer_->start(static_cast<int>(kTutorMinimumMs - shown));
-        return;
-    }
-    tutorTimer_->stop();
     transtutor_->hide();
     update();
 }

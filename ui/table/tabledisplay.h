@@ -2,7 +2,6 @@
 // each at its place. The engine's display port.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -13,7 +12,6 @@
 class QLabel;
 class QFrame;
 class QPushButton;
-class QTimer;
 
 namespace korvo {
 
@@ -119,10 +117,7 @@ private:
     // The pointer's slide in progress: where it started and where it goes.
     QPoint slideFrom_, slideTo_;
     bool handTotalsShown_ = true;
-    // The tutor's balloon stays up at least kTutorMinimumMs once shown.
-    static constexpr qint64 kTutorMinimumMs = 4000;
-    QElapsedTimer tutorShownFor_;
-    QTimer* tutorTimer_ = nullptr;
+
 };
 
 }  // namespace korvo
