@@ -18,6 +18,9 @@
 #include "shell/frmsplash.h"
 #include "simulator/frmsimulate.h"
 #include "stats/frmcharts.h"
+#include "stats/frmcstats.h"
+#include "stats/frmerrors.h"
+#include "stats/frmhstats.h"
 #include "strategy/frmbaction.h"
 #include "strategy/frmdeviation.h"
 #include "strategy/frmstrategy.h"
@@ -125,11 +128,9 @@ TEST_F(OnASmallScreen, EveryWindowOpensWhollyOnTheScreen) {
     EXPECT_LT(charts->minimumWidth(), 800);
     EXPECT_LT(charts->minimumHeight(), 560);
     expectOnScreen(charts);
-    for (const char* menu : {"mnuHstats", "mnuCstats", "mnuErrors"}) {
-        w.findChild<QAction*>(menu)->trigger();
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != &w && top->isVisible() && qobject_cast<QDialog*>(top)) expectOnScreen(top);
-    }
+    expectOnScreen(new FrmHstats(w.engine().t, &w));
+    expectOnScreen(new FrmCstats(w.engine().t, state.gs, &w));
+    expectOnScreen(new FrmErrors(w.engine().t, &w));
 
     expectOnScreen(new FrmSplash);
     expectOnScreen(new FrmRules(state.gs, &w));

@@ -265,6 +265,7 @@ QLabel* TableDisplay::nextInStack(int seat, int hand, int slot) const {
 }
 
 void TableDisplay::showPlayerCard(int seat, int hand, int slot, int pictureId) {
+    lblHint->hide();  // the table is in use
     if (QLabel* card = cardLabel(seat, hand, slot)) {
         // A drill may have moved the picture and raised it: back to its place
         // on the table and in the stack.
@@ -295,6 +296,7 @@ void TableDisplay::hideHandCards(int seat, int hand) {
 
 void TableDisplay::showDealerCard(int slot, int pictureId) {
     if (slot < 1 || slot > kMaxHandCards) return;
+    lblHint->hide();
     dealerCards_[slot]->setPixmap(picture(pictureId));
     dealerCards_[slot]->setProperty("picture", pictureId);
     dealerCards_[slot]->setAccessibleName(pictureName(pictureId));
@@ -599,6 +601,7 @@ void TableDisplay::clearTableDisplay() {
 
 void TableDisplay::showDrillCard(int place, int pictureId) {
     if (place != 1 && place != 2) return;
+    lblHint->hide();
     QLabel* card =
         cards_[places::kDrillCardSeat][places::kDrillCardHand[place]][places::kDrillCardSlot];
     card->move(places::kDrillCard[place]);
