@@ -117,7 +117,6 @@ private:
     // The pointer's slide in progress: where it started and where it goes.
     QPoint slideFrom_, slideTo_;
     bool handTotalsShown_ = true;
-
 };
 
 }  // namespace korvo
