@@ -41,6 +41,10 @@ enum class HandResult { Blackjack, Win, DoubleWin, Push, Lose, DoubleLoss, Bust,
 // the hand is bust.
 void normaliseTotal(int16_t& total, int16_t& softAces);
 
+// The total of a hand being played as the table shows it beside the cards:
+// "13", "soft 18" (an ace still counts 11); "" for a bust hand or no cards.
+std::string handTotalText(int total, int softAces);
+
 // The count range 0..13 of the statistics for a running count.
 int countRange(int runningCount);
 
@@ -254,6 +258,11 @@ private:
     // hand allows.
     void enableActions();
     void hideActions();
+    // The total of the human's hand being played beside its cards, while
+    // none of its cards is face down.
+    void showHandTotal();
+    // The player acts: the tutor's balloon, if up, goes.
+    void dismissTutor();
     void pointerToCard();
     // The pointer slides to seat `target` (1..3) or home to the dealer (0),
     // a step each pointer pause.
@@ -319,6 +328,7 @@ private:
     bool actionsShown_ = false;
     bool betDialogLoaded_ = false;
     bool pointerShown_ = false;  // the pointer shows beside a seat
+    bool tutorShown_ = false;    // the tutor's balloon stays up until the player acts
     ActionButtons buttons_;
     BetDialogState betDialog_;
     int insuranceSeat_ = 0;    // the seat asked about insurance, 0 none

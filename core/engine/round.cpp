@@ -267,6 +267,7 @@ void Engine::playSeats() {
             slidePointer(p);
             waitTenths(gs.delayPlay);
             revealHiddenCards();
+            showHandTotal();
             waitFor([this, p] { return t.seatDone[p] != 0; });
             hideActions();
         } else {
@@ -282,6 +283,7 @@ void Engine::playSeats() {
 // A round that ended early: its dialogs close and every card still on the
 // table goes to the tray; nothing of it is settled.
 void Engine::abandonRound() {
+    dismissTutor();
     if (betDialog_.visible) {
         betDialog_.visible = false;
         host.closeBetDialog();

@@ -86,6 +86,9 @@ void Engine::resetTable() {
 
 void Engine::clearRound() {
     hideActions();
+    // Between rounds the tutor's balloon stays for the player to read; a
+    // game that ends takes it away.
+    if (t.tableMode != kModeGame) dismissTutor();
     display.clearTableDisplay();
     pointerShown_ = false;
     // Face-down cards of a round that did not finish are forgotten with it.

@@ -81,6 +81,18 @@ std::string dollars(double v) {
     return (r < 0 ? "-$" : "$") + grouped(magnitudeOf(r));
 }
 
+std::string money(double v) {
+    const int64_t cents = roundAway(v * 100.0);
+    const uint64_t m = magnitudeOf(cents);
+    std::string out = (cents < 0 ? "-$" : "$") + grouped(m / 100);
+    if (m % 100 != 0) {
+        out += '.';
+        out += static_cast<char>('0' + m % 100 / 10);
+        out += static_cast<char>('0' + m % 10);
+    }
+    return out;
+}
+
 std::string percentWhole(double ratio) {
     const int64_t r = roundAway(ratio * 100.0);
     return (r < 0 ? "-" : "") + grouped(magnitudeOf(r)) + "%";

@@ -37,6 +37,12 @@ std::string groupedOneDecimal(double v);
 // negative amount puts its minus sign before the dollar sign: -$262.
 std::string dollars(double v);
 
+// Money as every window shows an amount that may hold cents (a bankroll,
+// which halves of a bet reach): "$4,000", "-$4,000", "$1,012.50". Whole
+// amounts carry no cents; others are rounded to the cent, halves away from
+// zero. The minus sign goes before the dollar sign.
+std::string money(double v);
+
 // "0%" and "0.0%" of a ratio: 0.05 -> "5%", -0.00523 -> "-0.5%". A value
 // that rounds to zero is written without a sign.
 std::string percentWhole(double ratio);

@@ -138,6 +138,8 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     buttons.focusRec = true;
     slideTo(v, 1);
     v.showActionFrame(1, buttons);
+    v.showHandTotal(1, 1, 3, "soft 17");
+    v.showBankroll(1, true, -4000.f);
     save(&w, "human_turn");
 
     BetDialogState bet;

@@ -12,6 +12,8 @@
 
 #include "common/dialogkit.h"
 #include "common/help.h"
+#include "common/preferences.h"
+#include "common/screenfit.h"
 #include "engine/engine.h"
 
 namespace korvo {
@@ -32,6 +34,7 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
       before_(engine.gs),
       countShownBefore_(engine.table().countShown) {
     setObjectName(QStringLiteral("frmOptions"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Play Options"));
     setModal(true);
 
@@ -46,9 +49,13 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     chkBtutor = box("chkBtutor", "Enable Betting Tutor");
     chkPtutor = box("chkPtutor", "Enable Playing Tutor");
     chkHandsDown = box("chkHandsDown", "Hands Down Game");
+    // Our own preference, kept apart from bj.rul.
+    chkTotal = box("chkTotal", "Show Hand Totals");
+    chkTotal->setToolTip(QStringLiteral("The total of the hand you are playing beside its cards"));
+    chkTotal->setChecked(preferences::showHandTotals());
     auto* checks = new QVBoxLayout;
-    for (auto* c :
-         {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor, chkHandsDown})
+    for (auto* c : {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor,
+                    chkHandsDown, chkTotal})
         checks->addWidget(c);
     checks->addStretch();
 
@@ -135,6 +142,7 @@ void FrmOptions::ok() {
         showRefused(this, refused, windowTitle());
         return;
     }
+    preferences::setShowHandTotals(chkTotal->isChecked());
     accept();
 }
 

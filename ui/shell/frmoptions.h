@@ -30,6 +30,7 @@ public:
     QCheckBox* chkBtutor = nullptr;
     QCheckBox* chkPtutor = nullptr;
     QCheckBox* chkHandsDown = nullptr;
+    QCheckBox* chkTotal = nullptr;  // "Show Hand Totals", a preference of our own
     QLineEdit* txtShuffle = nullptr;
     QLineEdit* txtDeal = nullptr;
     QLineEdit* txtPlay = nullptr;

@@ -13,6 +13,7 @@
 #include "common/dialogkit.h"
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/screenfit.h"
 #include "engine/engine.h"
 #include "strategy/frmstrategy.h"
 
@@ -47,6 +48,7 @@ FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget
       shipped_(std::move(shipped)),
       before_(state.gs) {
     setObjectName(QStringLiteral("frmPlayers"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Players"));
     setModal(true);
 

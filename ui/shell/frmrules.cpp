@@ -16,6 +16,7 @@
 #include "common/dialogkit.h"
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/screenfit.h"
 #include "strategy/countfit.h"
 
 namespace korvo {
@@ -51,6 +52,7 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
       before_(gs),
       sm_(sm) {
     setObjectName(QStringLiteral("frmRules"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("House Rules"));
     setModal(true);
 

@@ -29,6 +29,7 @@
 #include "common/help.h"
 #include "common/msgbox.h"
 #include "common/programfolders.h"
+#include "common/screenfit.h"
 #include "formats/itemform.h"
 #include "presentation/waiting.h"
 #include "simulator/simexport.h"
@@ -205,6 +206,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
       sendMainToBack_(std::move(sendMainToBack)),
       runner_(runner ? *runner : SimRunner::shared()) {
     setObjectName(QStringLiteral("frmSimulate"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Korvo Simulator"));
     setModal(false);
 

@@ -102,6 +102,13 @@ FrmCharts::FrmCharts(const TableState& table, const GameSettings& gs, const Simu
 
     choosePlayer(firstSeatInPlay(gs));
     placeOnOwner();
+    // Laid out at its full size, then free to shrink to fit a small screen.
+    const QSize full = size();
+    for (QChartView* v : {chtWinRate, chtShare, chtBankroll}) v->setMinimumSize(280, 170);
+    setMinimumSize(layout->totalMinimumSize());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizeGripEnabled(true);
+    resize(full);
 }
 
 void FrmCharts::playerChosen(int p) {

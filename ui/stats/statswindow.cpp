@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "common/help.h"
+#include "common/screenfit.h"
 
 namespace korvo {
 
@@ -18,6 +19,7 @@ StatsWindow::StatsWindow(const char* objectName, const QString& caption, const Q
       helpTopic_(helpTopic),
       afterClose_(std::move(afterClose)) {
     setObjectName(QString::fromLatin1(objectName));
+    fitToScreenOnShow(this);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     setSizeGripEnabled(false);

@@ -24,6 +24,7 @@
 #include "common/filedialogs.h"
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/screenfit.h"
 #include "strategy/frmdeviation.h"
 
 namespace korvo {
@@ -87,6 +88,7 @@ FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
       shipped_(std::move(shipped)),
       editor_(state.gs, state.sm, state.editorSeat) {
     setObjectName(QStringLiteral("frmStrategy"));
+    fitToScreenOnShow(this);
     setModal(true);
 
     tabStrategy = named(new QTabWidget(this), QStringLiteral("tabStrategy"));
