@@ -2,6 +2,7 @@
 # Set-up, build and run in one step on Debian 12.
 #   ./korvo.sh play   install what the build needs, build, start korvoplay
 #   ./korvo.sh test   install what the build needs, build, run every test
+#   ./korvo.sh package  build the Debian package and print its path
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,7 +10,9 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
           qt6-charts-dev libqt6opengl6-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          clang-format xvfb xauth fonts-dejavu-extra)
+          clang-format xvfb xauth fonts-dejavu-extra
+          desktop-file-utils appstream dpkg-dev file
+          clang-14 libclang-rt-14-dev)
 
 install_packages() {
     local missing=()
@@ -49,9 +52,21 @@ test)
     # The simulation library's tests under ThreadSanitizer: its workers share nothing.
     build build-tsan simlib_tests -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF -DKORVO_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-tsan && ctest --output-on-failure -j "$jobs" -L simlib -LE slow)
+    # The fuzz targets built with clang 14 and libFuzzer (no fuzzing): every
+    # seed and every kept regression input through every target of its kind.
+    build build-fuzz fuzz_targets -DCMAKE_CXX_COMPILER=clang++-14 -DKORVO_FUZZ=ON \
+        -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF
+    (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
+    ;;
+package)
+    install_packages
+    build build-deb korvo_installed -DKORVO_DEBIAN_PACKAGE=ON -DKORVO_BENCH=OFF
+    rm -f build-deb/package/*.deb
+    (cd build-deb && cpack --config CPackConfig.cmake >/dev/null)
+    realpath build-deb/package/*.deb
     ;;
 *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|package" >&2
     exit 2
     ;;
 esac

@@ -80,9 +80,9 @@ const char* const kUsage =
     "temporary folder, removed afterwards. A progress bar is drawn on standard\n"
     "error when it is a terminal.\n"
     "\n"
-    "Exit status: 0 done; 1 stopped by the user (no results); 2 bad input (a damaged\n"
-    "file, an unknown flag, a value out of range, no seat in play); 3 the library\n"
-    "could not be run.\n";
+    "Exit status: 0 done; 1 stopped by the user (Ctrl-C; the hands played so far are\n"
+    "reported); 2 bad input (a damaged file, an unknown flag, a value out of range,\n"
+    "no seat in play); 3 the library could not be run.\n";
 
 template <typename T>
 bool wholeText(const std::string& text, T& out) {
@@ -208,6 +208,15 @@ fs::path dataFolder() {
 // ---- The run, in a child process so that a stop leaves nothing behind ----
 
 using SimStart = void (*)(int32_t (*)(int32_t), int32_t, int32_t);
+using SimStop = void (*)(int32_t);
+
+// The child's way to stop the run: the library ends every worker at its
+// next round and writes the results of the hands played.
+SimStop childStop = nullptr;
+void onChildStop(int) {
+    if (childStop != nullptr) childStop(1);
+}
+volatile sig_atomic_t runningChild = 0;
 
 struct Progress {
     int64_t total = 0;
@@ -267,12 +276,15 @@ int runLibrary(const fs::path& library, const fs::path& folder, int32_t hands, b
         return kCannotRun;
     }
     if (child == 0) {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
         void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) _exit(10);
         auto start = reinterpret_cast<SimStart>(dlsym(handle, "SIMSTART"));
         if (start == nullptr) _exit(11);
+        childStop = reinterpret_cast<SimStop>(dlsym(handle, "SIMSTOP"));
+        struct sigaction stop {};
+        stop.sa_handler = childStop != nullptr ? onChildStop : SIG_DFL;
+        sigaction(SIGINT, &stop, nullptr);
+        sigaction(SIGTERM, &stop, nullptr);
         if (chdir(folder.c_str()) != 0) _exit(12);
         progressState.total = hands;
         progressState.start = progressState.lastDrawn = std::chrono::steady_clock::now();
@@ -285,8 +297,9 @@ int runLibrary(const fs::path& library, const fs::path& folder, int32_t hands, b
         }
         _exit(0);
     }
-    // The parent waits; a stop (Ctrl-C, SIGTERM) ends the child and is
-    // cleaned up here.
+    // The parent waits; a stop (Ctrl-C reaches both, SIGTERM is passed on)
+    // makes the child write what it played and end.
+    runningChild = child;
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) break;
@@ -303,8 +316,9 @@ int runLibrary(const fs::path& library, const fs::path& folder, int32_t hands, b
 }
 
 volatile sig_atomic_t stopRequested = 0;
-void onStop(int) {
+void onStop(int signal) {
     stopRequested = 1;
+    if (signal == SIGTERM && runningChild > 0) kill(runningChild, SIGTERM);
 }
 
 // ---- Output ---------------------------------------------------------------
@@ -336,9 +350,10 @@ struct SeatOut {
 };
 
 std::string jsonText(const Args& a, const SimDetail& d, double seconds,
-                     const std::vector<SeatOut>& seats) {
+                     const std::vector<SeatOut>& seats, bool stopped) {
     std::string o = "{\n";
     o += "  \"hands\": " + std::to_string(a.hands) + ",\n";
+    o += std::string("  \"stopped\": ") + (stopped ? "true" : "false") + ",\n";
     o += "  \"rounds\": " + std::to_string(d.rounds) + ",\n";
     o += "  \"seconds\": " + jsonNumber(std::round(seconds * 1000) / 1000) + ",\n";
     o += "  \"workers\": " + std::to_string(d.workers) + ",\n";
@@ -587,7 +602,9 @@ int main(int argc, char** argv) {
         runLibrary(exeFolder / "libKORVOSIM.so", folder, static_cast<int32_t>(a.hands), bar, why);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (ran == kStopped || stopRequested) {
+    std::error_code ec;
+    const fs::path output = folder / kSimResultsFile;
+    if (ran == kStopped || (stopRequested && !fs::exists(output, ec))) {
         std::fprintf(stderr, "%skorvosim: stopped; no results\n", bar ? "\r\033[K" : "");
         return kStopped;
     }
@@ -597,8 +614,6 @@ int main(int argc, char** argv) {
     }
 
     SimResults results;
-    const fs::path output = folder / kSimResultsFile;
-    std::error_code ec;
     if (!fs::exists(output, ec))
         return refuse("the library refused the inputs of " + rul.string() + " and " + stg.string());
     if (const auto e = readSimResults(output.string(), gs.seatType, results)) {
@@ -618,8 +633,15 @@ int main(int argc, char** argv) {
         if (d == nullptr) continue;
         seats.push_back({seatRisk(*d, seatRampFor(gs, sm, p), a.risk), &results.seats[i], d});
     }
-    const std::string text =
-        a.json ? jsonText(a, detail, seconds, seats) : plainText(a, detail, seconds, seats);
+    // A stopped run reports the hands it played.
+    if (stopRequested && !results.seats.empty()) {
+        a.hands = results.seats.back().handsPlayed;
+        std::fprintf(stderr, "%skorvosim: stopped after %s hands\n", bar ? "\r\033[K" : "",
+                     grouped(a.hands).c_str());
+    }
+    const std::string text = a.json ? jsonText(a, detail, seconds, seats, stopRequested != 0)
+                                    : plainText(a, detail, seconds, seats);
     std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? kDone : kCannotRun;
+    if (std::fflush(stdout) != 0) return kCannotRun;
+    return stopRequested ? kStopped : kDone;
 }

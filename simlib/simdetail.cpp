@@ -35,9 +35,11 @@ DetailRecord playInBatches(SimEngine& e, int64_t hands, int64_t batch, const Rou
     record.snapshots.reserve(static_cast<size_t>(hands / std::max<int64_t>(batch, 1) + 2));
     record.snapshots.push_back(snapshotOf(e));
     const SimSeat& last = e.seat[e.lastSeat];
-    while (last.handsPlayed < hands) {
+    while (last.handsPlayed < hands && !e.stopRequested()) {
+        const int64_t before = e.roundsPlayed;
         e.play(std::min(hands, last.handsPlayed + batch), hook);
-        record.snapshots.push_back(snapshotOf(e));
+        // A stop may cut a batch short, or leave it empty: no empty batch.
+        if (e.roundsPlayed != before) record.snapshots.push_back(snapshotOf(e));
     }
     return record;
 }

@@ -352,12 +352,14 @@ template <int Seats>
 void SimEngine::playRounds(int64_t hands, const RoundHook* hook) {
     const SimSeat& last = seat[lastSeat];
     int64_t rounds = 0;  // counted here, out of the round's own state
+    // A stopped run ends between rounds: the stop flag is looked at before
+    // every round (a relaxed load of a line nobody writes until the stop).
     if (hook == nullptr) {
-        for (; last.handsPlayed < hands; ++rounds) roundOf<Seats>();
+        for (; last.handsPlayed < hands && !stopRequested(); ++rounds) roundOf<Seats>();
     } else if (hook->progress != nullptr) {
         // The progress function before every round, called directly.
         const ProgressFn progress = hook->progress;
-        while (last.handsPlayed < hands) {
+        while (last.handsPlayed < hands && !stopRequested()) {
             if (hook->call != nullptr) hook->call(hook->context, last.handsPlayed);
             const int64_t base = hook->base != nullptr ? *hook->base : 0;
             const int64_t until = std::min(hands, last.handsPlayed + hook->every);
@@ -365,18 +367,18 @@ void SimEngine::playRounds(int64_t hands, const RoundHook* hook) {
                 progress(static_cast<int32_t>(base + last.handsPlayed));
                 roundOf<Seats>();
                 ++rounds;
-            } while (last.handsPlayed < until);
+            } while (last.handsPlayed < until && !stopRequested());
         }
     } else {
         // Every round settles at least one hand of every seat, so with
         // `every` 1 the inner loop plays exactly one round.
-        while (last.handsPlayed < hands) {
+        while (last.handsPlayed < hands && !stopRequested()) {
             hook->call(hook->context, last.handsPlayed);
             const int64_t until = std::min(hands, last.handsPlayed + hook->every);
             do {
                 roundOf<Seats>();
                 ++rounds;
-            } while (last.handsPlayed < until);
+            } while (last.handsPlayed < until && !stopRequested());
         }
     }
     roundsPlayed += rounds;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -238,6 +239,11 @@ public:
     void play(int64_t hands, ProgressFn progress, bool fast);
     // The same, calling `hook` (when it is given) as it says.
     void play(int64_t hands, const RoundHook* hook);
+
+    // When given and set, play() ends at the next round boundary instead
+    // of at its hands (the run was stopped); it still finishes the stats.
+    const std::atomic<bool>* stop = nullptr;
+    bool stopRequested() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 
     // Adds the results of `later`, a run of the same settings played after
     // this one's rounds (the next worker's share), and works the counters

@@ -12,6 +12,12 @@
 
 namespace korvosim {
 
+std::atomic<bool>& stopRequest() {
+    static std::atomic<bool> flag{false};
+    static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+    return flag;
+}
+
 uint64_t clockSeed() {
     uint64_t seed =
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -46,9 +52,11 @@ RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
     // With the error file each worker plays its share in batches and keeps
     // a snapshot of its statistics after each.
     std::vector<DetailRecord> records;
+    const std::atomic<bool>* stop = options.stop != nullptr ? options.stop : &stopRequest();
     const auto engine =
         mergeWorkers(playWorkers(*settings, seed, hands, workers, fast == 0 ? progress : nullptr,
-                                 options.detail ? &records : nullptr, batchHands(hands)));
+                                 options.detail ? &records : nullptr, batchHands(hands), stop));
+    const bool stopped = engine->seat[engine->lastSeat].handsPlayed < hands;
     if (!writeSimResults(options.folder, *engine)) return RunResult::WriteFailed;
     if (options.detail) {
         std::vector<const DetailRecord*> parts;
@@ -57,7 +65,7 @@ RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
         // stands even when it cannot be written.
         writeSimDetail(options.folder, simDetailText(*engine, parts, seed));
     }
-    return RunResult::Written;
+    return stopped ? RunResult::Stopped : RunResult::Written;
 }
 
 }  // namespace korvosim

@@ -59,6 +59,7 @@ struct Run {
     std::vector<std::exception_ptr> errors;
     std::vector<DetailRecord>* records;  // the error file's batches, or none
     int64_t batch;
+    const std::atomic<bool>* stop;
 };
 
 // The caller's thread reports its own hands before every round, plus what
@@ -90,6 +91,7 @@ void playShare(Run& run, int k, bool reports) {
     try {
         auto engine = std::make_unique<SimEngine>();
         engine->start(run.settings, run.seed, k);
+        engine->stop = run.stop;
         const int64_t share = workerShare(run.hands, run.workers, k);
         Reporter reporter{run, k};
         Publisher publisher{run.done[k], share};
@@ -106,7 +108,8 @@ void playShare(Run& run, int k, bool reports) {
             (*run.records)[static_cast<size_t>(k)] = playInBatches(*engine, share, run.batch, hook);
         else
             engine->play(share, hook);
-        run.done[k].hands.store(share, std::memory_order_relaxed);
+        run.done[k].hands.store(std::min(share, engine->seat[engine->lastSeat].handsPlayed),
+                                std::memory_order_relaxed);
         run.engines[k] = std::move(engine);
     } catch (...) {
         run.errors[k] = std::current_exception();
@@ -151,9 +154,9 @@ int64_t workerShare(int64_t hands, int workers, int k) {
 std::vector<std::unique_ptr<SimEngine>> playWorkers(const SimSettings& settings, uint64_t seed,
                                                     int64_t hands, int workers, ProgressFn progress,
                                                     std::vector<DetailRecord>* records,
-                                                    int64_t batch) {
+                                                    int64_t batch, const std::atomic<bool>* stop) {
     Run run{settings, seed, hands,   workers, progress, std::make_unique<Done[]>(workers),
-            {},       {},   records, batch};
+            {},       {},   records, batch,   stop};
     run.engines.resize(static_cast<size_t>(workers));
     if (records) records->assign(static_cast<size_t>(workers), DetailRecord{});
     run.errors.resize(static_cast<size_t>(workers));

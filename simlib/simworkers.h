@@ -4,6 +4,7 @@
 // The results are added up exactly, in worker order.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,10 +42,14 @@ int64_t workerShare(int64_t hands, int workers, int k);
 // on the caller's thread once every worker has stopped.
 // With `records`, each worker plays its share in batches of `batch` hands
 // and records[k] gets worker k's snapshots (for the error file).
+// With `stop`, every worker ends at its next round boundary once it is
+// set, its engine finished with the rounds played so far; the workers share
+// nothing else.
 std::vector<std::unique_ptr<SimEngine>> playWorkers(const SimSettings& settings, uint64_t seed,
                                                     int64_t hands, int workers, ProgressFn progress,
                                                     std::vector<DetailRecord>* records = nullptr,
-                                                    int64_t batch = 0);
+                                                    int64_t batch = 0,
+                                                    const std::atomic<bool>* stop = nullptr);
 
 // The workers' results added up into the first engine, in worker order:
 // worker 0's rounds first, as if one run had played them one after another.

@@ -1,5 +1,7 @@
 #include "drills/playingdrill.h"
 
+#include <filesystem>
+
 namespace korvo {
 
 namespace {
@@ -24,6 +26,24 @@ std::string shouldHaveWord(char answer) {
     }
 }
 
+int HandOrder::next(Random& rng) {
+    if (count_ < 1) return 0;
+    int skip = 0;
+    if (waiting_.empty()) {
+        for (int h = 1; h <= count_; ++h) waiting_.push_back(h);
+        if (count_ > 1) skip = last_;  // a new round never opens with the last hand
+    }
+    int k = rng.below(static_cast<int>(waiting_.size()) - (skip != 0 ? 1 : 0));
+    auto at = waiting_.begin();
+    for (;; ++at) {
+        if (*at == skip) continue;
+        if (k-- == 0) break;
+    }
+    last_ = *at;
+    waiting_.erase(at);
+    return last_;
+}
+
 PlayingDrill::PlayingDrill(Engine& engine, std::function<void()> changed,
                            std::function<void()> focusLight)
     : e_(engine), changed_(std::move(changed)), focusLight_(std::move(focusLight)) {}
@@ -33,8 +53,13 @@ std::string PlayingDrill::open(const std::string& path) {
     e_.resetTable();
     e_.clearRound();
     e_.takeDrillPlaces();
-    const auto err = readBorderlineFile(path, hands_);
+    // Messages name the file by its full path, as those of the other files do.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    const auto err = readBorderlineFile(ec ? path : full.lexically_normal().string(), hands_);
     s_.startEnabled = !err;
+    // Until the first hand: how to get one.
+    if (s_.startEnabled) s_.message = kStartDrillHint;
     changed();
     return err ? err->message() : std::string();
 }
@@ -52,16 +77,17 @@ void PlayingDrill::startDrill() {
     while (!closed_) {
         if (restart_) {  // the hand on the table was dropped unanswered
             restart_ = false;
-            e_.clearRound();
             s_.message.clear();
             s_.light = DrillLight::Black;
         }
+        // The hand before stays on the table with its verdict until now.
+        e_.clearRound();
         if (focusLight_) focusLight_();
         s_.panelVisible = true;
         s_.answersEnabled = false;
         answered_ = false;
         given_ = 0;
-        hand_ = e_.rng.below(kBorderlineHands) + 1;
+        hand_ = order_.next(e_.rng);
         const BorderlineHand& h = hands_[hand_ - 1];
         changed();
         if (!deal(h)) continue;
@@ -133,7 +159,6 @@ bool PlayingDrill::answer(char letter) {
     given_ = letter;
     s_.panelVisible = false;
     s_.answersEnabled = false;
-    e_.clearRound();  // the four cards go
     changed();
     e_.host.roundStateChanged();
     return true;

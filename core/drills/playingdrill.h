@@ -28,8 +28,30 @@ struct PlayingDrillState {
     bool operator==(const PlayingDrillState&) const = default;
 };
 
+// The message before the first hand.
+inline constexpr const char* kStartDrillHint =
+    "Choose File \xE2\x96\xB8 Start Drill to deal a hand";
+
 // "Hit", "Stood", "Doubled" or "Split" for a right answer the player missed.
 std::string shouldHaveWord(char answer);
+
+// The order the drill deals its hands in: every hand once, in random order,
+// before any comes back; then a new round of all of them. A round never
+// starts with the hand the last one ended on, so no hand comes twice in a row.
+class HandOrder {
+public:
+    explicit HandOrder(int hands) : count_(hands) {}
+    // The next hand, 1..hands: the one at random among those not yet dealt
+    // this round (taken in ascending order, as rng.below picks its place).
+    int next(Random& rng);
+    // Hands still to come before the round is complete.
+    const std::vector<int>& waiting() const { return waiting_; }
+
+private:
+    int count_;
+    std::vector<int> waiting_;
+    int last_ = 0;
+};
 
 class PlayingDrill {
 public:
@@ -38,8 +60,8 @@ public:
     PlayingDrill(Engine& engine, std::function<void()> changed, std::function<void()> focusLight);
 
     // The window opened: the table is taken for the drill and the hands read
-    // from `path`. Returns "" or the message naming the file and line;
-    // "Start Drill" stays disabled without 32 good hands.
+    // from `path`. Returns "" or the message naming the file (by its full
+    // path) and line; "Start Drill" stays disabled without 32 good hands.
     std::string open(const std::string& path);
 
     // "Start Drill": deals hands until the window closes, and returns then.
@@ -74,6 +96,7 @@ private:
     std::function<void()> focusLight_;
     PlayingDrillState s_;
     std::vector<BorderlineHand> hands_;
+    HandOrder order_{kBorderlineHands};
     int hand_ = 0;
     char given_ = 0;
     bool answered_ = false;

@@ -202,11 +202,27 @@ void Engine::enableActions() {
     buttons_ = allowedActions();
     actionsShown_ = true;
     display.showActionFrame(p, buttons_);
+    showHandTotal();
 }
 
 void Engine::hideActions() {
     actionsShown_ = false;
     display.showActions(false);
+    display.hideHandTotal();
+}
+
+void Engine::showHandTotal() {
+    const int p = t.currentSeat, h = t.currentHand;
+    if (!isHuman(p) || h < 1 || h > kMaxHands) return;
+    int slots = 0;  // the highest slot holding a card
+    for (int k = 1; k <= kMaxHandCards; ++k)
+        if (t.playerCards[k][h][p] != 0) slots = k;
+    const bool faceDown = h == 1 && (t.hiddenCards[1][p].id != 0 || t.hiddenCards[2][p].id != 0);
+    const std::string text = handTotalText(t.handTotal[h][p], t.softAces[p]);
+    if (faceDown || slots == 0 || text.empty())
+        display.hideHandTotal();
+    else
+        display.showHandTotal(p, h, slots, text);
 }
 
 bool Engine::actionButton(Move move) {
@@ -222,6 +238,7 @@ bool Engine::actionButton(Move move) {
     if (!enabled) return false;
     // One move at a time: clicks during the move's pauses are ignored.
     FlagScope acting(humanActing_, true);
+    dismissTutor();
     windowOperation([&] {
         if (gs.recordErrors != 0) checkHumanMove(move);
         playMove(move);

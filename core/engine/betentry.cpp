@@ -142,6 +142,7 @@ std::string Engine::betOk(const std::string& wagerText) {
     if (!parseWager(wagerText, wager) || wager < kMinBet || wager > kMaxBet)
         return "The wager must be a whole number of dollars from " + std::to_string(kMinBet) +
                " to " + std::to_string(kMaxBet) + ".";
+    dismissTutor();
     const int p = betDialog_.seat;
     t.bet[p] = static_cast<int16_t>(wager);
     betDialog_.wager = std::to_string(wager);

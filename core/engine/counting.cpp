@@ -18,6 +18,13 @@ void normaliseTotal(int16_t& total, int16_t& softAces) {
     }
 }
 
+std::string handTotalText(int total, int softAces) {
+    int16_t t = static_cast<int16_t>(total), soft = static_cast<int16_t>(softAces);
+    normaliseTotal(t, soft);
+    if (t <= 0 || t > 21) return {};
+    return (soft > 0 ? "soft " : "") + std::to_string(t);
+}
+
 void Engine::normaliseHand() {
     normaliseTotal(t.handTotal[t.currentHand][t.currentSeat], t.softAces[t.currentSeat]);
 }
@@ -56,6 +63,12 @@ void Engine::setCountDisplay(bool on) {
     gs.displayCount = on ? 1 : 0;
     for (int p = 1; p <= kSeats; ++p)
         if (gs.seatType[p] != kSeatNone) showCountLabel(p, on);
+    host.roundStateChanged();
+}
+
+void Engine::restoreCountDisplay(int16_t displayCount, const Arr1<int16_t, kSeats>& shown) {
+    gs.displayCount = displayCount;
+    for (int p = 1; p <= kSeats; ++p) showCountLabel(p, shown[p] != 0);
     host.roundStateChanged();
 }
 

@@ -88,6 +88,7 @@ void Engine::offerInsurance() {
 void Engine::insuranceAnswer(bool yes) {
     if (insuranceSeat_ == 0 || insuranceReply_ >= 0) return;
     insuranceReply_ = yes ? 1 : 0;
+    dismissTutor();
     host.roundStateChanged();
 }
 

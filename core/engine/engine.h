@@ -41,6 +41,10 @@ enum class HandResult { Blackjack, Win, DoubleWin, Push, Lose, DoubleLoss, Bust,
 // the hand is bust.
 void normaliseTotal(int16_t& total, int16_t& softAces);
 
+// The total of a hand being played as the table shows it beside the cards:
+// "13", "soft 18" (an ace still counts 11); "" for a bust hand or no cards.
+std::string handTotalText(int total, int softAces);
+
 // The count range 0..13 of the statistics for a running count.
 int countRange(int runningCount);
 
@@ -67,6 +71,10 @@ public:
     // the settings; `wongChoice` is the seat whose "Wong In" is chosen, or 0.
     // Ends the round in progress and re-seats a running game.
     void playersConfirmed(int wongChoice);
+    // The players dialog stored a new bankroll for seat p (called before
+    // playersConfirmed). During a game the seat plays on from it at once;
+    // the seat's results so far stay as they were.
+    void bankrollSet(int p);
     // The "Wong-In" button: the waiting seat becomes a human seat and plays
     // from the next round.
     void wongIn();
@@ -85,6 +93,9 @@ public:
     void insuranceAnswer(bool yes);
     // The options dialog's "Display Count" box.
     void setCountDisplay(bool on);
+    // The options dialog's "Cancel": the count display and each seat's count
+    // label as they were when the dialog opened (`shown` as t.countShown).
+    void restoreCountDisplay(int16_t displayCount, const Arr1<int16_t, kSeats>& shown);
 
     // The bet dialog frmBaction (betentry.cpp). Each works only while it shows.
     // cboUnit: a unit of 1..32767 dollars; returns false for any other.
@@ -121,8 +132,9 @@ public:
     // Puts every seat's running count back to its initial value.
     void resetRunningCounts();
     // Builds, shuffles at random and burns a new shoe; running counts back to
-    // their initial values (shoe.cpp).
-    void newShoe();
+    // their initial values (shoe.cpp). `decks` 1..8 builds a shoe of that
+    // many decks instead of the house rules' (the counting drill's own).
+    void newShoe(int decks = 0);
     // Shuffles by the method in use: random (a new shoe), casino riffle and
     // cut, or a wash every washEvery hands.
     void reshuffle();
@@ -142,9 +154,10 @@ public:
     void takeDrillPlaces();
     void showDrillCard(int place, int picture);
     // A new shoe for the counting drill, dealt from its first card (no burn
-    // card), with the shuffle display and sound. The display ends early when
-    // `stop` holds; the shoe is complete either way. Returns !stop().
-    bool drillShoe(const WaitCondition& stop);
+    // card), with the shuffle display and sound, of the drill's own `decks`
+    // (the house rules stay as they are). The display ends early when `stop`
+    // holds; the shoe is complete either way. Returns !stop().
+    bool drillShoe(int decks, const WaitCondition& stop);
     // A sound (if its class is switched on) and the pause after it; a pause.
     // Both end early when `stop` holds, and then return false.
     bool drillSound(int id, float pauseTenths, const WaitCondition& stop);
@@ -245,6 +258,11 @@ private:
     // hand allows.
     void enableActions();
     void hideActions();
+    // The total of the human's hand being played beside its cards, while
+    // none of its cards is face down.
+    void showHandTotal();
+    // The player acts: the tutor's balloon, if up, goes.
+    void dismissTutor();
     void pointerToCard();
     // The pointer slides to seat `target` (1..3) or home to the dealer (0),
     // a step each pointer pause.
@@ -310,6 +328,7 @@ private:
     bool actionsShown_ = false;
     bool betDialogLoaded_ = false;
     bool pointerShown_ = false;  // the pointer shows beside a seat
+    bool tutorShown_ = false;    // the tutor's balloon stays up until the player acts
     ActionButtons buttons_;
     BetDialogState betDialog_;
     int insuranceSeat_ = 0;    // the seat asked about insurance, 0 none

@@ -89,6 +89,11 @@ public:
     // the highest slot showing (`slot`); `text` is "19 Win" and the like.
     virtual void showHandResult(int seat, int hand, int slot, const std::string& text) = 0;
     virtual void hideHandResult() = 0;
+    // lblPtotal beside the human's hand being played, placed as lblPhand:
+    // its total, "13" or "soft 18". Hidden by hideHandTotal, clearTableDisplay
+    // and whenever the action frame hides.
+    virtual void showHandTotal(int seat, int hand, int slot, const std::string& text) = 0;
+    virtual void hideHandTotal() = 0;
     // lblDhand beside the dealer's cards; `text` is "21 BlackJack",
     // "23 Busted", "18 ".
     virtual void showDealerResult(int dealerCards, const std::string& text) = 0;

@@ -129,6 +129,13 @@ void Engine::playersConfirmed(int wongChoice) {
     host.roundStateChanged();
 }
 
+void Engine::bankrollSet(int p) {
+    if (p < 1 || p > kSeats || t.tableMode != kModeGame) return;
+    t.resultBase[p] += gs.bankroll[p] - t.currentBankroll[p];
+    t.currentBankroll[p] = gs.bankroll[p];
+    if (gs.seatType[p] != kSeatNone) display.showBankroll(p, true, t.currentBankroll[p]);
+}
+
 void Engine::wongIn() {
     const int p = t.wongSeat;
     if (p < 1 || p > kSeats) return;
@@ -260,6 +267,7 @@ void Engine::playSeats() {
             slidePointer(p);
             waitTenths(gs.delayPlay);
             revealHiddenCards();
+            showHandTotal();
             waitFor([this, p] { return t.seatDone[p] != 0; });
             hideActions();
         } else {
@@ -275,6 +283,7 @@ void Engine::playSeats() {
 // A round that ended early: its dialogs close and every card still on the
 // table goes to the tray; nothing of it is settled.
 void Engine::abandonRound() {
+    dismissTutor();
     if (betDialog_.visible) {
         betDialog_.visible = false;
         host.closeBetDialog();

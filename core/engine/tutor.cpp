@@ -17,12 +17,20 @@ void Engine::giveAdvice() {
 void Engine::showTutor(const std::string& text, int sound, float pauseTenths) {
     playSound(sound, pauseTenths);
     display.showTutor(t.currentSeat, text);
+    tutorShown_ = true;
+    // A moment to read before the game goes on; the balloon stays up until
+    // the player's next action (the table keeps it at least a few seconds).
     try {
         waitTenths(10);
     } catch (const RoundEnded&) {
-        display.hideTutor();
+        dismissTutor();
         throw;
     }
+}
+
+void Engine::dismissTutor() {
+    if (!tutorShown_) return;
+    tutorShown_ = false;
     display.hideTutor();
 }
 

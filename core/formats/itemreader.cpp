@@ -57,10 +57,12 @@ bool ItemReader::endsEarly(const char* what) {
     return false;
 }
 
-bool ItemReader::line(std::size_t count) {
+bool ItemReader::line(std::size_t count, std::string_view needs) {
     if (error_) return false;
     if (offset_ >= text_.size()) return endsEarly();
     if (!nextLine()) return false;
+    if (items_.size() != count && !needs.empty())
+        return fail(std::string(needs) + ", not " + std::to_string(items_.size()));
     if (items_.size() != count)
         return fail("expected " + std::to_string(count) + (count == 1 ? " item" : " items") +
                     ", found " + std::to_string(items_.size()));
@@ -131,8 +133,13 @@ bool ItemReader::single(float& out, std::string_view name, bool nonNegative) {
     const Item* it = nextItem();
     if (!it) return false;
     const auto v = parseDecimal(it->text);
-    if (!v || std::fabs(*v) > 1e30)
-        return fail(std::string(name) + " \"" + it->text + "\" is not a number");
+    // Below 10^30 either way: at most 30 digits before the point.
+    if (!v || std::fabs(*v) >= 1e30)
+        return fail(std::string(name) + " \"" + it->text +
+                    "\" is not a plain decimal number: write it in digits with at most one "
+                    "decimal point and no exponent, such as " +
+                    (nonNegative ? "5 or 0.5" : "1000 or -262.5") +
+                    ", with at most 30 digits before the point");
     if (nonNegative && *v < 0) return fail(std::string(name) + " " + it->text + " is negative");
     out = static_cast<float>(*v);
     return true;

@@ -38,8 +38,9 @@ public:
     // ---- Lines -------------------------------------------------------------
 
     // Starts the next line (after the current one, whatever of it is left)
-    // and checks that it holds exactly `count` items.
-    bool line(std::size_t count);
+    // and checks that it holds exactly `count` items. With `needs`, a line of
+    // another count is reported as "<needs>, not <found>".
+    bool line(std::size_t count, std::string_view needs = {});
     // Passes over the next line whole, whatever it holds (a title, a header).
     bool skipLine();
     // Whether every item of the current line has been taken.
@@ -64,7 +65,8 @@ public:
         out = static_cast<T>(v);
         return true;
     }
-    // A Single; with `nonNegative` a value below zero is refused.
+    // A Single written in plain decimal (no exponent) with at most 30 digits
+    // before the point; with `nonNegative` a value below zero is refused.
     bool single(float& out, std::string_view name, bool nonNegative = false);
 
     // ---- Problems ----------------------------------------------------------

@@ -15,6 +15,20 @@ void takeTableForSimulator(Engine& engine) {
     engine.resetTable();
 }
 
+const char* const kSimulatorTakesTableQuestion =
+    "The simulator takes the table: the game ends and its statistics are replaced by the "
+    "simulation's. Go on?";
+
+bool simulatorWouldEndAGame(const Engine& engine) {
+    const TableState& t = engine.table();
+    if (engine.gameRunning() || t.tableMode == kModeGame) return true;
+    // With the table in the simulator's mode the statistics are a run's.
+    if (t.tableMode == kModePlayingDrill) return false;
+    for (int p = 1; p <= kSeats; ++p)
+        if (t.handsPlayed[p] > 0) return true;
+    return false;
+}
+
 std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fast,
                                            const GameSettings& gs) {
     const auto hands = parseHandsText(handsText);
@@ -31,7 +45,7 @@ std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fa
     return RunPlan{*hands, fast};
 }
 
-std::optional<std::string> writeRunInputs(GameSettings& gs, const StrategyModel& sm) {
+std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (const char* old : {kSimResultsFile, kSimDetailFile}) {
@@ -41,12 +55,11 @@ std::optional<std::string> writeRunInputs(GameSettings& gs, const StrategyModel&
                    ") cannot be deleted, so a new run could not be told from it. No simulation "
                    "was run.";
     }
-    const std::string bjPath = gs.settingsPath;
-    gs.settingsPath = (fs::current_path(ec) / kSimSettingsFile).string();
-    const auto settingsError = saveSettings(gs, sm);
-    gs.settingsPath = bjPath;
-    if (settingsError)
-        return "The settings for the simulation could not be written: " + settingsError->message() +
+    // Only the library's own two files: the player's settings and strategy
+    // files change when the player saves them, never for a run.
+    const std::string simPath = (fs::current_path(ec) / kSimSettingsFile).string();
+    if (const auto e = writeSettingsFile(simPath, gs, sm))
+        return "The settings for the simulation could not be written: " + e->message() +
                ". No simulation was run.";
     if (const auto e = writeStrategyFile(kSimTableFile, sm))
         return "The playing table for the simulation could not be written: " + e->message() +
@@ -74,7 +87,7 @@ SeatRamp seatRampFor(const GameSettings& gs, const StrategyModel& sm, int p) {
     return s;
 }
 
-RunOutcome collectRunResults(const GameSettings& gs, TableState& t) {
+RunOutcome collectRunResults(const GameSettings& gs, TableState& t, int32_t requested) {
     RunOutcome out;
     if (!std::filesystem::exists(kSimResultsFile)) {
         out.problem =
@@ -86,6 +99,16 @@ RunOutcome collectRunResults(const GameSettings& gs, TableState& t) {
         out.problem = "The results of the simulation cannot be read: " + e->message() +
                       ". The statistics are unchanged.";
         return out;
+    }
+    const int32_t played = out.results.seats.empty() ? 0 : out.results.seats.back().handsPlayed;
+    if (played < requested) {
+        out.stoppedAfter = played;
+        if (played < kMinStoppedHands) {
+            out.problem =
+                stoppedText(played) + ": too few to report. The statistics are unchanged.";
+            out.results = {};
+            return out;
+        }
     }
     applySimResults(out.results, t);
     SimDetail detail;

@@ -44,6 +44,12 @@ struct SimulatorMemory {
 // every seat's statistics are zero (tableMode 3 afterwards).
 void takeTableForSimulator(Engine& engine);
 
+// Whether taking the table would end a game or replace a game's statistics:
+// a game is running, or the statistics hold rounds that are not the
+// simulator's own (a game ended with Reset). The player is asked first.
+bool simulatorWouldEndAGame(const Engine& engine);
+extern const char* const kSimulatorTakesTableQuestion;
+
 // A run the checks let through.
 struct RunPlan {
     int32_t hands = 0;
@@ -55,22 +61,32 @@ struct RunPlan {
 std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fast,
                                            const GameSettings& gs);
 
-// Writes sim.rul (and, as every settings save does, the current strategy
-// file) and simtable.sim into the current folder, and deletes the results
-// of any earlier run so that a failed run can never show them. Gives the
-// message for the user when something cannot be written or deleted.
-std::optional<std::string> writeRunInputs(GameSettings& gs, const StrategyModel& sm);
+// Writes sim.rul and simtable.sim into the current folder, and nothing else
+// (the strategy file the settings name is left as it is), and deletes the
+// results of any earlier run so that a failed run can never show them. Gives
+// the message for the user when something cannot be written or deleted.
+std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm);
+
+// A stopped run shows its results when its highest seat played at least
+// this many hands; fewer tell too little to be worth a grid.
+inline constexpr int32_t kMinStoppedHands = 1000;
 
 // What a run left behind, read back from the current folder.
 struct RunOutcome {
     std::optional<std::string> problem;  // the message when there are no results
+    // A stopped run: the hands its highest seat played, below the hands
+    // asked for (a whole run plays at least as many).
+    std::optional<int32_t> stoppedAfter;
     SimResults results;
     std::optional<SimDetail> detail;  // the error file, when present, whole and matching
 };
 
 // Reads simoutput.sim (and simdetail.sim) for the seats in play. On
 // success stores the results in the table's statistics; otherwise the
-// statistics stay as they were and `problem` says why.
-RunOutcome collectRunResults(const GameSettings& gs, TableState& t);
+// statistics stay as they were and `problem` says why. With `requested`
+// (the hands asked for), a run whose highest seat played fewer was
+// stopped: `stoppedAfter` says so, and below kMinStoppedHands it gives no
+// results but a message.
+RunOutcome collectRunResults(const GameSettings& gs, TableState& t, int32_t requested = 0);
 
 }  // namespace korvo

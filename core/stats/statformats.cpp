@@ -1,5 +1,6 @@
 #include "stats/statformats.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -52,6 +53,20 @@ std::string plainNumber(int64_t v) {
     return std::to_string(v);
 }
 
+std::string decimalNumber(double v, int maxDecimals) {
+    if (!std::isfinite(v)) return {};
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, maxDecimals);
+    if (r.ec != std::errc()) return {};
+    std::string text(buf, r.ptr);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
 std::string groupedNumber(double v) {
     const int64_t r = roundAway(v);
     return (r < 0 ? "-" : "") + grouped(magnitudeOf(r));
@@ -64,6 +79,18 @@ std::string groupedOneDecimal(double v) {
 std::string dollars(double v) {
     const int64_t r = roundAway(v);
     return (r < 0 ? "-$" : "$") + grouped(magnitudeOf(r));
+}
+
+std::string money(double v) {
+    const int64_t cents = roundAway(v * 100.0);
+    const uint64_t m = magnitudeOf(cents);
+    std::string out = (cents < 0 ? "-$" : "$") + grouped(m / 100);
+    if (m % 100 != 0) {
+        out += '.';
+        out += static_cast<char>('0' + m % 100 / 10);
+        out += static_cast<char>('0' + m % 10);
+    }
+    return out;
 }
 
 std::string percentWhole(double ratio) {

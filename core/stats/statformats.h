@@ -22,6 +22,11 @@ struct ColouredText {
 // Plain decimal: 262, -15.
 std::string plainNumber(int64_t v);
 
+// Plain decimal for a spreadsheet: no grouping, a period, at most
+// `maxDecimals` decimals with trailing zeros dropped: 1412.5, -0.4962, 738.
+// A value that rounds to zero is "0"; one that is not finite is "".
+std::string decimalNumber(double v, int maxDecimals);
+
 // "#,##0": 1,234,567 (halves rounded away from zero).
 std::string groupedNumber(double v);
 
@@ -31,6 +36,12 @@ std::string groupedOneDecimal(double v);
 // "$#,##0": a dollar sign and whole dollars with thousands grouped; a
 // negative amount puts its minus sign before the dollar sign: -$262.
 std::string dollars(double v);
+
+// Money as every window shows an amount that may hold cents (a bankroll,
+// which halves of a bet reach): "$4,000", "-$4,000", "$1,012.50". Whole
+// amounts carry no cents; others are rounded to the cent, halves away from
+// zero. The minus sign goes before the dollar sign.
+std::string money(double v);
 
 // "0%" and "0.0%" of a ratio: 0.05 -> "5%", -0.00523 -> "-0.5%". A value
 // that rounds to zero is written without a sign.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "formats/itemform.h"
+#include "strategy/countfit.h"
 
 namespace korvo {
 
@@ -67,6 +68,38 @@ void nameBox(const std::string& shown, const std::string& old, std::string& out,
         return;
     }
     out = shown;
+}
+
+std::string plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "12 cells changed:" and a line for each row and change, such as
+// "A7 against 2, 3, 4, 5, 6: S (was D)".
+std::string changeSummary(const std::vector<CellChange>& cells, int deviations) {
+    std::string out;
+    if (cells.empty()) {
+        out = "No cells changed: the chart already fits the house rules.";
+    } else {
+        out = plural(static_cast<int>(cells.size()), "cell", "cells") + " changed:";
+        for (size_t i = 0; i < cells.size();) {
+            size_t j = i;
+            std::string against;
+            while (j < cells.size() && cells[j].row == cells[i].row &&
+                   cells[j].before == cells[i].before && cells[j].after == cells[i].after) {
+                against += (j == i ? "" : ", ") + columnLabel(cells[j].col);
+                ++j;
+            }
+            out += "\n" + rowLabel(cells[i].row) + " against " + against + ": " + cells[i].after +
+                   " (was " + (cells[i].before.empty() ? "empty" : cells[i].before) + ")";
+            i = j;
+        }
+    }
+    if (deviations > 0)
+        out +=
+            "\nThe Custom table is the shipped one again: " + plural(deviations, "cell", "cells") +
+            " changed there.";
+    return out;
 }
 
 }  // namespace
@@ -166,6 +199,21 @@ std::optional<RefusedValue> StrategyEditor::storeInitialCount(const std::string&
     return std::nullopt;
 }
 
+std::string StrategyEditor::fullShoeText(const SeatBoxes& boxes) const {
+    StrategyModel typed;
+    for (int c = 2; c <= 11; ++c) {
+        const auto v = typedWhole(boxes.countValue[c - 2], kMin16, kMax16);
+        if (!v) return {};
+        typed.countValue[c][seat_] = static_cast<int16_t>(*v);
+    }
+    const auto start = typedWhole(boxes.initialRunningCount, kMin16, kMax16);
+    if (!start) return {};
+    typed.initialRunningCount[seat_] = static_cast<int16_t>(*start);
+    const int decks = gs_.decks;
+    return "A full shoe of " + std::to_string(decks) + (decks == 1 ? " deck" : " decks") +
+           " counts to " + signedCount(fullShoeCount(typed, seat_, decks));
+}
+
 std::string StrategyEditor::cellText(int gridRow, int gridCol) const {
     if (gridRow < 1 || gridRow > kGridRows || gridCol < 1 || gridCol > kGridCols) return {};
     const auto& table = view_ == EditorView::Basic ? sm_.playTable : sm_.deviationTable;
@@ -189,9 +237,20 @@ void StrategyEditor::select(int rowA, int colA, int rowB, int colB) {
     block_ = b.top <= b.bottom && b.left <= b.right ? b : GridBlock{};
 }
 
+bool StrategyEditor::optimizedCell(int gridRow, int gridCol) const {
+    const int row = tableRowOfGrid(gridRow), col = tableColOfGrid(gridCol);
+    return std::any_of(optimized_.begin(), optimized_.end(),
+                       [&](const CellChange& c) { return c.row == row && c.col == col; });
+}
+
 void StrategyEditor::changeStrategy(const std::string& text) {
     auto& table = view_ == EditorView::Basic ? sm_.playTable : sm_.deviationTable;
     if (block_.empty()) return;
+    if (view_ == EditorView::Basic)
+        std::erase_if(optimized_, [&](const CellChange& c) {
+            const int r = c.row - 4, g = c.col - 1;
+            return r >= block_.top && r <= block_.bottom && g >= block_.left && g <= block_.right;
+        });
     for (int r = block_.top; r <= block_.bottom; ++r)
         for (int c = block_.left; c <= block_.right; ++c)
             table[tableColOfGrid(c)][tableRowOfGrid(r)] = text;
@@ -221,14 +280,17 @@ std::optional<std::string> StrategyEditor::save(const std::string& name) {
     const std::string old = gs_.strategyFile;
     gs_.strategyFile = name;
     if (const auto err = saveSettings(gs_, sm_)) {
-        // When not even the settings file was written, it still names the old file.
-        if (err->file == gs_.settingsPath) gs_.strategyFile = old;
+        // The settings file is replaced last, so after any failure it still
+        // names the old file.
+        gs_.strategyFile = old;
         return "The strategy could not be saved.\n\n" + err->message();
     }
     return std::nullopt;
 }
 
 void StrategyEditor::loaded(const std::string& name, const StrategyModel& model) {
+    optimized_.clear();
+    summary_.clear();
     sm_.playTable = model.playTable;
     sm_.deviationTable = model.deviationTable;
     gs_.strategyFile = name;
@@ -243,9 +305,27 @@ std::optional<std::string> StrategyEditor::optimize(const std::string& shippedDe
                "changed.\n\n" +
                result.error->message();
     adjustForHouseRules(gs_, fresh.playTable);
+    optimized_.clear();
+    for (int r = kFirstStoredRow; r <= kLastRow; ++r)
+        for (int c = kFirstCol; c <= kLastCol; ++c)
+            if (sm_.playTable[c][r] != fresh.playTable[c][r])
+                optimized_.push_back({r, c, sm_.playTable[c][r], fresh.playTable[c][r]});
+    int deviations = 0;
+    for (int r = kFirstStoredRow; r <= kLastRow; ++r)
+        for (int c = kFirstCol; c <= kLastCol; ++c)
+            if (sm_.deviationTable[c][r] != fresh.deviationTable[c][r]) ++deviations;
+    summary_ = changeSummary(optimized_, deviations);
     sm_.playTable = std::move(fresh.playTable);
     sm_.deviationTable = std::move(fresh.deviationTable);
     return std::nullopt;
+}
+
+bool doubleAllowedOnRow(const GameSettings& gs, int row) {
+    // 5-5 totals 10, so it doubles wherever 10 does.
+    const bool ten = row == hardRow(10) || row == pairRow(5);
+    if (gs.doubleTenEleven != 0) return ten || row == hardRow(11);
+    if (gs.doubleNineToEleven != 0) return ten || row == hardRow(9) || row == hardRow(11);
+    return true;
 }
 
 void adjustForHouseRules(const GameSettings& gs, StrategyModel::Table& play) {
@@ -253,22 +333,32 @@ void adjustForHouseRules(const GameSettings& gs, StrategyModel::Table& play) {
     auto set = [&](int row, std::initializer_list<int> dealerCards, const char* move) {
         for (int c : dealerCards) play[c][row] = move;
     };
-    if (gs.doubleNineToEleven != 0 || gs.doubleTenEleven != 0) {
-        set(hardRow(8), {5, 6}, "H");
-        for (int soft = 13; soft <= 18; ++soft) set(softRow(soft), {2, 3, 4, 5, 6}, "H");
+    // The shipped chart is for a dealer who hits soft 17; one who stands
+    // takes away the doubles that only pay against the weaker dealer hand.
+    if (gs.dealerHitsSoft17 == 0) {
+        set(hardRow(11), {kAce}, "H");
+        set(softRow(18), {2}, "S");
+        set(softRow(19), {6}, "S");
+        set(softRow(18), {kAce}, "S");
     }
-    if (gs.doubleTenEleven != 0) set(softRow(19), {6}, "H");
-    if (gs.dealerHitsSoft17 == 0) set(softRow(18), {kAce}, "S");
     if (gs.doubleAfterSplit != 0) {
-        set(pairRow(2), {2}, "P");
-        set(pairRow(3), {2, 3, 4}, "P");
-        set(pairRow(4), {4, 5, 6}, "P");
-        set(pairRow(6), {7}, "P");
-        set(pairRow(9), {kAce}, "P");
+        set(pairRow(2), {2, 3}, "P");
+        set(pairRow(3), {2, 3}, "P");
+        set(pairRow(4), {5, 6}, "P");
+        set(pairRow(6), {2}, "P");
     }
     if (gs.surrenderOffered != 0) {
         set(hardRow(16), {9, 10, kAce}, "R");
-        set(hardRow(15), {10, kAce}, "R");
+        set(hardRow(15), {10}, "R");
+        if (gs.dealerHitsSoft17 != 0) set(hardRow(15), {kAce}, "R");
+    }
+    // A double the rules forbid: double, else stand on soft 18 to 20; hit
+    // every other hand.
+    for (int row = kFirstRow; row <= kLastRow; ++row) {
+        if (doubleAllowedOnRow(gs, row)) continue;
+        const bool standInstead = row >= softRow(18) && row <= softRow(20);
+        for (int c = kFirstCol; c <= kLastCol; ++c)
+            if (play[c][row] == "D") play[c][row] = standInstead ? "S" : "H";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 #include "settings/settingsforms.h"
@@ -49,6 +50,13 @@ struct SeatBoxes {
 };
 
 // A block of grid cells, rows and columns 1-based and inclusive.
+// A cell of the playing table that Optimize changed, as [column][row].
+struct CellChange {
+    int row = 0, col = 0;
+    std::string before, after;
+    bool operator==(const CellChange&) const = default;
+};
+
 struct GridBlock {
     int top = 0, left = 0, bottom = 0, right = 0;
     bool empty() const { return top < 1 || left < 1; }
@@ -85,6 +93,10 @@ public:
     void choosePlayStrategy(bool custom);
     // txtIRC losing the focus: its number becomes the initial running count.
     std::optional<RefusedValue> storeInitialCount(const std::string& text);
+
+    // Beside txtIRC: "A full shoe of 6 decks counts to +4", from the boxes
+    // as typed; empty while a count value or the start is not a number.
+    std::string fullShoeText(const SeatBoxes& boxes) const;
 
     // The grid.
     EditorView view() const { return view_; }
@@ -126,6 +138,13 @@ public:
     // shipped default.stg at `shippedDefault`, adjusted to the house rules.
     // A file that cannot be read changes nothing; its message is returned.
     std::optional<std::string> optimize(const std::string& shippedDefault);
+    // The playing table cells the last Optimize changed, by row then dealer
+    // card; a cell the player has set since, or a Load, drops out.
+    const std::vector<CellChange>& optimizedCells() const { return optimized_; }
+    bool optimizedCell(int gridRow, int gridCol) const;
+    // What the last Optimize changed: "12 cells changed: ..." with the cells
+    // by row, or that nothing changed. Empty before any Optimize.
+    const std::string& optimizeSummary() const { return summary_; }
 
 private:
     void showSeat();  // strategy_init's values
@@ -138,12 +157,18 @@ private:
     EditorView view_ = EditorView::Basic;
     int currentRow_ = 0, currentCol_ = 0;
     GridBlock block_;
+    std::vector<CellChange> optimized_;
+    std::string summary_;
 };
 
-// The house rule adjustments of Optimize on a playing table that is a basic
-// strategy for doubling on any two cards, a dealer who hits soft 17, no
-// doubling after a split and no surrender.
+// The house rule adjustments of Optimize on a playing table that is the
+// multi-deck basic strategy for doubling on any two cards, a dealer who hits
+// soft 17, no doubling after a split and no surrender (the shipped chart).
+// A double the house rules forbid becomes "S" on soft 18 to 20 and "H" on
+// every other hand.
 void adjustForHouseRules(const GameSettings& gs, StrategyModel::Table& play);
+// Whether the doubling rule lets a hand of this table row double at all.
+bool doubleAllowedOnRow(const GameSettings& gs, int row);
 
 // ---- Files chosen in the editor's dialogs -----------------------------------
 

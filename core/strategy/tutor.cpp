@@ -56,8 +56,7 @@ std::string chosenText(Move move) {
 }
 
 std::string betAdviceText(int units) {
-    return "You should bet " +
-           (units == 1 ? std::string(" 1 Unit") : std::to_string(units) + " Units");
+    return "You should bet " + std::to_string(units) + (units == 1 ? " Unit" : " Units");
 }
 
 std::string bettingErrorMessage(int units) {

@@ -13,7 +13,7 @@ std::string moveAdviceText(Move move);
 std::string shouldHaveText(Move move);
 // " , not HIT" ...; "" for Move::None.
 std::string chosenText(Move move);
-// "You should bet  1 Unit", "You should bet 3 Units".
+// "You should bet 1 Unit", "You should bet 3 Units".
 std::string betAdviceText(int units);
 // "Should have bet 1 unit", "Should have bet 3 units".
 std::string bettingErrorMessage(int units);

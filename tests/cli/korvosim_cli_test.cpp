@@ -46,13 +46,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    Outcome run(const std::vector<std::string>& args) {
+    // With `stopAfter`, SIGTERM reaches korvosim after that many seconds.
+    Outcome run(const std::vector<std::string>& args, double stopAfter = 0) {
         std::string cmd = "env XDG_DATA_HOME=" + quoted((root_ / "data").string()) +
                           " TMPDIR=" + quoted((root_ / "tmp").string()) + " " +
                           quoted(KORVOSIM_EXE);
         for (const auto& a : args) cmd += " " + quoted(a);
         cmd += " >" + quoted((root_ / "out").string()) + " 2>" + quoted((root_ / "err").string()) +
                " </dev/null";
+        if (stopAfter > 0)
+            cmd = "sh -c " + quoted(cmd + " & p=$!; sleep " + std::to_string(stopAfter) +
+                                    "; kill -TERM $p; wait $p");
         const int raw = std::system(cmd.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -224,4 +228,13 @@ TEST_F(Cli, TheDataFoldersSettingsAreTheDefault) {
     EXPECT_NE(o.out.find("\"seat\": 1"), std::string::npos);
     EXPECT_EQ(o.out.find("\"seat\": 2"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator{}), 2);
+}
+
+TEST_F(Cli, AStoppedRunReportsTheHandsPlayedWithStatusOne) {
+    const Outcome o = run({"--rul", kRul, "--stg", kStg, "--hands", "2000000000", "--json"}, 1.0);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.out.find("\"stopped\": true"), std::string::npos) << o.out.substr(0, 200);
+    EXPECT_EQ(o.out.find("\"hands\": 2000000000"), std::string::npos);
+    EXPECT_NE(o.err.find("stopped after"), std::string::npos) << o.err;
+    EXPECT_TRUE(leftNothing());
 }

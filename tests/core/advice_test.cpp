@@ -411,7 +411,7 @@ TEST(TutorTexts, AdviceAndErrorWordsForEveryMove) {
         EXPECT_EQ(shouldHaveText(c.move), c.should);
         EXPECT_EQ(chosenText(c.move), c.chosen);
     }
-    EXPECT_EQ(betAdviceText(1), "You should bet  1 Unit");
+    EXPECT_EQ(betAdviceText(1), "You should bet 1 Unit");
     EXPECT_EQ(betAdviceText(3), "You should bet 3 Units");
     EXPECT_EQ(betAdviceText(0), "You should bet 0 Units");
     EXPECT_EQ(betAdviceText(-2), "You should bet -2 Units");

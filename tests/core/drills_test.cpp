@@ -194,11 +194,39 @@ TEST_F(DrillsOnTheTable, ACountingShoeDealsEveryCardOnceFromTheFirstAndRestartsT
     EXPECT_TRUE(view.drillCards.empty());
 }
 
+TEST_F(DrillsOnTheTable, TheCountingDrillsDecksAreItsOwnAndTheHouseRulesStay) {
+    engine.t.tableMode = kModeCountingDrill;
+    engine.resetTable();
+    engine.clearRound();
+    for (const int house : {6, 3}) {
+        gs.decks = static_cast<int16_t>(house);
+        view.captionUpdates = 0;
+        CountingDrill drill(
+            engine, [] { return int64_t{0}; }, nullptr);
+        drill.open();
+        if (house == 6) {
+            EXPECT_EQ(drill.state().checkedDecks, 8) << "six are dealt as eight";
+            EXPECT_EQ(engine.t.shoeCards, 8 * 52);
+        }
+        for (const int decks : {1, 2, 4, 8}) {
+            drill.chooseDecks(decks);
+            EXPECT_EQ(drill.state().checkedDecks, decks);
+            EXPECT_EQ(drill.decks(), decks);
+            EXPECT_EQ(engine.t.shoeCards, decks * 52);
+            EXPECT_EQ(gs.decks, house) << "the house rules are not the drill's";
+        }
+        drill.close();
+        EXPECT_EQ(gs.decks, house);
+        EXPECT_EQ(view.captionUpdates, 0) << "the caption's decks never changed";
+    }
+}
+
 TEST_F(DrillsOnTheTable, ThePlayingDrillDealsJudgesAndEndsWhenClosed) {
     PlayingDrill drill(engine, nullptr, nullptr);
     ASSERT_EQ(drill.open(resource("borderline.dck")), "");
     EXPECT_EQ(engine.t.tableMode, kModePlayingDrill);
     int answered = 0;
+    std::vector<int> dealt;
     view.logging = true;
     view.onWait = [&](FakeTable& v) {
         if (!drill.state().answersEnabled) return;
@@ -216,13 +244,54 @@ TEST_F(DrillsOnTheTable, ThePlayingDrillDealsJudgesAndEndsWhenClosed) {
             drill.close();
             return;
         }
+        dealt.push_back(drill.currentHand());
         const char wrong = h.answer == 'H' ? 'S' : 'H';
         EXPECT_FALSE(drill.answer('R')) << "the drill has no surrender";
         EXPECT_TRUE(drill.answer(answered % 2 ? h.answer : wrong));
         drill.answer(h.answer);  // a second answer to the same hand does not count
+        // The hand stays on the table beside its verdict until the next deal.
+        EXPECT_EQ(v.drillCards[1], cardPicture(h.card1));
+        EXPECT_EQ(v.dealerCards[2], kCardBackPicture);
     };
     drill.startDrill();
     EXPECT_FALSE(drill.running());
     EXPECT_EQ(drill.state().right + drill.state().wrong, 40);
     EXPECT_EQ(drill.state().right, 20);
+    // Every one of the 32 hands once before any comes back.
+    ASSERT_EQ(dealt.size(), 40u);
+    EXPECT_EQ(std::set<int>(dealt.begin(), dealt.begin() + 32).size(), 32u);
+    EXPECT_EQ(std::set<int>(dealt.begin() + 32, dealt.end()).size(), 8u);
+}
+
+TEST(PlayingDrillOrder, EveryHandOnceARoundAndNeverTwiceInARow) {
+    for (int hands : {1, 2, 3, 32}) {
+        Random rng;
+        rng.seed(static_cast<uint64_t>(hands) * 7919);
+        HandOrder order(hands);
+        std::vector<int> dealt;
+        for (int i = 0; i < hands * 50; ++i) dealt.push_back(order.next(rng));
+        for (size_t round = 0; round < dealt.size(); round += hands) {
+            const std::set<int> seen(dealt.begin() + round, dealt.begin() + round + hands);
+            EXPECT_EQ(seen.size(), static_cast<size_t>(hands)) << "round at " << round;
+            EXPECT_EQ(*seen.begin(), 1);
+            EXPECT_EQ(*seen.rbegin(), hands);
+        }
+        if (hands > 1)
+            for (size_t i = 1; i < dealt.size(); ++i)
+                EXPECT_NE(dealt[i], dealt[i - 1]) << hands << " hands, deal " << i;
+    }
+}
+
+TEST(PlayingDrillOrder, TheDrawPicksAmongTheHandsStillWaitingInAscendingOrder) {
+    // A draw of 0.99 takes the last hand waiting, 0 the first.
+    Random rng;
+    HandOrder order(4);
+    rng.setSource([] { return 0.99; });
+    EXPECT_EQ(order.next(rng), 4);
+    EXPECT_EQ(order.next(rng), 3);
+    rng.setSource([] { return 0.0; });
+    EXPECT_EQ(order.next(rng), 1);
+    EXPECT_EQ(order.waiting(), std::vector<int>{2});
+    EXPECT_EQ(order.next(rng), 2);
+    EXPECT_EQ(order.next(rng), 1) << "the new round cannot open with hand 2";
 }

@@ -268,3 +268,56 @@ TEST_F(Driver, AnEmptyTableStopsWaitingWhenTheGameIsReset) {
     EXPECT_EQ(engine.t.tableMode, kModeIdle);
     EXPECT_FALSE(view.stuck);
 }
+
+TEST(HandTotalText, HardSoftAndNothingForABust) {
+    struct Case {
+        int total, softAces;
+        const char* text;
+    };
+    const Case cases[] = {
+        {13, 0, "13"}, {18, 1, "soft 18"}, {22, 2, "soft 12"},  // A,A: one ace counts 1
+        {27, 1, "17"}, {21, 1, "soft 21"}, {25, 0, ""},         // bust: the result says so
+        {0, 0, ""},    {8, 0, "8"},                             // a split hand's first card
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(handTotalText(c.total, c.softAces), c.text) << c.total << " " << c.softAces;
+}
+
+TEST_F(Driver, TheHumansHandShowsItsTotalWhileItIsPlayed) {
+    gs.handsDown = 1;  // the total waits until the cards are turned up
+    int turns = 0;
+    view.onTurn = [&](FakeTable& v) {
+        const int h = engine.t.currentHand;
+        const std::string want = handTotalText(engine.t.handTotal[h][1], engine.t.softAces[1]);
+        EXPECT_NE(v.handTotal, "");
+        EXPECT_EQ(v.handTotal.substr(v.handTotal.rfind(' ') + 1), want.substr(want.rfind(' ') + 1));
+        EXPECT_EQ(v.handTotal.rfind("1 " + std::to_string(h) + " ", 0), 0u) << v.handTotal;
+        ++turns;
+        engine.playKey(engine.t.handTotal[h][1] < 15 && turns % 2 ? 'H' : 'S');
+    };
+    view.onRoundEnd = [&](FakeTable& v) {
+        EXPECT_EQ(v.handTotal, "") << "gone once the seat is done";
+        if (++rounds >= 30) engine.resetGame();
+    };
+    engine.startGame();
+    EXPECT_GT(turns, 30);
+    EXPECT_FALSE(view.handTotals.empty());
+}
+
+TEST_F(Driver, TheTutorsAdviceStaysUpUntilThePlayerActs) {
+    gs.recordErrors = 0;
+    int advised = 0;
+    view.onTurn = [&](FakeTable& v) {
+        engine.recommendButton();
+        EXPECT_TRUE(v.tutorShowing) << "still up after the advice's pause";
+        ++advised;
+        engine.playKey('S');
+        EXPECT_FALSE(v.tutorShowing) << "the move takes it away";
+    };
+    view.onBet = [&](FakeTable& v) {
+        EXPECT_EQ(engine.betOk("10"), "");
+        EXPECT_FALSE(v.tutorShowing);
+    };
+    engine.startGame();
+    EXPECT_GT(advised, 0);
+}

@@ -372,93 +372,168 @@ TEST(LoadStrategyFile, AFileFromElsewhereIsCopiedInAskingBeforeItReplacesOne) {
     EXPECT_EQ(readFile(data.path() / "new.stg"), handmade);
 }
 
-// Optimize starts from the shipped file: the shipped rules give it back
-// exactly, and each rule changes exactly its own cells.
-TEST(Optimize, ShippedRulesGiveDefaultStgAndEachRuleExactlyItsCells) {
-    StrategyModel shippedTables;
-    ASSERT_TRUE(readStrategyFile(resource("default.stg"), shippedTables).ok());
+namespace {
 
-    using Rule = void (*)(GameSettings&);
-    struct Case {
-        const char* what;
-        Rule rule;
-        const char* move;
-        std::set<Cell> cells;  // table row, dealer card
-    };
-    auto softCells = [] {
-        std::set<Cell> cells{{8, 5}, {8, 6}};
-        for (int row = 22; row <= 27; ++row)
-            for (int c = 2; c <= 6; ++c) cells.insert({row, c});
-        return cells;
-    };
-    const Case cases[] = {
-        {"shipped rules", [](GameSettings&) {}, "", {}},
-        {"9,10,11", [](GameSettings& g) { g.doubleAnyTwo = 0, g.doubleNineToEleven = 1; }, "H",
-         softCells()},
-        {"10,11", [](GameSettings& g) { g.doubleAnyTwo = 0, g.doubleTenEleven = 1; }, "H",
-         [&] {
-             auto c = softCells();
-             c.insert({28, 6});
-             return c;
-         }()},
-        {"stands on soft 17", [](GameSettings& g) { g.dealerHitsSoft17 = 0; }, "S", {{27, 11}}},
-        {"double after split",
-         [](GameSettings& g) { g.doubleAfterSplit = 1; },
-         "P",
-         {{30, 2}, {31, 2}, {31, 3}, {31, 4}, {32, 4}, {32, 5}, {32, 6}, {34, 7}, {37, 11}}},
-        {"surrender",
-         [](GameSettings& g) { g.surrenderOffered = 1; },
-         "R",
-         {{16, 9}, {16, 10}, {16, 11}, {15, 10}, {15, 11}}},
-    };
-    for (const auto& c : cases) {
-        Shipped s;
-        c.rule(s.gs);
-        s.sm.playTable[2][5] = "S";  // whatever the tables held before
-        s.sm.deviationTable[2][5] = "H>=9";
-        StrategyEditor e(s.gs, s.sm, s.editorSeat);
-        e.open();
-        ASSERT_FALSE(e.optimize(resource("default.stg"))) << c.what;
-        EXPECT_EQ(s.sm.deviationTable, shippedTables.deviationTable) << c.what;
-        for (int r = kFirstRow; r <= kLastRow; ++r)
-            for (int col = kFirstCol; col <= kLastCol; ++col) {
-                const bool listed = c.cells.count({r, col}) > 0;
-                EXPECT_EQ(s.sm.playTable[col][r], listed ? c.move : shippedTables.playTable[col][r])
-                    << c.what << ": " << rowLabel(r) << " vs " << columnLabel(col);
-            }
-    }
+// The published multi-deck (4 to 8 decks) basic strategy, dealer card 2 to
+// A, in the codes of the printed charts: Dh double else hit, Ds double else
+// stand, Ph split when doubling after a split is allowed else hit, Rh
+// surrender else hit; "x|y" is x when the dealer hits soft 17, y when he
+// stands. Surrender-else-stand (17 against A) and surrender-else-split (8-8
+// against A) have no code in the program's table: those cells keep the
+// play that is right when surrender is not possible.
+const char* const kPublishedChart[35][10] = {
+    {"H", "H", "H", "H", "H", "H", "H", "H", "H", "H"},              // 5
+    {"H", "H", "H", "H", "H", "H", "H", "H", "H", "H"},              // 6
+    {"H", "H", "H", "H", "H", "H", "H", "H", "H", "H"},              // 7
+    {"H", "H", "H", "H", "H", "H", "H", "H", "H", "H"},              // 8
+    {"H", "Dh", "Dh", "Dh", "Dh", "H", "H", "H", "H", "H"},          // 9
+    {"Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "H", "H"},      // 10
+    {"Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "Dh|H"},  // 11
+    {"H", "H", "S", "S", "S", "H", "H", "H", "H", "H"},              // 12
+    {"S", "S", "S", "S", "S", "H", "H", "H", "H", "H"},              // 13
+    {"S", "S", "S", "S", "S", "H", "H", "H", "H", "H"},              // 14
+    {"S", "S", "S", "S", "S", "H", "H", "H", "Rh", "Rh|H"},          // 15
+    {"S", "S", "S", "S", "S", "H", "H", "Rh", "Rh", "Rh"},           // 16
+    {"S", "S", "S", "S", "S", "S", "S", "S", "S", "S"},              // 17
+    {"S", "S", "S", "S", "S", "S", "S", "S", "S", "S"},              // 18
+    {"S", "S", "S", "S", "S", "S", "S", "S", "S", "S"},              // 19
+    {"S", "S", "S", "S", "S", "S", "S", "S", "S", "S"},              // 20
+    {"S", "S", "S", "S", "S", "S", "S", "S", "S", "S"},              // 21
+    {"H", "H", "H", "Dh", "Dh", "H", "H", "H", "H", "H"},            // A2
+    {"H", "H", "H", "Dh", "Dh", "H", "H", "H", "H", "H"},            // A3
+    {"H", "H", "Dh", "Dh", "Dh", "H", "H", "H", "H", "H"},           // A4
+    {"H", "H", "Dh", "Dh", "Dh", "H", "H", "H", "H", "H"},           // A5
+    {"H", "Dh", "Dh", "Dh", "Dh", "H", "H", "H", "H", "H"},          // A6
+    {"Ds|S", "Ds", "Ds", "Ds", "Ds", "S", "S", "H", "H", "H|S"},     // A7
+    {"S", "S", "S", "S", "Ds|S", "S", "S", "S", "S", "S"},           // A8
+    {"S", "S", "S", "S", "S", "S", "S", "S", "S", "S"},              // A9
+    {"Ph", "Ph", "P", "P", "P", "P", "H", "H", "H", "H"},            // 2-2
+    {"Ph", "Ph", "P", "P", "P", "P", "H", "H", "H", "H"},            // 3-3
+    {"H", "H", "H", "Ph", "Ph", "H", "H", "H", "H", "H"},            // 4-4
+    {"Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "Dh", "H", "H"},      // 5-5
+    {"Ph", "P", "P", "P", "P", "H", "H", "H", "H", "H"},             // 6-6
+    {"P", "P", "P", "P", "P", "P", "H", "H", "H", "H"},              // 7-7
+    {"P", "P", "P", "P", "P", "P", "P", "P", "P", "P"},              // 8-8
+    {"P", "P", "P", "P", "P", "S", "P", "P", "S", "S"},              // 9-9
+    {"S", "S", "S", "S", "S", "S", "S", "S", "S", "S"},              // 10-10
+    {"P", "P", "P", "P", "P", "P", "P", "P", "P", "P"},              // A-A
+};
+
+// The total of the hand of a table row and whether it is soft.
+std::pair<int, bool> handOfRow(int row) {
+    if (row <= 21) return {row, false};
+    if (row <= 29) return {row - 9, true};
+    const int card = row - 28;
+    return card == 11 ? std::pair{12, true} : std::pair{2 * card, false};
 }
 
-TEST(Optimize, AllRulesTogetherChangeTheUnionOfTheirCellsWhichNeverOverlap) {
-    Shipped each;
-    StrategyModel expected = each.sm;
-    GameSettings all = each.gs;
-    all.doubleAnyTwo = 0;
-    all.doubleTenEleven = 1;
-    all.dealerHitsSoft17 = 0;
-    all.doubleAfterSplit = 1;
-    all.surrenderOffered = 1;
-    int changedByOne = 0;
-    for (auto set : {&GameSettings::doubleTenEleven, &GameSettings::dealerHitsSoft17,
-                     &GameSettings::doubleAfterSplit, &GameSettings::surrenderOffered}) {
-        GameSettings one = each.gs;
-        if (set == &GameSettings::doubleTenEleven) one.doubleAnyTwo = 0;
-        one.*set = set == &GameSettings::dealerHitsSoft17 ? 0 : 1;
-        StrategyModel::Table t = each.sm.playTable;
-        adjustForHouseRules(one, t);
-        for (int r = kFirstRow; r <= kLastRow; ++r)
-            for (int c = kFirstCol; c <= kLastCol; ++c)
-                if (t[c][r] != each.sm.playTable[c][r]) {
-                    EXPECT_EQ(expected.playTable[c][r], each.sm.playTable[c][r])
-                        << "two rules change " << rowLabel(r) << " vs " << columnLabel(c);
-                    expected.playTable[c][r] = t[c][r];
-                    ++changedByOne;
+// The published play of one cell under the rules `gs`.
+std::string publishedPlay(const GameSettings& gs, int row, int col) {
+    std::string code = kPublishedChart[row - 5][col - 2];
+    if (const auto bar = code.find('|'); bar != std::string::npos)
+        code = gs.dealerHitsSoft17 != 0 ? code.substr(0, bar) : code.substr(bar + 1);
+    const auto [total, soft] = handOfRow(row);
+    const bool mayDouble =
+        gs.doubleAnyTwo != 0 ||
+        (!soft && (total == 10 || total == 11 || (total == 9 && gs.doubleNineToEleven != 0)));
+    if (code == "Dh") return mayDouble ? "D" : "H";
+    if (code == "Ds") return mayDouble ? "D" : "S";
+    if (code == "Ph") return gs.doubleAfterSplit != 0 ? "P" : "H";
+    if (code == "Rh") return gs.surrenderOffered != 0 ? "R" : "H";
+    return code;
+}
+
+}  // namespace
+
+// Optimize under every combination of the house rules it reads gives the
+// whole published chart for those rules: never a double the rules forbid
+// (soft 18 and 19 stand instead, everything else hits), never a split or a
+// surrender the chart does not make.
+TEST(Optimize, EveryRuleCombinationGivesThePublishedChart) {
+    StrategyModel shippedTables;
+    ASSERT_TRUE(readStrategyFile(resource("default.stg"), shippedTables).ok());
+    for (int doubling = 0; doubling < 3; ++doubling)
+        for (int h17 = 0; h17 < 2; ++h17)
+            for (int das = 0; das < 2; ++das)
+                for (int surrender = 0; surrender < 2; ++surrender) {
+                    Shipped s;
+                    s.gs.doubleAnyTwo = doubling == 0;
+                    s.gs.doubleNineToEleven = doubling == 1;
+                    s.gs.doubleTenEleven = doubling == 2;
+                    s.gs.dealerHitsSoft17 = h17;
+                    s.gs.doubleAfterSplit = das;
+                    s.gs.surrenderOffered = surrender;
+                    const std::string rules = std::string(doubling == 0   ? "any two"
+                                                          : doubling == 1 ? "9,10,11"
+                                                                          : "10,11") +
+                                              (h17 ? ", H17" : ", S17") + (das ? ", DAS" : "") +
+                                              (surrender ? ", surrender" : "");
+                    s.sm.playTable[2][5] = "S";  // whatever the tables held before
+                    s.sm.deviationTable[2][5] = "H>=9";
+                    StrategyEditor e(s.gs, s.sm, s.editorSeat);
+                    e.open();
+                    ASSERT_FALSE(e.optimize(resource("default.stg"))) << rules;
+                    EXPECT_EQ(s.sm.deviationTable, shippedTables.deviationTable) << rules;
+                    for (int r = kFirstStoredRow; r <= kLastRow; ++r)
+                        for (int c = kFirstCol; c <= kLastCol; ++c)
+                            EXPECT_EQ(s.sm.playTable[c][r], publishedPlay(s.gs, r, c))
+                                << rules << ": " << rowLabel(r) << " against " << columnLabel(c);
                 }
-    }
-    EXPECT_GT(changedByOne, 20);
-    StrategyModel::Table t = each.sm.playTable;
-    adjustForHouseRules(all, t);
-    EXPECT_EQ(t, expected.playTable);
+}
+
+TEST(Optimize, ShippedRulesGiveDefaultStgBack) {
+    StrategyModel shippedTables;
+    ASSERT_TRUE(readStrategyFile(resource("default.stg"), shippedTables).ok());
+    GameSettings gs;
+    StrategyModel sm;
+    ASSERT_FALSE(readSettingsFile(resource("bj.rul"), gs, sm));
+    StrategyModel::Table t = shippedTables.playTable;
+    adjustForHouseRules(gs, t);
+    EXPECT_EQ(t, shippedTables.playTable);
+}
+
+// After Optimize the editor knows which cells changed and says so, by row.
+TEST(Optimize, SaysWhichCellsChanged) {
+    Shipped s;
+    s.gs.doubleAnyTwo = 0;
+    s.gs.doubleTenEleven = 1;
+    s.sm.deviationTable[10][16] = "S>=0";
+    StrategyEditor e(s.gs, s.sm, s.editorSeat);
+    e.open();
+    EXPECT_EQ(e.optimizeSummary(), "");
+    ASSERT_FALSE(e.optimize(resource("default.stg")));
+    EXPECT_EQ(e.optimizedCells().size(), 24u);
+    EXPECT_EQ(e.optimizedCells().front(), (CellChange{9, 3, "D", "H"}));
+    EXPECT_EQ(e.optimizeSummary(),
+              "24 cells changed:\n"
+              "9 against 3, 4, 5, 6: H (was D)\n"
+              "A2 against 5, 6: H (was D)\n"
+              "A3 against 5, 6: H (was D)\n"
+              "A4 against 4, 5, 6: H (was D)\n"
+              "A5 against 4, 5, 6: H (was D)\n"
+              "A6 against 3, 4, 5, 6: H (was D)\n"
+              "A7 against 2, 3, 4, 5, 6: S (was D)\n"
+              "A8 against 6: S (was D)\n"
+              "The Custom table is the shipped one again: 1 cell changed there.");
+    EXPECT_TRUE(e.optimizedCell(23, 1));   // A7 against 2
+    EXPECT_FALSE(e.optimizedCell(23, 6));  // A7 against 7
+
+    // A cell the player sets again is no longer one that Optimize changed.
+    e.select(23, 1, 24, 2);
+    ASSERT_FALSE(e.moveButton(Move::Double));
+    EXPECT_FALSE(e.optimizedCell(23, 1));
+    EXPECT_FALSE(e.optimizedCell(24, 2));
+    EXPECT_TRUE(e.optimizedCell(23, 3));
+    EXPECT_EQ(e.optimizedCells().size(), 22u);
+
+    // Optimize again changes just those two back; under the same rules after
+    // that, nothing.
+    ASSERT_FALSE(e.optimize(resource("default.stg")));
+    EXPECT_EQ(e.optimizeSummary(),
+              "4 cells changed:\nA7 against 2, 3: S (was D)\nA8 against 2, 3: S (was D)");
+    ASSERT_FALSE(e.optimize(resource("default.stg")));
+    EXPECT_EQ(e.optimizeSummary(), "No cells changed: the chart already fits the house rules.");
+    EXPECT_TRUE(e.optimizedCells().empty());
 }
 
 TEST(Optimize, AnUnreadableShippedFileChangesNothing) {

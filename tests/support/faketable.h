@@ -43,7 +43,11 @@ struct FakeTable : DisplayPort, HostPort {
     std::map<int, int> dealerCards;                        // slot -> picture
     std::map<int, int> drillCards;                         // drill place -> picture
     std::string dealerResult;
+    std::string handTotal;                // lblPtotal: "seat hand slot text", "" hidden
+    std::vector<std::string> handTotals;  // every total shown, in order
+    bool tutorShowing = false;
     int wongButton = 0;
+    int captionUpdates = 0;  // updateMainCaption calls
     bool discardPile = false;
     int discardWidth = 0;
     bool pointer = false;
@@ -94,6 +98,7 @@ struct FakeTable : DisplayPort, HostPort {
         dealerCards.clear();
         drillCards.clear();
         dealerResult.clear();
+        handTotal.clear();
         note("clearTableDisplay");
         if (engine && engine->t.tableMode == kModeGame) {
             ++boundaries;
@@ -159,6 +164,12 @@ struct FakeTable : DisplayPort, HostPort {
                         std::to_string(remaining));
     }
     void hideHandResult() override {}
+    void showHandTotal(int seat, int hand, int slot, const std::string& text) override {
+        handTotal = std::to_string(seat) + " " + std::to_string(hand) + " " + std::to_string(slot) +
+                    " " + text;
+        handTotals.push_back(handTotal);
+    }
+    void hideHandTotal() override { handTotal.clear(); }
     void returnDealerHand(int) override {}
     void hideChip(int, int) override {}
     void hideWinnings(int) override {}
@@ -175,8 +186,8 @@ struct FakeTable : DisplayPort, HostPort {
     void endPointerSlide() override { pointerTarget = -1; }
     void movePointerToCard(int, int, int) override { pointer = true; }
     void showPointer(bool v) override { pointer = v; }
-    void hideTutor() override {}
-    void updateMainCaption() override {}
+    void hideTutor() override { tutorShowing = false; }
+    void updateMainCaption() override { ++captionUpdates; }
     void roundStateChanged() override {}
     void setDiscardPileWidth(int px) override { discardWidth = px; }
     void showShuffleText(const std::string& text) override {
@@ -210,6 +221,7 @@ struct FakeTable : DisplayPort, HostPort {
     void closeInsuranceDialog() override { insuranceSeat = 0; }
     void showTutor(int seat, const std::string& text) override {
         tutor.push_back(text);
+        tutorShowing = true;
         note("tutor " + std::to_string(seat) + " " + text);
     }
     void playSound(int id) override {

@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <set>
 
 #include "common/msgbox.h"
@@ -87,10 +89,11 @@ protected:
     std::string caption(FrmDrill* d) { return d->windowTitle().toStdString(); }
 };
 
-TEST_F(CountingDrill, SixDecksAreDealtAsEightAndStayEightForTheGameAndTheSettings) {
+TEST_F(CountingDrill, SixDecksAreDealtAsEightForTheDrillOnlyAndTheHouseRulesStay) {
+    w.updateMainCaption();
     FrmDrill* d = open(6);
     EXPECT_EQ(t().tableMode, kModeCountingDrill);
-    EXPECT_EQ(gs.decks, 8);
+    EXPECT_EQ(gs.decks, 6);
     EXPECT_EQ(t().shoeCards, 8 * 52);
     EXPECT_EQ(t().shoePos, 1) << "the drill burns no card";
     EXPECT_TRUE(d->findChild<QAction*>("mnuDeck8")->isChecked());
@@ -106,13 +109,18 @@ TEST_F(CountingDrill, SixDecksAreDealtAsEightAndStayEightForTheGameAndTheSetting
     EXPECT_EQ(place(1), kCardBackPicture);
     EXPECT_EQ(place(2), 0);
     EXPECT_TRUE(soundLog().contains(kSoundShuffle));
-    EXPECT_EQ(w.windowTitle(), "Larkvale BlackJack   Decks: 8");
+    EXPECT_EQ(w.windowTitle(), "Larkvale BlackJack   Decks: 6");
+    // The Decks menu changes the drill's shoe, not the house rules.
+    d->findChild<QAction*>("mnuDeck1")->trigger();
+    EXPECT_EQ(t().shoeCards, 52);
+    EXPECT_EQ(gs.decks, 6);
+    EXPECT_EQ(w.windowTitle(), "Larkvale BlackJack   Decks: 6");
     d->cmdHit->click();
     EXPECT_NE(place(1), kCardBackPicture);
     d->mnuExit->trigger();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(place(1), 0) << "closing clears the table";
-    EXPECT_EQ(gs.decks, 8);
+    EXPECT_EQ(gs.decks, 6);
     EXPECT_EQ(t().tableMode, kModeCountingDrill) << "the drill leaves the mode until a command";
 }
 
@@ -321,7 +329,8 @@ TEST_F(CountingDrill, TheShuffleRunsWholeBeforeHitOrRestartAndClosingEndsIt) {
     EXPECT_GT(during, 0);
     EXPECT_GE(clock.now() - before, 3000) << "three blinks of five tenths on and off";
     EXPECT_EQ(t().shoePos, 1);
-    EXPECT_EQ(gs.decks, 1);
+    EXPECT_EQ(d->drill().decks(), 1) << "Decks was ignored during the shuffle";
+    EXPECT_EQ(t().shoeCards, 52);
     EXPECT_EQ(place(1), kCardBackPicture);
     EXPECT_NE(shown, 0);
 
@@ -367,18 +376,27 @@ protected:
         EXPECT_TRUE(d && d->isVisible());
         return d;
     }
-    // The drill deals these hands (1..32), then hand 1 for ever.
+    // The drill deals these hands (1..32, none twice), then the lowest still
+    // waiting. It takes the k-th of the hands not yet dealt, in ascending
+    // order, for a draw in [k, k + 1) / waiting.
     void dealHands(std::vector<int> hands) {
-        engine().rng.setSource([hands, i = size_t{0}]() mutable {
-            const int h = i < hands.size() ? hands[i++] : 1;
-            return (h - 1 + 0.5) / 32.0;
+        std::vector<int> waiting;
+        for (int h = 1; h <= kBorderlineHands; ++h) waiting.push_back(h);
+        engine().rng.setSource([hands, waiting, i = size_t{0}]() mutable {
+            const int h = i < hands.size() ? hands[i++] : waiting.front();
+            const auto at = std::find(waiting.begin(), waiting.end(), h);
+            EXPECT_NE(at, waiting.end()) << "hand " << h << " was dealt already";
+            const double draw = (static_cast<double>(at - waiting.begin()) + 0.5) /
+                                static_cast<double>(waiting.size());
+            if (at != waiting.end()) waiting.erase(at);
+            return draw;
         });
     }
-    // The first shipped hand whose right answer is `answer`.
-    int handAnswered(FrmPdrill* d, char answer) {
+    // The nth (1, 2, ...) shipped hand whose right answer is `answer`.
+    int handAnswered(FrmPdrill* d, char answer, int nth = 1) {
         const auto& hands = d->drill().hands();
         for (size_t i = 0; i < hands.size(); ++i)
-            if (hands[i].answer == answer) return static_cast<int>(i) + 1;
+            if (hands[i].answer == answer && --nth == 0) return static_cast<int>(i) + 1;
         ADD_FAILURE() << "no hand answered " << answer;
         return 1;
     }
@@ -395,8 +413,8 @@ TEST_F(PlayingDrill, RightAndWrongAnswersSayWhatWasRightAndKeepTheScore) {
     ASSERT_TRUE(d->mnuStart->isEnabled());
 
     const int split = handAnswered(d, 'P'), dbl = handAnswered(d, 'D');
-    const int stand = handAnswered(d, 'S');
-    dealHands({split, dbl, stand, split});
+    const int stand = handAnswered(d, 'S'), split2 = handAnswered(d, 'P', 2);
+    dealHands({split, dbl, stand, split2});
     const auto& hands = d->drill().hands();
     struct Step {
         int hand;
@@ -410,7 +428,7 @@ TEST_F(PlayingDrill, RightAndWrongAnswersSayWhatWasRightAndKeepTheScore) {
         {split, d->cmdHit, "  Should've Split", "1", "0", int(DrillLight::Red)},
         {dbl, d->cmdStand, "  Should've Doubled", "2", "0", int(DrillLight::Red)},
         {stand, d->cmdStand, "  You're Right!", "2", "1", int(DrillLight::Green)},
-        {split, d->cmdSplit, "  You're Right!", "2", "2", int(DrillLight::Green)},
+        {split2, d->cmdSplit, "  You're Right!", "2", "2", int(DrillLight::Green)},
     };
     size_t step = 0;
     QString lights;  // the light as the pauses see it: G, R or B
@@ -446,8 +464,9 @@ TEST_F(PlayingDrill, RightAndWrongAnswersSayWhatWasRightAndKeepTheScore) {
         ++step;
         s.button->click();
         EXPECT_FALSE(d->fmPlay->isVisible());
-        EXPECT_EQ(place(1), 0) << "the cards go with the answer";
-        EXPECT_FALSE(dealerShows(2, kCardBackPicture));
+        // The hand stays beside its verdict until the next deal.
+        EXPECT_EQ(place(1), cardPicture(h.card1));
+        EXPECT_TRUE(dealerShows(2, kCardBackPicture));
     };
     d->mnuStart->trigger();  // returns when the window closes
 
@@ -471,11 +490,11 @@ TEST_F(PlayingDrill, KeysCountOnlyWhileTheHandWaitsAndOnlyOnce) {
     FrmPdrill* d = open();
     // Before Start Drill.
     for (Qt::Key k : {Qt::Key_H, Qt::Key_S, Qt::Key_D, Qt::Key_P}) QTest::keyClick(d, k);
-    EXPECT_EQ(d->lblMessage->text(), "");
+    // Before the first hand, the message says how to get one.
+    EXPECT_EQ(d->lblMessage->text(), QString::fromUtf8(kStartDrillHint));
     EXPECT_EQ(d->lblHouse->text(), "0");
 
-    const int stand = handAnswered(d, 'S');
-    dealHands({stand, stand, stand});
+    dealHands({handAnswered(d, 'S'), handAnswered(d, 'S', 2)});
     int hands = 0, duringDeal = 0, duringResult = 0;
     clock.onIdle = [&] {
         if (d->drill().dealing()) {
@@ -560,7 +579,7 @@ TEST_F(PlayingDrill, ExitFromTheProgramEndsTheLoopAtItsWait) {
 
 TEST_F(PlayingDrill, StartDrillAgainDropsTheHandAndDealsANewOneWithoutStacking) {
     FrmPdrill* d = open();
-    dealHands({3, 9, 9});
+    dealHands({3, 9});
     std::vector<int> asked;
     int depth = 0;
     clock.onIdle = [&] {
@@ -591,11 +610,13 @@ TEST_F(PlayingDrill, AMissingShortOrDamagedFileSaysWhereAndStartDrillStaysDisabl
     for (int i = 1; i <= 32; ++i)
         damaged += i == 7 ? "\"Twelve\",\"H\",10,15,60\r\n" : "\"Twelve\",\"H\",10,15,28\r\n";
     const Case cases[] = {
-        {{}, "borderline.dck: is missing"},
+        {{}, "/borderline.dck: is missing"},
         {"\"Title\"\r\n\"Twelve\",\"H\",10,15,28\r\n",
-         "borderline.dck, line 3: the file ends early"},
-        {damaged, "borderline.dck, line 8: \"60\" is not a card code"},
+         "/borderline.dck, line 3: the file ends early"},
+        {damaged, "/borderline.dck, line 8: \"60\" is not a card code"},
     };
+    // The file by its full path, as the messages of the other files name them.
+    const QString folder = QDir::currentPath();
     for (const Case& c : cases) {
         QFile::remove("borderline.dck");
         if (!c.content.isEmpty()) {
@@ -606,7 +627,7 @@ TEST_F(PlayingDrill, AMissingShortOrDamagedFileSaysWhereAndStartDrillStaysDisabl
         msgbox::log().clear();
         FrmPdrill* d = open();
         ASSERT_EQ(msgbox::log().size(), 1);
-        EXPECT_TRUE(msgbox::log().first().startsWith(c.says))
+        EXPECT_TRUE(msgbox::log().first().startsWith(folder + c.says))
             << msgbox::log().first().toStdString();
         EXPECT_FALSE(d->mnuStart->isEnabled());
         d->drill().startDrill();  // nothing to deal

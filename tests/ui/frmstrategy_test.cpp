@@ -458,6 +458,50 @@ TEST_F(Editor, OptimizeStartsFromTheShippedDefaultNotTheDataFoldersCopy) {
     EXPECT_EQ(s->grdPlay->item(0, 0)->text(), "H");
 }
 
+// With doubling on 10 and 11 only, Optimize stands on soft 18 and 19 where
+// the chart doubled, and shows which cells it changed.
+TEST_F(Editor, OptimizeHighlightsTheCellsItChangedAndSaysHowMany) {
+    state.gs.doubleAnyTwo = 0;
+    state.gs.doubleTenEleven = 1;
+    s->optPsys[1]->click();  // the Custom table is showing
+    {
+        Answer yes(QMessageBox::Yes);
+        s->cmdOptimize->click();
+    }
+    EXPECT_TRUE(s->optPsys[0]->isChecked());
+    EXPECT_EQ(s->lblOptimized->text(), "24 cells changed, highlighted in the chart.");
+    EXPECT_TRUE(s->lblOptimized->toolTip().contains("A7 against 2, 3, 4, 5, 6: S (was D)"))
+        << s->lblOptimized->toolTip().toStdString();
+    QTableWidgetItem* a7v2 = s->grdPlay->item(22, 0);
+    QTableWidgetItem* a7v7 = s->grdPlay->item(22, 5);
+    EXPECT_EQ(a7v2->text(), "S");
+    EXPECT_EQ(s->grdPlay->item(23, 4)->text(), "S");  // A8 against 6
+    EXPECT_EQ(s->grdPlay->item(4, 1)->text(), "H");   // 9 against 3
+    EXPECT_NE(a7v2->background().style(), Qt::NoBrush);
+    EXPECT_EQ(a7v7->background().style(), Qt::NoBrush);
+    EXPECT_EQ(a7v2->toolTip(), "Optimize changed this cell; it was D");
+
+    // A cell the player sets again loses its highlight.
+    clickCell(22, 0);
+    s->optDouble->click();
+    EXPECT_EQ(a7v2->text(), "D");
+    EXPECT_EQ(a7v2->background().style(), Qt::NoBrush);
+    EXPECT_NE(s->grdPlay->item(22, 1)->background().style(), Qt::NoBrush);
+}
+
+// Beside the initial running count: where a full shoe of the house's decks
+// ends, following the boxes as they are typed.
+TEST_F(Editor, TheCountingTabShowsWhereAFullShoeEnds) {
+    s->tabStrategy->setCurrentIndex(0);
+    EXPECT_EQ(s->lblShoeEnd->text(), "A full shoe of 6 decks counts to 0");  // Hi-Lo from 0
+    typeInto(s->Text1[9], "0");                                              // ace uncounted
+    EXPECT_EQ(s->lblShoeEnd->text(), "A full shoe of 6 decks counts to +24");
+    typeInto(s->txtIRC, "-24");
+    EXPECT_EQ(s->lblShoeEnd->text(), "A full shoe of 6 decks counts to 0");
+    typeInto(s->txtIRC, "-");
+    EXPECT_EQ(s->lblShoeEnd->text(), "");
+}
+
 TEST_F(Editor, ExitStoresTheBoxesOrStaysOpenOnARefusedValue) {
     s->tabStrategy->setCurrentIndex(2);
     typeInto(s->txtCount[2], "4000000");

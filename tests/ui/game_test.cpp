@@ -14,6 +14,7 @@
 
 #include "common/msgbox.h"
 #include "shell/frmmain.h"
+#include "stats/statformats.h"
 #include "table/tabledisplay.h"
 #include "uitestutil.h"
 
@@ -22,8 +23,8 @@ using namespace korvo::test;
 
 namespace {
 
-QString money(float v) {
-    return QStringLiteral("$") + QString::fromStdString(formatSingle(v));
+QString moneyText(float v) {
+    return QString::fromStdString(money(v));
 }
 
 // `dropped`: hands dealt in a round that Reset ended before they were settled.
@@ -84,6 +85,10 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
             if (!triedBadWager) {
                 // A wager that is not a whole number is refused; the old one stays.
                 triedBadWager = true;
+                // Every multiple reads "nX", an upper-case X and its access key.
+                for (int i = 0; i < 10; ++i)
+                    EXPECT_EQ(bet->Option1[i]->text().remove('&'),
+                              QStringLiteral("%1X").arg(i + 1));
                 QTest::keyClick(bet, Qt::Key_3);  // three units by the key
                 EXPECT_EQ(bet->Text2->text(), QString::number(3 * gs.betUnit[1]));
                 bet->Option1[1]->click();  // two units by the button
@@ -138,7 +143,7 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
     expectStatisticsAddUp(e, 2);
     // Reset hides the labels but keeps the statistics and bankrolls.
     EXPECT_FALSE(table->lblTotal[1]->isVisible());
-    EXPECT_EQ(table->lblTotal[1]->text(), money(e.t.currentBankroll[1]));
+    EXPECT_EQ(table->lblTotal[1]->text(), moneyText(e.t.currentBankroll[1]));
 }
 
 TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,6 +17,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/frmhelp.h"
+#include "common/help.h"
+#include "common/msgbox.h"
 #include "drills/frmdrill.h"
 #include "drills/frmpdrill.h"
 #include "engine/card.h"
@@ -133,6 +138,8 @@ TEST(Shots, SplashIdleTableAndStagedRound) {
     buttons.focusRec = true;
     slideTo(v, 1);
     v.showActionFrame(1, buttons);
+    v.showHandTotal(1, 1, 3, "soft 17");
+    v.showBankroll(1, true, -4000.f);
     save(&w, "human_turn");
 
     BetDialogState bet;
@@ -333,6 +340,39 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
         FrmPlayers d(state, w.engine(), KORVO_RESOURCES, &w);
         d.show();
         save(&d, "frmPlayers");
+        d.optWong[1]->click();
+        save(&d, "frmPlayers_wong");
+        d.reject();
+    }
+    {
+        // Two refused delays in one message, and the simulator's question.
+        GameSettings g = state.gs;
+        const OptionsForm opened = openOptions(g);
+        OptionsForm shown = opened;
+        shown.delayShuffle = "999999";
+        shown.delayPlay = "-1";
+        QMessageBox refused(QMessageBox::Warning, QStringLiteral("Play Options"),
+                            QString::fromStdString(applyOptions(shown, opened, g).message()),
+                            QMessageBox::Ok, &w);
+        refused.show();
+        save(&refused, "msg_refused_delays");
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("Korvo Simulator"),
+                        QString::fromLatin1(kSimulatorTakesTableQuestion),
+                        QMessageBox::Yes | QMessageBox::No, &w);
+        ask.show();
+        save(&ask, "msg_simulator_question");
+    }
+    {
+        // Hand Stats from the menu open on the first seat in play.
+        TableState& t = w.engine().t;
+        t.handsPlayed[1] = 3;
+        t.handStats[kWon][1] = t.handStats[kWonSingle][1] = 2;
+        t.handStats[kLost][1] = t.handStats[kLostSingle][1] = 1;
+        w.findChild<QAction*>("mnuHstats")->trigger();
+        auto* h = w.findChild<FrmHstats*>();
+        ASSERT_NE(h, nullptr);
+        save(h, "stats_hands_opened");
+        h->close();
     }
     {
         FrmStrategy s(state, KORVO_RESOURCES, &w);
@@ -347,6 +387,21 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
         s.grdPlay->setCurrentCell(11, 8);
         s.grdPlay->scrollToItem(s.grdPlay->item(30, 0));
         save(&s, "frmStrategy_playing_scrolled");
+    }
+    {
+        // Optimize under doubling on 10 and 11 only: the changed cells highlighted.
+        state.gs.doubleAnyTwo = 0;
+        state.gs.doubleTenEleven = 1;
+        FrmStrategy s(state, KORVO_RESOURCES, &w);
+        s.show();
+        s.tabStrategy->setCurrentIndex(1);
+        msgbox::presetAnswer(QMessageBox::Yes);
+        s.cmdOptimize->click();
+        msgbox::presetAnswer(QMessageBox::Ok);
+        s.grdPlay->scrollToItem(s.grdPlay->item(24, 0));
+        save(&s, "frmStrategy_optimized");
+        state.gs.doubleAnyTwo = 1;
+        state.gs.doubleTenEleven = 0;
     }
     {
         FrmDeviation d("S>=2", 16, 10, &w);
@@ -434,4 +489,31 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
     sh->optPlayer[2]->click();
     save(sh, "stats_count_simulation");
     sh->close();
+}
+
+TEST(Shots, SimulatorWithThreeSeatsAndTheHelpWindow) {
+    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    DataFolder data;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.show();
+    w.start();
+    state.gs.seatType = {0, kSeatComputer, kSeatComputer, kSeatComputer};
+    FrmSimulate::memory() = {};
+    FrmSimulate* sim = openSimulator(w.engine(), &w, {});
+    sim->cboHands->setEditText("10,000");
+    sim->chkFast->setChecked(true);
+    QSignalSpy done(sim, &FrmSimulate::runFinished);
+    sim->cmdRun->click();
+    ASSERT_TRUE(done.wait(120000));
+    save(sim, "simulator_three_seats");
+    sim->close();
+
+    ASSERT_TRUE(showHelp(QStringLiteral("simulate"), &w));
+    FrmHelp* help = helpWindow();
+    ASSERT_TRUE(help);
+    save(help, "help_simulate");
+    help->cmdContents->click();
+    save(help, "help_contents");
+    help->close();
 }

@@ -311,9 +311,14 @@ TEST_F(TableLayout, EveryAmountShowsWhole) {
         EXPECT_EQ(half->text(), QString::number(amount / 2));
         EXPECT_LE(half->fontMetrics().horizontalAdvance(half->text()), half->width() - 2);
     }
-    for (float money : {66534.5f, -65534.5f, 1000.f}) {
+    const std::pair<float, const char*> bankrolls[] = {{66534.5f, "$66,534.50"},
+                                                       {-65534.5f, "-$65,534.50"},
+                                                       {1000.f, "$1,000"},
+                                                       {-4000.f, "-$4,000"}};
+    for (const auto& [money, text] : bankrolls) {
         view().showBankroll(1, true, money);
         QLabel* l = table()->lblTotal[1];
+        EXPECT_EQ(l->text(), text);
         EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << money;
     }
 }

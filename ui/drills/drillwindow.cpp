@@ -1,5 +1,6 @@
 #include "drills/drillwindow.h"
 
+#include "common/screenfit.h"
 #include "common/twips.h"
 
 namespace korvo {
@@ -13,6 +14,7 @@ void placeDrillWindow(QWidget* window, const QWidget* mainWindow, int leftTwips,
     window->setFixedSize(width - frame.width(), twipsToPixels(heightTwips) - frame.height());
     const QPoint origin = mainWindow ? mainWindow->frameGeometry().topLeft() : QPoint();
     window->move(origin + QPoint(twipsToPixels(leftTwips), twipsToPixels(topTwips)));
+    fitToScreen(window);
 }
 
 }  // namespace korvo

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/help.h"
+#include "common/screenfit.h"
 #include "drills/drillwindow.h"
 #include "presentation/waiting.h"
 
@@ -72,6 +73,7 @@ FrmDrill::FrmDrill(Engine& engine, QWidget* mainWindow)
       drill_(
           engine, [] { return waitClock().now(); }, [this] { refresh(); }) {
     setObjectName(QStringLiteral("frmDrill"));
+    fitToScreenOnShow(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Counting Drill"));
 

@@ -14,6 +14,7 @@
 
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/screenfit.h"
 #include "drills/drillwindow.h"
 
 namespace korvo {
@@ -40,6 +41,7 @@ FrmPdrill::FrmPdrill(Engine& engine, QWidget* mainWindow)
       drill_(
           engine, [this] { refresh(); }, [this] { picBlink->setFocus(); }) {
     setObjectName(QStringLiteral("frmPdrill"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Playing Drill"));
     setWindowModality(Qt::ApplicationModal);
     setAutoFillBackground(true);

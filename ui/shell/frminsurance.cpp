@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/screenfit.h"
 #include "common/twips.h"
 
 namespace korvo {
@@ -13,6 +14,7 @@ namespace korvo {
 FrmInsurance::FrmInsurance(int seat, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmInsurance"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Player %1").arg(seat));
     setModal(true);
     lblInsurance = new QLabel(QStringLiteral("Insurance?"), this);

@@ -14,6 +14,8 @@
 
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/preferences.h"
+#include "common/screenfit.h"
 #include "common/twips.h"
 #include "drills/frmdrill.h"
 #include "drills/frmpdrill.h"
@@ -55,6 +57,8 @@ FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
     connect(table_->cmdWong, &QPushButton::clicked, this, [this] { engine_.wongIn(); });
 
     setupMenus();
+    table_->showStartHint(true);
+    fitToScreenOnShow(this);
     // Every pause and wait ends at once when the program is ending; the game
     // gives each of its waits its own end as well.
     setWaitAbort([this] { return quitting_; });
@@ -85,6 +89,7 @@ void FrmMain::setupMenus() {
     QMenu* game = bar->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
     addCommand(game, "mnuStart", QStringLiteral("&Start Game"), [this] {
+        table_->showStartHint(false);
         engine_.startGame();
         openPendingDrill();
     });
@@ -94,7 +99,10 @@ void FrmMain::setupMenus() {
     addCommand(game, "mnuPdrill", QStringLiteral("Pla&ying Drill"), [this] { openPlayingDrill(); });
     addCommand(game, "mnuDrill", QStringLiteral("&Counting Drill"),
                [this] { openCountingDrill(); });
-    addCommand(game, "mnuReset", QStringLiteral("R&eset"), [this] { engine_.resetGame(); });
+    addCommand(game, "mnuReset", QStringLiteral("R&eset"), [this] {
+        engine_.resetGame();
+        table_->showStartHint(true);
+    });
 
     addCommand(bar, "mnuStrategy", QStringLiteral("S&trategy"), [this] { openStrategy(); });
 
@@ -112,7 +120,7 @@ void FrmMain::setupMenus() {
                [this, toBack] { openChartsWindow(engine_, this, toBack); });
 
     addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate"),
-               [this, toBack] { openSimulator(engine_, this, toBack); });
+               [this, toBack] { openSimulatorWindow(toBack); });
     addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)"),
                [this] { showHelp(QStringLiteral("toc"), this); });
 }
@@ -165,7 +173,7 @@ void FrmMain::openPlayers() {
 }
 
 void FrmMain::openRules() {
-    FrmRules dialog(state_.gs, this);
+    FrmRules dialog(state_.gs, this, &state_.sm);
     dialog.exec();
     updateMainCaption();
     sendMainToBack();
@@ -174,7 +182,19 @@ void FrmMain::openRules() {
 void FrmMain::openOptions() {
     FrmOptions dialog(engine_, this);
     dialog.exec();
+    table_->setHandTotalsShown(preferences::showHandTotals());
     sendMainToBack();
+}
+
+void FrmMain::openSimulatorWindow(const std::function<void()>& sendToBack) {
+    // An open simulator already holds the table: it only comes to the front.
+    const auto* open = findChild<FrmSimulate*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!(open && open->isVisible()) && simulatorWouldEndAGame(engine_) &&
+        msgbox::show(this, QMessageBox::Question, QStringLiteral("Korvo Simulator"),
+                     QString::fromLatin1(kSimulatorTakesTableQuestion),
+                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    openSimulator(engine_, this, sendToBack);
 }
 
 void FrmMain::openStrategy() {
@@ -299,6 +319,7 @@ void FrmMain::openCountingDrill() {
         return;
     }
     closeDrills();
+    table_->showStartHint(false);
     if (drill_) drill_->deleteLater();
     engine_.t.tableMode = kModeCountingDrill;
     engine_.resetTable();
@@ -315,6 +336,7 @@ void FrmMain::openPlayingDrill() {
         return;
     }
     closeDrills();
+    table_->showStartHint(false);
     if (pdrill_) pdrill_->deleteLater();
     pdrill_ = new FrmPdrill(engine_, this);
     pdrill_->begin();  // takes the table itself

@@ -12,6 +12,8 @@
 
 #include "common/dialogkit.h"
 #include "common/help.h"
+#include "common/preferences.h"
+#include "common/screenfit.h"
 #include "engine/engine.h"
 
 namespace korvo {
@@ -27,8 +29,12 @@ W* named(W* w, const char* name) {
 }  // namespace
 
 FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), engine_(engine) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      engine_(engine),
+      before_(engine.gs),
+      countShownBefore_(engine.table().countShown) {
     setObjectName(QStringLiteral("frmOptions"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Play Options"));
     setModal(true);
 
@@ -43,9 +49,13 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     chkBtutor = box("chkBtutor", "Enable Betting Tutor");
     chkPtutor = box("chkPtutor", "Enable Playing Tutor");
     chkHandsDown = box("chkHandsDown", "Hands Down Game");
+    // Our own preference, kept apart from bj.rul.
+    chkTotal = box("chkTotal", "Show Hand Totals");
+    chkTotal->setToolTip(QStringLiteral("The total of the hand you are playing beside its cards"));
+    chkTotal->setChecked(preferences::showHandTotals());
     auto* checks = new QVBoxLayout;
-    for (auto* c :
-         {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor, chkHandsDown})
+    for (auto* c : {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor,
+                    chkHandsDown, chkTotal})
         checks->addWidget(c);
     checks->addStretch();
 
@@ -55,6 +65,7 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
         auto* edit = named(new QLineEdit(delays), name);
         edit->setMaxLength(12);
         edit->setFixedWidth(64);
+        edit->setToolTip(QStringLiteral("0 to 100 tenths of a second"));
         dg->addWidget(new QLabel(QString::fromLatin1(caption), delays), row, 0);
         dg->addWidget(edit, row, 1);
         return edit;
@@ -66,6 +77,8 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
 
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdOK->setDefault(true);
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdCancel->setAutoDefault(false);
     cmdHelp = named(new QPushButton(QStringLiteral("?"), this), "cmdHelp");
     cmdHelp->setAutoDefault(false);
     cmdHelp->setFixedWidth(28);
@@ -75,6 +88,7 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdHelp);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
@@ -100,9 +114,10 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     // The count labels follow the box at once, before "OK".
     connect(chkCount, &QCheckBox::clicked, this, [this](bool on) { engine_.setCountDisplay(on); });
     connect(cmdOK, &QPushButton::clicked, this, &FrmOptions::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmOptions::reject);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { showHelp(QStringLiteral("options"), this); });
-    installDialogKeys(this, QStringLiteral("options"));
+    installDialogKeys(this, QStringLiteral("options"), true);
 }
 
 OptionsForm FrmOptions::shown() const {
@@ -124,10 +139,20 @@ OptionsForm FrmOptions::shown() const {
 
 void FrmOptions::ok() {
     if (const auto refused = applyOptions(shown(), opened_, engine_.gs)) {
-        showRefused(this, *refused, windowTitle());
+        showRefused(this, refused, windowTitle());
         return;
     }
+    preferences::setShowHandTotals(chkTotal->isChecked());
     accept();
+}
+
+void FrmOptions::reject() {
+    cancelOptions(before_, engine_.gs);
+    // The count labels, which followed the box at once, go back too.
+    if (engine_.gs.displayCount != before_.displayCount ||
+        engine_.table().countShown != countShownBefore_)
+        engine_.restoreCountDisplay(before_.displayCount, countShownBefore_);
+    QDialog::reject();
 }
 
 void FrmOptions::closeEvent(QCloseEvent* e) {

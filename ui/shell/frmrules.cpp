@@ -15,6 +15,9 @@
 
 #include "common/dialogkit.h"
 #include "common/help.h"
+#include "common/msgbox.h"
+#include "common/screenfit.h"
+#include "strategy/countfit.h"
 
 namespace korvo {
 
@@ -43,9 +46,13 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-FrmRules::FrmRules(GameSettings& gs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), gs_(gs) {
+FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      gs_(gs),
+      before_(gs),
+      sm_(sm) {
     setObjectName(QStringLiteral("frmRules"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("House Rules"));
     setModal(true);
 
@@ -100,12 +107,15 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent)
 
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdOK->setDefault(true);
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdCancel->setAutoDefault(false);
     cmdHelp = named(new QPushButton(QStringLiteral("?"), this), "cmdHelp");
     cmdHelp->setAutoDefault(false);
     cmdHelp->setFixedWidth(28);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdHelp);
 
     auto* left = new QVBoxLayout;
@@ -133,9 +143,10 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent)
     connect(optCasino, &QRadioButton::clicked, this, [this] { shuffleChosen(true); });
     connect(optRandom, &QRadioButton::clicked, this, [this] { shuffleChosen(false); });
     connect(cmdOK, &QPushButton::clicked, this, &FrmRules::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmRules::reject);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { showHelp(QStringLiteral("rules"), this); });
-    installDialogKeys(this, QStringLiteral("rules"));
+    installDialogKeys(this, QStringLiteral("rules"), true);
 }
 
 void FrmRules::showForm(const RulesForm& f) {
@@ -183,15 +194,32 @@ void FrmRules::shuffleChosen(bool casino) {
 }
 
 void FrmRules::ok() {
+    const int oldDecks = gs_.decks;
     if (const auto refused = applyRules(shown(), opened_, gs_)) {
-        showRefused(this, *refused, windowTitle());
+        showRefused(this, refused, windowTitle());
         return;
     }
+    offerCountFit(oldDecks);
     accept();
 }
 
+void FrmRules::offerCountFit(int oldDecks) {
+    if (!sm_ || gs_.decks == oldDecks) return;
+    const CountFit fit = countFitForDecks(*sm_, oldDecks, gs_.decks);
+    const std::string question = fit.question(*sm_, oldDecks, gs_.decks);
+    if (question.empty()) return;
+    if (msgbox::show(this, QMessageBox::Question, windowTitle(), QString::fromStdString(question),
+                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        applyCountFit(*sm_, fit);
+}
+
+void FrmRules::reject() {
+    cancelRules(before_, gs_);
+    QDialog::reject();
+}
+
 void FrmRules::closeEvent(QCloseEvent* e) {
-    e->ignore();  // no close box: "OK" is the way out
+    e->ignore();  // no close box: "OK" and "Cancel" are the ways out
 }
 
 }  // namespace korvo

@@ -1,10 +1,12 @@
 // The house rules dialog: decks, penetration, the shuffle, doubling,
-// splitting and the other rules. Left only with "OK".
+// splitting and the other rules. "OK" stores them; "Cancel" or Escape
+// leaves every rule as it was.
 #pragma once
 
 #include <QDialog>
 
 #include "settings/settingsforms.h"
+#include "strategy/strategymodel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +19,9 @@ namespace korvo {
 class FrmRules : public QDialog {
     Q_OBJECT
 public:
-    FrmRules(GameSettings& gs, QWidget* parent);
+    // With `sm`, "OK" offers to move the start of each unbalanced count when
+    // the decks change.
+    FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm = nullptr);
 
     QComboBox* cboDecks = nullptr;
     QComboBox* cboPen = nullptr;
@@ -36,7 +40,11 @@ public:
     QCheckBox* chkInsurance = nullptr;
     QCheckBox* chkSurrender = nullptr;
     QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
     QPushButton* cmdHelp = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -46,9 +54,12 @@ private:
     void showForm(const RulesForm& f);
     void shuffleChosen(bool casino);
     void ok();
+    void offerCountFit(int oldDecks);
 
     GameSettings& gs_;
+    const GameSettings before_;  // the settings as the dialog found them
     RulesForm opened_;
+    StrategyModel* sm_ = nullptr;
 };
 
 }  // namespace korvo

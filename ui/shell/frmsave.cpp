@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/msgbox.h"
+#include "common/screenfit.h"
 #include "common/twips.h"
 #include "engine/sounds.h"
 #include "engine/tablestate.h"
@@ -18,6 +19,7 @@ FrmSave::FrmSave(AppState& state, const TableState& table, QWidget* parent)
       state_(state),
       table_(table) {
     setObjectName(QStringLiteral("frmSave"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Save Options"));
     setModal(true);
     chkSettings = new QCheckBox(QStringLiteral("Save Settings?"), this);

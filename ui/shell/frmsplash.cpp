@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/screenfit.h"
 #include "engine/sounds.h"
 #include "presentation/pictures.h"
 #include "presentation/sounds.h"
@@ -14,6 +15,7 @@ namespace korvo {
 FrmSplash::FrmSplash(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
+    fitToScreenOnShow(this);
     setFixedSize(276, 276);
     cmdStart = new QPushButton(QStringLiteral("Start Game"), this);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));

@@ -7,29 +7,34 @@
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 
+#include "common/filedialogs.h"
 #include "common/help.h"
 #include "common/msgbox.h"
 #include "common/programfolders.h"
+#include "common/screenfit.h"
 #include "formats/itemform.h"
 #include "presentation/waiting.h"
 #include "simulator/simexport.h"
 #include "simulator/simprogress.h"
+#include "simulator/simrunner.h"
 #include "stats/frmcharts.h"
 #include "stats/frmcstats.h"
 #include "stats/frmhstats.h"
@@ -51,23 +56,14 @@ QRect twips(int left, int top, int width, int height) {
 // the test stand-ins, and the run under way.
 struct Shared {
     SimulatorMemory memory;
-    FrmSimulate::SimStartFn runner;
-    QString libraryPath;
-    FrmSimulate::FileChooser chooser;
     QString exportDate;
+    QString exportFolder;  // where the last export went; the documents folder first
     QPointer<FrmSimulate> open;
     QPointer<FrmSimulate> runningIn;
-    // The library, loaded once and kept loaded.
-    QLibrary* library = nullptr;
-    FrmSimulate::SimStartFn loaded;
 };
 Shared& shared() {
     static Shared s;
     return s;
-}
-
-QString defaultLibraryPath() {
-    return QDir(shippedFolder()).filePath(QStringLiteral("libKORVOSIM.so"));
 }
 
 // While a run is under way the main window takes no input, as if the
@@ -159,14 +155,11 @@ std::string currencyNoDecimals(double v) {
 SimulatorMemory& FrmSimulate::memory() {
     return shared().memory;
 }
-void FrmSimulate::setRunner(SimStartFn runner) {
-    shared().runner = std::move(runner);
+void FrmSimulate::setRunner(SimStartFn runner, SimStopFn stop) {
+    SimRunner::shared().setStandIn(std::move(runner), std::move(stop));
 }
 void FrmSimulate::setLibraryPath(const QString& path) {
-    shared().libraryPath = path;
-}
-void FrmSimulate::setFileChooser(FileChooser chooser) {
-    shared().chooser = std::move(chooser);
+    SimRunner::shared().setLibraryPath(path);
 }
 void FrmSimulate::setExportDate(const QString& text) {
     shared().exportDate = text;
@@ -184,6 +177,10 @@ void FrmSimulate::waitForRun() {
     }
 }
 
+void FrmSimulate::stopRunForExit() {
+    if (runInProgress()) shared().runningIn->runner_.stopAndWait();
+}
+
 FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
     if (FrmSimulate* w = shared().open) {
         w->raise();
@@ -194,16 +191,22 @@ FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()>
     w->setAttribute(Qt::WA_DeleteOnClose);
     shared().open = w;
     w->show();
+    // A library that cannot run is named once, when the window opens.
+    const QString problem = w->runner().check();
+    if (!problem.isEmpty()) msgbox::show(w, QMessageBox::Warning, w->windowTitle(), problem);
     return w;
 }
 
 // ---- The window -------------------------------------------------------------
 
-FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack)
+FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack,
+                         SimRunner* runner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       engine_(engine),
-      sendMainToBack_(std::move(sendMainToBack)) {
+      sendMainToBack_(std::move(sendMainToBack)),
+      runner_(runner ? *runner : SimRunner::shared()) {
     setObjectName(QStringLiteral("frmSimulate"));
+    fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Korvo Simulator"));
     setModal(false);
 
@@ -258,6 +261,9 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
             grdSim->setItem(r, c, item);
         }
 
+    // Row 3's last two cells hold a stopped run's "Stopped after ..." text.
+    grdSim->setSpan(3, 4, 1, 2);
+
     Label2 = new QLabel(QStringLiteral("Percent Complete"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(bold9);
@@ -307,6 +313,19 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
                         twips(1335, 5130, 1095, 495));
     cmdExit = button("cmdExit", QStringLiteral("Exit"), twips(2415, 5130, 1095, 495));
     cmdRun = button("cmdRun", QStringLiteral("Run It"), twips(3675, 5130, 1125, 495));
+    // Stop sits beside "Run It": the two share its place and the room up to
+    // the statistics buttons.
+    {
+        const QRect place = cmdRun->geometry();
+        const int end = twips(5250, 0, 0, 0).x() - 4;
+        const int runWidth = (end - place.left()) * 11 / 20;
+        cmdRun->setGeometry(place.left(), place.top(), runWidth, place.height());
+        cmdStop = button("cmdStop", QStringLiteral("Stop"),
+                         QRect(place.left() + runWidth + 3, place.top(),
+                               end - place.left() - runWidth - 3, place.height()));
+    }
+    cmdStop->setEnabled(false);
+    cmdStop->setToolTip(QStringLiteral("Stops the run and shows the hands played so far (Esc)"));
     QPalette runPal = cmdRun->palette();
     runPal.setColor(QPalette::Button, kGreen);
     cmdRun->setPalette(runPal);
@@ -324,28 +343,38 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     big.setPointSizeF(20.25);
     cmdHelp->setFont(big);
 
-    // Beside the grid: how precise each seat's results are.
+    // Beside the grid, down to the charts button: how precise each seat's
+    // results are. Three seats may need more room than that: it scrolls.
     const QRect g = grdSim->geometry();
-    lblPrecision = new QLabel(this);
+    constexpr int kPanelWidth = 250;
+    cmdCharts = button("cmdCharts", QStringLiteral("View Charts"),
+                       QRect(g.right() + 12, cmdCstats->y(), 90, cmdCstats->height()));
+    scrPrecision = new QScrollArea(this);
+    scrPrecision->setObjectName(QStringLiteral("scrPrecision"));
+    scrPrecision->setGeometry(g.right() + 12, g.top(), kPanelWidth, cmdCharts->y() - 6 - g.top());
+    scrPrecision->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    scrPrecision->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrPrecision->setWidgetResizable(true);
+    lblPrecision = new QLabel;
     lblPrecision->setObjectName(QStringLiteral("lblPrecision"));
-    lblPrecision->setGeometry(g.right() + 12, g.top(), 250, g.height());
     lblPrecision->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPrecision->setWordWrap(true);
     lblPrecision->setTextFormat(Qt::RichText);
-    lblPrecision->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     lblPrecision->setMargin(6);
     lblPrecision->setAutoFillBackground(true);
     QPalette panel = lblPrecision->palette();
     panel.setColor(QPalette::Window, Qt::white);
     lblPrecision->setPalette(panel);
-    cmdCharts = button("cmdCharts", QStringLiteral("View Charts"),
-                       QRect(lblPrecision->x(), cmdCstats->y(), 90, cmdCstats->height()));
+    scrPrecision->setWidget(lblPrecision);
+    scrPrecision->viewport()->setAutoFillBackground(true);
+    scrPrecision->viewport()->setPalette(panel);
 
     // The design's 7155 x 5700 twips, wider by the panel and tall enough
     // for the bottom row of buttons.
-    setFixedSize(lblPrecision->geometry().right() + 12, 5700 / kTwips);
+    setFixedSize(scrPrecision->geometry().right() + 12, 5700 / kTwips);
 
     connect(cmdRun, &QPushButton::clicked, this, &FrmSimulate::run);
+    connect(cmdStop, &QPushButton::clicked, this, &FrmSimulate::stopRun);
     connect(cmdExit, &QPushButton::clicked, this, &FrmSimulate::close);
     connect(cmdOutput, &QPushButton::clicked, this, [this] { exportGrid(true); });
     connect(cmdDilimit, &QPushButton::clicked, this, [this] { exportGrid(false); });
@@ -354,9 +383,14 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     connect(cmdCharts, &QPushButton::clicked, this, &FrmSimulate::openCharts);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { showHelp(QStringLiteral("simulate"), this); });
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setInterval(15);
-    connect(progressTimer_, &QTimer::timeout, this, &FrmSimulate::tick);
+    connect(&runner_, &SimRunner::progressed, this, [this](int32_t done) {
+        if (!running_) return;
+        const int w = progressWidth(done, runHands_, kBarPixels);
+        if (w != barWidth_) setBarWidth(w);
+    });
+    connect(&runner_, &SimRunner::finished, this, [this] {
+        if (running_) runEnded();
+    });
 
     // Opening: take the table, then show the last run's choices.
     takeTableForSimulator(engine_);
@@ -375,11 +409,8 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
 }
 
 FrmSimulate::~FrmSimulate() {
-    if (thread_) {
-        // Only reached when the program ends without waiting for the run.
-        thread_->wait();
-        delete thread_;
-    }
+    // Only reached when the program ends without waiting for the run.
+    if (running_) runner_.stopAndWait();
 }
 
 void FrmSimulate::showGrid() {
@@ -393,12 +424,32 @@ void FrmSimulate::showGrid() {
             item->setFont(f);
             item->setForeground(colourOf(cell.colour, grdSim->palette()));
         }
+    // A stopped run's text spans row 3's last two cells: a smaller face
+    // where the grid's does not fit it, never a clipped text.
+    if (QTableWidgetItem* item = grdSim->item(3, 4); !item->text().isEmpty()) {
+        const int room = grdSim->columnWidth(4) + grdSim->columnWidth(5) - 8;
+        QFont f = item->font();
+        while (QFontMetrics(f).horizontalAdvance(item->text()) > room && f.pointSizeF() > 5.0)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        item->setFont(f);
+    }
     grdSim->viewport()->update();
+}
+
+std::optional<RunPrecision> FrmSimulate::precision() const {
+    const SimulatorMemory& mem = memory();
+    if (!showResults_ || !mem.lastDetail) return std::nullopt;
+    return runPrecision(*mem.lastDetail, runSettings_.betUnit);
 }
 
 void FrmSimulate::showPrecision() {
     QString html = QStringLiteral("<b>Error of the results</b><br>");
+    if (stoppedAfter_ && showResults_)
+        html += QStringLiteral("<span style='color:#c00000'><b>%1</b></span><br>")
+                    .arg(QString::fromStdString(stoppedText(*stoppedAfter_)));
     const SimulatorMemory& mem = memory();
+    const std::optional<RunPrecision> figures = precision();
+    bool noN0 = false;
     if (!showResults_) {
         html += QStringLiteral(
             "<br>After a run: each seat's strategy value with its 95% interval, the standard "
@@ -406,21 +457,20 @@ void FrmSimulate::showPrecision() {
             "to equal one standard deviation.");
     } else if (!mem.lastDetail) {
         html += QStringLiteral("<br>This run gave no error figures.");
-    } else {
-        const SimDetail& d = *mem.lastDetail;
-        html += QStringLiteral("<small>%1 rounds in %2 batches of %3</small>")
-                    .arg(QString::fromStdString(groupedNumber(static_cast<double>(d.rounds))))
-                    .arg(d.batches)
-                    .arg(QString::fromStdString(groupedNumber(static_cast<double>(d.batchRounds))));
-        for (const SimSeatDetail& s : d.seats) {
+    } else if (figures) {
+        html += QStringLiteral("<small>%1</small>")
+                    .arg(QString::fromStdString(runPrecisionHeading(*figures)));
+        for (const RunPrecision::Seat& s : figures->seats) {
             html += QStringLiteral("<p style='margin-top:6px'><b>Seat %1</b>").arg(s.seat);
-            for (const std::string& line :
-                 seatPrecisionLines(seatPrecision(s, runSettings_.betUnit[s.seat])))
+            for (const std::string& line : seatPrecisionLines(s.figures))
                 html += QStringLiteral("<br>") + QString::fromStdString(line).toHtmlEscaped();
             html += QStringLiteral("</p>");
+            noN0 = noN0 || !s.figures.n0;
         }
     }
     lblPrecision->setText(html);
+    // A dash for N0 says why when the pointer rests on the panel.
+    lblPrecision->setToolTip(noN0 ? QString::fromUtf8(kNoN0Reason) : QString());
 }
 
 void FrmSimulate::setBarWidth(int pixels) {
@@ -429,45 +479,13 @@ void FrmSimulate::setBarWidth(int pixels) {
     Shape1->setVisible(pixels > 0);
 }
 
-void FrmSimulate::tick() {
-    const int w = progressWidth(simProgressDone(), runHands_, kBarPixels);
-    if (w != barWidth_) setBarWidth(w);
-}
-
-std::optional<FrmSimulate::SimStartFn> FrmSimulate::resolveRunner(QString& problem) {
-    Shared& s = shared();
-    if (s.runner) return s.runner;
-    const QString path = s.libraryPath.isEmpty() ? defaultLibraryPath() : s.libraryPath;
-    if (s.library && s.library->fileName() == path && s.loaded) return s.loaded;
-    auto lib = std::make_unique<QLibrary>(path);
-    if (!lib->load()) {
-        problem = QStringLiteral(
-                      "The simulation library cannot be loaded:\n%1\n\n%2\n\nNo simulation was "
-                      "run.")
-                      .arg(QDir::toNativeSeparators(path), lib->errorString());
-        return std::nullopt;
-    }
-    using Start = void (*)(int32_t(*)(int32_t), int32_t, int32_t);
-    auto start = reinterpret_cast<Start>(lib->resolve("SIMSTART"));
-    if (!start) {
-        problem =
-            QStringLiteral("The simulation library %1 has no SIMSTART. No simulation was run.")
-                .arg(QDir::toNativeSeparators(path));
-        return std::nullopt;
-    }
-    // Kept loaded for the rest of the program's run.
-    s.library = lib.release();
-    s.loaded = [start](int32_t (*progress)(int32_t), int32_t hands, int32_t fast) {
-        start(progress, hands, fast);
-    };
-    return s.loaded;
-}
-
 void FrmSimulate::setRunning(bool on) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{chkFast, cboHands, cmdOutput, cmdDilimit, cmdExit, cmdRun,
                                          cmdHstats, cmdCstats, cmdHelp, cmdCharts})
         w->setEnabled(!on);
+    cmdStop->setEnabled(on);
+    if (on) cmdStop->setFocus();
     if (on) {
         setCursor(Qt::WaitCursor);
         QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
@@ -487,16 +505,20 @@ void FrmSimulate::run() {
         msgbox::show(this, QMessageBox::Warning, windowTitle(), QString::fromStdString(*refusal));
         return;
     }
-    QString problem;
-    const auto runner = resolveRunner(problem);
-    if (!runner) {
+    const QString problem = runner_.check();
+    if (!problem.isEmpty()) {
         msgbox::show(this, QMessageBox::Critical, windowTitle(), problem);
         return;
     }
     const RunPlan p = std::get<RunPlan>(plan);
 
     // Take the table again: a game started meanwhile ends here instead of
-    // being overwritten without a word.
+    // being overwritten without a word, once the player agrees.
+    if (simulatorWouldEndAGame(engine_) &&
+        msgbox::show(this, QMessageBox::Question, windowTitle(),
+                     QString::fromLatin1(kSimulatorTakesTableQuestion),
+                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     takeTableForSimulator(engine_);
     SimulatorMemory& mem = memory();
     mem.lastResults.reset();
@@ -513,42 +535,36 @@ void FrmSimulate::run() {
     mem.simFast = p.fast ? 1 : 0;
     mem.simHands = p.hands;
     runHands_ = p.hands;
-    runFast_ = p.fast;
     showRunHands(grid_, p.hands);
     showGrid();
     grdSim->repaint();
 
+    stoppedAfter_.reset();
+    setBarWidth(0);                               // a new run starts empty, with Faster Sim too
+    if (!runner_.start(p.hands, p.fast)) return;  // checked above
+    running_ = true;
     setRunning(true);
-    resetSimProgress();
-    if (!p.fast) {
-        setBarWidth(0);
-        progressTimer_->start();
-    }
-    startedAt_ = waitClock().now();
-    const SimStartFn call = *runner;
-    thread_ = QThread::create([call, p] {
-        try {
-            call(simProgress, p.hands, p.fast ? 1 : 0);
-        } catch (...) {
-            // A stand-in that throws ran no simulation; the results file says so.
-        }
-    });
-    connect(thread_, &QThread::finished, this, &FrmSimulate::runEnded, Qt::QueuedConnection);
     shared().runningIn = this;
-    thread_->start();
+}
+
+void FrmSimulate::stopRun() {
+    if (running_) runner_.stop();
 }
 
 void FrmSimulate::runEnded() {
-    const qint64 elapsed = waitClock().now() - startedAt_;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    progressTimer_->stop();
-    if (!runFast_) setBarWidth(kBarPixels);  // the run is over: the bar is full
-    showRunTime(grid_, static_cast<double>(elapsed) / 1000.0);
+    running_ = false;
+    showRunTime(grid_, static_cast<double>(runner_.elapsedMs()) / 1000.0);
 
-    RunOutcome out = collectRunResults(runSettings_, engine_.t);
+    // Fewer hands than asked for mark a stopped run; only a run this window
+    // stopped is read as one.
+    RunOutcome out =
+        collectRunResults(runSettings_, engine_.t, runner_.stopRequested() ? runHands_ : 0);
     SimulatorMemory& mem = memory();
+    // The bar full after a whole run; where the run stopped after a stop.
+    setBarWidth(out.stoppedAfter ? progressWidth(*out.stoppedAfter, runHands_, kBarPixels)
+                                 : kBarPixels);
+    stoppedAfter_ = out.stoppedAfter;
+    if (out.stoppedAfter) showRunStopped(grid_, *out.stoppedAfter, !out.problem);
     if (!out.problem) {
         for (const SimSeatResults& s : out.results.seats)
             showSeatResult(grid_, s.seat, s.currentBankroll, s.netWon, s.totalWagered);
@@ -560,43 +576,58 @@ void FrmSimulate::runEnded() {
     showPrecision();
     setRunning(false);
     if (out.problem)
-        msgbox::show(this, QMessageBox::Warning, windowTitle(),
-                     QString::fromStdString(*out.problem));
+        msgbox::show(this, out.stoppedAfter ? QMessageBox::Information : QMessageBox::Warning,
+                     windowTitle(), QString::fromStdString(*out.problem));
     Q_EMIT runFinished();
 }
 
 void FrmSimulate::exportGrid(bool printed) {
     Shared& s = shared();
-    QString path;
-    if (s.chooser) {
-        path = s.chooser(this);
-    } else {
-        QFileDialog dialog(this, QStringLiteral("Enter Output File Name"), QDir::currentPath(),
-                           QStringLiteral("(*.txt)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
+    if (s.exportFolder.isEmpty() || !QDir(s.exportFolder).exists()) {
+        s.exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (s.exportFolder.isEmpty() || !QDir(s.exportFolder).exists())
+            s.exportFolder = QDir::homePath();
     }
+    filedialogs::Request request;
+    request.save = true;
+    request.title = QStringLiteral("Enter Output File Name");
+    request.filter = printed ? QStringLiteral("Text report (*.txt)")
+                             : QStringLiteral("Tab-separated values (*.tsv)");
+    request.defaultSuffix = printed ? QStringLiteral("txt") : QStringLiteral("tsv");
+    request.folder = QDir(s.exportFolder)
+                         .filePath(printed ? QStringLiteral("Simulation report.txt")
+                                           : QStringLiteral("Simulation results.tsv"));
+    const QString path = filedialogs::choose(this, request);
     if (path.isEmpty()) return;  // cancelled: nothing is written
     const QString date = s.exportDate.isEmpty() ? QLocale::system().toString(QDate::currentDate(),
                                                                              QLocale::ShortFormat)
                                                 : s.exportDate;
-    const std::string text = printed ? printedExportText(grid_, date.toStdString())
-                                     : spreadsheetExportText(grid_, date.toStdString());
-    if (const auto e = writeFileAtomically(QDir::toNativeSeparators(path).toStdString(), text))
+    const std::string text = printed
+                                 ? printedExportText(grid_, precision(), date.toStdString())
+                                 : spreadsheetExportText(grid_, precision(), date.toStdString());
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (const auto e = writeFileAtomically(QFile::encodeName(path).toStdString(), text)) {
         msgbox::show(this, QMessageBox::Warning, windowTitle(),
-                     QStringLiteral("The export was not written: %1")
-                         .arg(QString::fromStdString(e->message())));
+                     QStringLiteral("The export was not written to %1: %2")
+                         .arg(shown, QString::fromStdString(e->message())));
+        return;
+    }
+    s.exportFolder = QFileInfo(path).absolutePath();
+    msgbox::show(this, QMessageBox::Information, windowTitle(),
+                 (printed ? QStringLiteral("The report was saved as %1")
+                          : QStringLiteral("The spreadsheet file was saved as %1"))
+                     .arg(shown));
 }
 
 void FrmSimulate::openHandStats() {
     auto* w = new FrmHstats(engine_.t, this, sendMainToBack_);
+    w->choosePlayer(firstSeatInPlay(engine_.gs));
     w->show();
 }
 
 void FrmSimulate::openCountStats() {
     auto* w = new FrmCstats(engine_.t, engine_.gs, this, sendMainToBack_);
+    w->choosePlayer(firstSeatInPlay(engine_.gs));
     w->show();
 }
 
@@ -619,7 +650,10 @@ void FrmSimulate::keyPressEvent(QKeyEvent* e) {
         if (!running()) showHelp(QStringLiteral("simulate"), this);
         return;
     }
-    if (e->key() == Qt::Key_Escape) return;  // no close box: "Exit" closes
+    if (e->key() == Qt::Key_Escape) {
+        stopRun();  // Escape stops a run; no close box: "Exit" closes
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/engine.h"
+#include "simulator/simdetail.h"
 #include "simulator/simgrid.h"
 #include "simulator/simsession.h"
 
@@ -19,18 +20,20 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
-class QThread;
-class QTimer;
-
 namespace korvo {
+
+class SimRunner;
 
 class FrmSimulate : public QDialog {
     Q_OBJECT
 public:
     // Opening takes the table: it is cleared and every seat's statistics
     // are zero.
-    FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack = {});
+    // `runner` runs the library (none: the program's shared runner).
+    FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack = {},
+                SimRunner* runner = nullptr);
     ~FrmSimulate() override;
 
     // The controls, named as in the window's design.
@@ -45,28 +48,29 @@ public:
     QPushButton* cmdDilimit = nullptr;
     QPushButton* cmdExit = nullptr;
     QPushButton* cmdRun = nullptr;
+    QPushButton* cmdStop = nullptr;  // beside "Run It"; only during a run (Escape too)
     QPushButton* cmdHstats = nullptr;
     QPushButton* cmdCstats = nullptr;
     QPushButton* cmdHelp = nullptr;
-    // Beside the grid: the error of each seat's results, and the charts.
+    // Beside the grid: the error of each seat's results (scrolled when it
+    // is longer than the panel), and the charts.
+    QScrollArea* scrPrecision = nullptr;
     QLabel* lblPrecision = nullptr;
     QPushButton* cmdCharts = nullptr;
 
     const SimGrid& grid() const { return grid_; }
-    bool running() const { return thread_ != nullptr; }
+    bool running() const { return running_; }
+    SimRunner& runner() { return runner_; }
 
     // ---- Shared by every opening, for as long as the program runs --------
     static SimulatorMemory& memory();
     // How SIMSTART is called. Empty (the program): the library
-    // libKORVOSIM.so beside the executable, loaded once by that path. Tests
+    // libKORVOSIM.so in libraryFolder(), loaded once by that path. Tests
     // put a stand-in here, or another library path.
     using SimStartFn = std::function<void(int32_t (*)(int32_t), int32_t, int32_t)>;
-    static void setRunner(SimStartFn runner);
-    static void setLibraryPath(const QString& path);  // empty: beside the executable
-    // The save dialog of the exports; gives the chosen path or "" when
-    // cancelled. Tests put their answer here; empty brings the dialog back.
-    using FileChooser = std::function<QString(QWidget*)>;
-    static void setFileChooser(FileChooser chooser);
+    using SimStopFn = std::function<void(int32_t)>;
+    static void setRunner(SimStartFn runner, SimStopFn stop = {});
+    static void setLibraryPath(const QString& path);  // empty: libraryFolder()
     // The date line of the exports; empty: today in the system's short form.
     static void setExportDate(const QString& text);
 
@@ -74,6 +78,9 @@ public:
     // keep handling events (the program's exit waits for a run this way).
     static bool runInProgress();
     static void waitForRun();
+    // The program's exit: a run under way is stopped, and its end waited
+    // for (a fraction of a second) instead of the whole run.
+    static void stopRunForExit();
 
 Q_SIGNALS:
     // A run ended, with results or with a message.
@@ -85,28 +92,27 @@ protected:
 
 private:
     void run();
+    void stopRun();
     void runEnded();
-    void tick();
     void setBarWidth(int pixels);
     void showGrid();
     void showPrecision();
+    std::optional<RunPrecision> precision() const;
     void setRunning(bool on);
     void exportGrid(bool printed);
     void openHandStats();
     void openCountStats();
     void openCharts();
-    std::optional<SimStartFn> resolveRunner(QString& problem);
 
     Engine& engine_;
     std::function<void()> sendMainToBack_;
     SimGrid grid_;
-    QThread* thread_ = nullptr;
-    QTimer* progressTimer_ = nullptr;
+    SimRunner& runner_;
+    bool running_ = false;
     QObject* inputBlock_ = nullptr;
-    qint64 startedAt_ = 0;
     int32_t runHands_ = 0;
-    bool runFast_ = false;
-    GameSettings runSettings_;  // the settings the run was written with
+    std::optional<int32_t> stoppedAfter_;  // the hands of a stopped run
+    GameSettings runSettings_;             // the settings the run was written with
     int barWidth_ = 1;
     bool showResults_ = false;
 };

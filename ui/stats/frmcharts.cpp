@@ -100,12 +100,15 @@ FrmCharts::FrmCharts(const TableState& table, const GameSettings& gs, const Simu
     layout->addLayout(grid);
     layout->addLayout(buttonRow());
 
-    int first = 1;
-    for (int p = kSeats; p >= 1; --p)
-        if (gs.seatType[p] != kSeatNone) first = p;
-    optPlayer[first]->setChecked(true);
-    playerChosen(first);
+    choosePlayer(firstSeatInPlay(gs));
     placeOnOwner();
+    // Laid out at its full size, then free to shrink to fit a small screen.
+    const QSize full = size();
+    for (QChartView* v : {chtWinRate, chtShare, chtBankroll}) v->setMinimumSize(280, 170);
+    setMinimumSize(layout->totalMinimumSize());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizeGripEnabled(true);
+    resize(full);
 }
 
 void FrmCharts::playerChosen(int p) {

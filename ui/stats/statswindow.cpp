@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "common/help.h"
+#include "common/screenfit.h"
 
 namespace korvo {
 
@@ -18,6 +19,7 @@ StatsWindow::StatsWindow(const char* objectName, const QString& caption, const Q
       helpTopic_(helpTopic),
       afterClose_(std::move(afterClose)) {
     setObjectName(QString::fromLatin1(objectName));
+    fitToScreenOnShow(this);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     setSizeGripEnabled(false);
@@ -84,6 +86,12 @@ void StatsWindow::placeOnOwner() {
     else if (const QScreen* s = QGuiApplication::primaryScreen())
         centre = s->availableGeometry().center();
     move(centre - rect().center());
+}
+
+void StatsWindow::choosePlayer(int p) {
+    if (p < 1 || p > 3) return;
+    optPlayer[p]->setChecked(true);
+    playerChosen(p);
 }
 
 void StatsWindow::keyPressEvent(QKeyEvent* e) {

@@ -16,19 +16,21 @@
 
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/screenfit.h"
 #include "engine/engine.h"
 #include "presentation/pictures.h"
 
 namespace korvo {
 
 namespace {
-const char* const kMultipleCaptions[10] = {"&1X", "&2x", "&3X", "&4X", "&5X",
+const char* const kMultipleCaptions[10] = {"&1X", "&2X", "&3X", "&4X", "&5X",
                                            "&6X", "&7X", "&8X", "&9X", "1&0X"};
 }
 
 FrmBaction::FrmBaction(Engine& engine, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), engine_(engine) {
     setObjectName(QStringLiteral("frmBaction"));
+    fitToScreenOnShow(this);
     setModal(false);
 
     cboUnit = new QComboBox(this);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/dialogkit.h"
+#include "common/screenfit.h"
 
 namespace korvo {
 
@@ -24,6 +25,7 @@ const std::pair<Move, const char*> kMoves[] = {{Move::Stand, "Stand (S)"},
 FrmDeviation::FrmDeviation(const std::string& cellText, int row, int col, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmDeviation"));
+    fitToScreenOnShow(this);
     setWindowTitle(
         QStringLiteral("Deviation: %1 against %2")
             .arg(QString::fromStdString(rowLabel(row)), QString::fromStdString(columnLabel(col))));

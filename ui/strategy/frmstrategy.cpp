@@ -1,8 +1,10 @@
 #include "strategy/frmstrategy.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QColor>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,11 +18,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <map>
 
 #include "common/dialogkit.h"
 #include "common/filedialogs.h"
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/screenfit.h"
 #include "strategy/frmdeviation.h"
 
 namespace korvo {
@@ -30,6 +34,7 @@ namespace {
 constexpr int kGridColumnWidth = 50;  // 750 twips
 constexpr int kGridRowHeight = 20;
 constexpr int kGridRowsShown = 16;
+const QColor kOptimizedColour(255, 236, 140);
 
 template <class W>
 W* named(W* w, const QString& name) {
@@ -83,6 +88,7 @@ FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
       shipped_(std::move(shipped)),
       editor_(state.gs, state.sm, state.editorSeat) {
     setObjectName(QStringLiteral("frmStrategy"));
+    fitToScreenOnShow(this);
     setModal(true);
 
     tabStrategy = named(new QTabWidget(this), QStringLiteral("tabStrategy"));
@@ -181,10 +187,19 @@ QWidget* FrmStrategy::countingTab() {
     }
 
     txtIRC = numberBox(tab, QStringLiteral("txtIRC"));
+    lblShoeEnd = named(new QLabel(tab), QStringLiteral("lblShoeEnd"));
+    lblShoeEnd->setToolTip(
+        QStringLiteral("An unbalanced count gains or loses the same with every deck, so where it "
+                       "starts fits the number of decks in the house rules."));
     auto* irc = new QHBoxLayout;
     irc->addWidget(new QLabel(QStringLiteral("Initial Running Count"), tab));
     irc->addWidget(txtIRC);
+    irc->addSpacing(12);
+    irc->addWidget(lblShoeEnd);
     irc->addStretch();
+    for (QLineEdit* box : Text1)
+        connect(box, &QLineEdit::textChanged, this, &FrmStrategy::showShoeEnd);
+    connect(txtIRC, &QLineEdit::textChanged, this, &FrmStrategy::showShoeEnd);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(name);
@@ -219,12 +234,15 @@ QWidget* FrmStrategy::playingTab() {
     under->addWidget(optPstrat[0]);
     under->addWidget(optPstrat[1]);
     under->addStretch();
+    lblOptimized = named(new QLabel(tab), QStringLiteral("lblOptimized"));
+    lblOptimized->setMinimumHeight(lblOptimized->fontMetrics().height());
 
     auto* grid = new QGridLayout;
     grid->addWidget(dealer, 0, 1);
     grid->addWidget(playerHand, 1, 0);
     grid->addWidget(grdPlay, 1, 1);
     grid->addLayout(under, 2, 1);
+    grid->addWidget(lblOptimized, 3, 1);
 
     auto* system = new QGroupBox(QStringLiteral("Playing System"), tab);
     auto* psys = new QButtonGroup(system);
@@ -417,6 +435,15 @@ void FrmStrategy::strategyInit() {
     optPstrat[editor_.customPlay() != 0 ? 1 : 0]->setChecked(true);
     optBet[editor_.countBet() == 1 ? 1 : 0]->setChecked(true);
     optIns[b.insure ? 1 : 0]->setChecked(true);
+    showShoeEnd();
+}
+
+void FrmStrategy::showShoeEnd() {
+    if (!txtIRC || !lblShoeEnd) return;
+    SeatBoxes typed;
+    for (int i = 0; i < 10; ++i) typed.countValue[i] = Text1[i]->text().toStdString();
+    typed.initialRunningCount = txtIRC->text().toStdString();
+    lblShoeEnd->setText(QString::fromStdString(editor_.fullShoeText(typed)));
 }
 
 bool FrmStrategy::strategyMemSave() {
@@ -458,9 +485,23 @@ void FrmStrategy::showPstrategy() {
 }
 
 void FrmStrategy::refreshGrid() {
+    // The cells the last Optimize changed are highlighted in the playing table.
+    const bool basic = editor_.view() == EditorView::Basic;
+    std::map<std::pair<int, int>, QString> was;
+    for (const CellChange& ch : editor_.optimizedCells())
+        was[{ch.row, ch.col}] = QString::fromStdString(ch.before);
     for (int r = 1; r <= kGridRows; ++r)
-        for (int c = 1; c <= kGridCols; ++c)
-            grdPlay->item(r - 1, c - 1)->setText(QString::fromStdString(editor_.cellText(r, c)));
+        for (int c = 1; c <= kGridCols; ++c) {
+            QTableWidgetItem* item = grdPlay->item(r - 1, c - 1);
+            item->setText(QString::fromStdString(editor_.cellText(r, c)));
+            const auto it = was.find({tableRowOfGrid(r), tableColOfGrid(c)});
+            const bool changed = basic && it != was.end();
+            item->setBackground(changed ? QBrush(kOptimizedColour) : QBrush());
+            item->setToolTip(
+                changed ? QStringLiteral("Optimize changed this cell; it was %1")
+                              .arg(it->second.isEmpty() ? QStringLiteral("empty") : it->second)
+                        : QString());
+        }
 }
 
 void FrmStrategy::selectionChanged() {
@@ -542,6 +583,7 @@ void FrmStrategy::load() {
     if (!outcome.loaded) return;
     editor_.loaded(outcome.name, tables);
     showPstrategy();
+    showOptimized();
     strategyInit();
     if (!outcome.warning.empty()) warn(QString::fromStdString(outcome.warning));
 }
@@ -584,7 +626,21 @@ void FrmStrategy::optimize() {
         warn(QString::fromStdString(*failure));
         return;
     }
+    // The changes are in the playing table: show it, with them highlighted.
+    if (!optPsys[0]->isChecked()) optPsys[0]->setChecked(true);
+    editor_.setView(EditorView::Basic);
     showPstrategy();
+    showOptimized();
+}
+
+void FrmStrategy::showOptimized() {
+    // The first line says how many cells changed; the list is the tooltip.
+    const QString summary = QString::fromStdString(editor_.optimizeSummary());
+    QString head = summary.section(QLatin1Char('\n'), 0, 0);
+    if (head.endsWith(QLatin1Char(':')))
+        head = head.chopped(1) + QStringLiteral(", highlighted in the chart.");
+    lblOptimized->setText(head);
+    lblOptimized->setToolTip(summary);
 }
 
 void FrmStrategy::exitEditor() {

@@ -35,6 +35,7 @@ public:
     QLineEdit* txtCstrategy = nullptr;
     std::array<QLineEdit*, 10> Text1{};  // cards 2..10, ace
     QLineEdit* txtIRC = nullptr;
+    QLabel* lblShoeEnd = nullptr;  // where a full shoe of the house's decks ends
     // Playing Strategy
     QTableWidget* grdPlay = nullptr;
     std::array<QRadioButton*, 2> optPsys{};  // 0 Basic, 1 Custom
@@ -47,6 +48,7 @@ public:
     QPushButton* cmdDeviate = nullptr;
     QLabel* lblPstrat = nullptr;
     std::array<QRadioButton*, 2> optPstrat{};  // 0 Basic, 1 Custom
+    QLabel* lblOptimized = nullptr;            // what the last Optimize changed
     // Betting Strategy
     QLineEdit* txtBstrategy = nullptr;
     std::array<QRadioButton*, 2> optBet{};  // 0 Flat bet, 1 Count bet
@@ -78,6 +80,7 @@ private:
     void showPstrategy();
     void refreshGrid();
     void selectionChanged();
+    void showShoeEnd();
 
     void seatChosen(int seat);
     void viewChosen(EditorView view);
@@ -86,6 +89,7 @@ private:
     void load();
     void save();
     void optimize();
+    void showOptimized();
     void exitEditor();
     void warn(const QString& text);
 

@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "formats/itemform.h"
+#include "common/preferences.h"
 #include "presentation/picanimation.h"
 #include "presentation/pictures.h"
 #include "presentation/timings.h"
 #include "presentation/transpic.h"
+#include "stats/statformats.h"
 #include "table/tableplaces.h"
 
 namespace korvo {
@@ -40,8 +41,12 @@ const QString kResultStyle = QStringLiteral(
     "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 3px; "
     "font-weight: bold;");
 
-QString money(float amount) {
-    return QStringLiteral("$") + QString::fromStdString(formatSingle(amount));
+const QString kHintStyle = QStringLiteral(
+    "color: white; background: rgba(0, 0, 0, 110); border-radius: 6px; font-size: 15px; "
+    "font-weight: bold;");
+
+QString moneyText(float amount) {
+    return QString::fromStdString(money(amount));
 }
 
 // The chip amount's font: the table's bold sans at 11 pixels, or its
@@ -139,9 +144,28 @@ TableDisplay::TableDisplay(QWidget* parent) : QWidget(parent) {
         lblTotal[p]->setGeometry(QRect(places::kTotalLabel[p], places::kTotalLabelSize));
         lblCnt[p] = makeLabel(this, QStringLiteral("lblCnt%1").arg(p), kCountStyle);
         lblCnt[p]->setGeometry(QRect(places::kCountLabel[p], places::kCountLabelSize));
+        // The yellow number says what it is when the mouse rests on it.
+        lblCnt[p]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        lblCnt[p]->setToolTip(
+            QStringLiteral("Running count of Player %1 (C shows or hides the counts)").arg(p));
+        lblCnt[p]->setAccessibleName(QStringLiteral("Running count, Player %1").arg(p));
+        lblCnt[p]->setAccessibleDescription(
+            QStringLiteral("The running count of Player %1: the sum of the count values of "
+                           "every card seen since the shuffle, by the seat's counting system.")
+                .arg(p));
     }
 
     lblPhand_ = makeLabel(this, QStringLiteral("lblPhand"), kResultStyle);
+    lblPtotal = makeLabel(this, QStringLiteral("lblPtotal"), kResultStyle);
+    lblPtotal->setAccessibleName(QStringLiteral("Your hand's total"));
+    handTotalsShown_ = preferences::showHandTotals();
+
+    // What to do first, on the empty table.
+    lblHint = makeLabel(this, QStringLiteral("lblHint"), kHintStyle);
+    lblHint->setText(QStringLiteral("Choose Game \u25B8 Start Game to deal"));
+    lblHint->setAlignment(Qt::AlignCenter);
+    lblHint->setGeometry(places::kHintRect);
+    lblHint->setAccessibleName(lblHint->text());
     lblDhand_ = makeLabel(this, QStringLiteral("lblDhand"), kResultStyle);
 
     imgPeek_ = makeLabel(this, QStringLiteral("imgPeek"), {});
@@ -241,6 +265,7 @@ QLabel* TableDisplay::nextInStack(int seat, int hand, int slot) const {
 }
 
 void TableDisplay::showPlayerCard(int seat, int hand, int slot, int pictureId) {
+    lblHint->hide();  // the table is in use
     if (QLabel* card = cardLabel(seat, hand, slot)) {
         // A drill may have moved the picture and raised it: back to its place
         // on the table and in the stack.
@@ -271,6 +296,7 @@ void TableDisplay::hideHandCards(int seat, int hand) {
 
 void TableDisplay::showDealerCard(int slot, int pictureId) {
     if (slot < 1 || slot > kMaxHandCards) return;
+    lblHint->hide();
     dealerCards_[slot]->setPixmap(picture(pictureId));
     dealerCards_[slot]->setProperty("picture", pictureId);
     dealerCards_[slot]->setAccessibleName(pictureName(pictureId));
@@ -292,6 +318,31 @@ void TableDisplay::showHandResult(int seat, int hand, int slot, const std::strin
 
 void TableDisplay::hideHandResult() {
     lblPhand_->hide();
+}
+
+void TableDisplay::showHandTotal(int seat, int hand, int slot, const std::string& text) {
+    if (seat < 1 || seat > kSeats || hand < 1 || hand > kMaxHands) return;
+    lblPtotal->setText(QString::fromStdString(text));
+    lblPtotal->adjustSize();
+    // Where the hand's result will show once it is settled.
+    const int top = places::kHandResultBase[seat] - places::kCardRise * std::min(slot, kHandPlaces);
+    lblPtotal->move(places::kHandResultLeft[seat] - places::kHandSpacing * hand, top);
+    lblPtotal->setVisible(handTotalsShown_);
+    lblPtotal->raise();
+}
+
+void TableDisplay::hideHandTotal() {
+    lblPtotal->hide();
+}
+
+void TableDisplay::setHandTotalsShown(bool on) {
+    handTotalsShown_ = on;
+    if (!on) lblPtotal->hide();
+}
+
+void TableDisplay::showStartHint(bool visible) {
+    lblHint->setVisible(visible);
+    if (visible) lblHint->raise();
 }
 
 void TableDisplay::showDealerResult(int dealerCards, const std::string& text) {
@@ -462,7 +513,7 @@ void TableDisplay::showShuffleText(const std::string& text) {
 // ---- Seat labels ---------------------------------------------------------------------
 
 void TableDisplay::showBankroll(int seat, bool visible, float amount) {
-    lblTotal[seat]->setText(money(amount));
+    lblTotal[seat]->setText(moneyText(amount));
     lblTotal[seat]->setVisible(visible);
 }
 
@@ -534,6 +585,7 @@ void TableDisplay::clearTableDisplay() {
     fmPlay->hide();
     lblDhand_->hide();
     lblPhand_->hide();
+    lblPtotal->hide();
     for (int n = 1; n <= 12; ++n) {
         imgC_[n]->hide();
         lblCamt_[n]->hide();
@@ -549,6 +601,7 @@ void TableDisplay::clearTableDisplay() {
 
 void TableDisplay::showDrillCard(int place, int pictureId) {
     if (place != 1 && place != 2) return;
+    lblHint->hide();
     QLabel* card =
         cards_[places::kDrillCardSeat][places::kDrillCardHand[place]][places::kDrillCardSlot];
     card->move(places::kDrillCard[place]);

@@ -60,6 +60,15 @@ public:
     // The drills' card place 1 or 2 (imgP1(27), imgP1(41)) shows `picture`.
     void showDrillCard(int place, int picture) override;
 
+    void showHandTotal(int seat, int hand, int slot, const std::string& text) override;
+    void hideHandTotal() override;
+
+    // "Show Hand Totals" of the play options: whether lblPtotal shows.
+    void setHandTotalsShown(bool on);
+    bool handTotalsShown() const { return handTotalsShown_; }
+    // The hint on the empty table: how to deal the first round.
+    void showStartHint(bool visible);
+
     bool actionsVisible() const;
     void setPlayFrameTop(int top);
 
@@ -73,6 +82,8 @@ public:
     QPushButton* cmdWong = nullptr;
     std::array<QLabel*, kSeats + 1> lblTotal{};
     std::array<QLabel*, kSeats + 1> lblCnt{};
+    QLabel* lblPtotal = nullptr;
+    QLabel* lblHint = nullptr;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -105,6 +116,7 @@ private:
     QLabel* lblTutor_ = nullptr;
     // The pointer's slide in progress: where it started and where it goes.
     QPoint slideFrom_, slideTo_;
+    bool handTotalsShown_ = true;
 };
 
 }  // namespace korvo
