@@ -763,7 +763,7 @@ TEST_F(Dialogs, ABankrollSetDuringAGameShowsOnTheTableAtOnce) {
                 d->cmdOK->click();
             });
             trigger("mnuPlayers");
-            EXPECT_EQ(w.table()->lblTotal[1]->text(), "$5000");
+            EXPECT_EQ(w.table()->lblTotal[1]->text(), "$5,000");
             EXPECT_EQ(e.t.currentBankroll[1], 5000.f);
             // The seat's results so far stay: the count statistics' total
             // is still the sum of its rows.
