@@ -193,6 +193,15 @@ fs::path executableFolder() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
+// Beside the executable (the build tree), else the install layout relative
+// to it, wherever the first holds `marker`.
+fs::path shippedPlace(const fs::path& exeFolder, const char* installed, const char* marker) {
+    std::error_code ec;
+    if (fs::is_regular_file(exeFolder / marker, ec)) return exeFolder;
+    const fs::path other = (exeFolder / installed).lexically_normal();
+    return fs::is_regular_file(other / marker, ec) ? other : exeFolder;
+}
+
 fs::path dataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     fs::path base;
@@ -543,12 +552,15 @@ int main(int argc, char** argv) {
 
     // The settings and the strategy file they name.
     const fs::path exeFolder = executableFolder();
+    const fs::path shipped = shippedPlace(exeFolder, KORVO_INSTALLED_SHARED, "bj.rul");
+    const fs::path libraryFolder =
+        shippedPlace(exeFolder, KORVO_INSTALLED_LIBRARY, "libKORVOSIM.so");
     fs::path rul = a.rul;
     if (rul.empty()) {
         const fs::path data = dataFolder();
         std::error_code ec;
-        rul = !data.empty() && fs::exists(data / "bj.rul", ec) ? data / "bj.rul"
-                                                               : exeFolder / "bj.rul";
+        rul =
+            !data.empty() && fs::exists(data / "bj.rul", ec) ? data / "bj.rul" : shipped / "bj.rul";
     }
     GameSettings gs;
     StrategyModel sm;
@@ -598,8 +610,8 @@ int main(int argc, char** argv) {
     const bool bar = isatty(STDERR_FILENO) != 0;
     const auto started = std::chrono::steady_clock::now();
     std::string why;
-    const int ran =
-        runLibrary(exeFolder / "libKORVOSIM.so", folder, static_cast<int32_t>(a.hands), bar, why);
+    const int ran = runLibrary(libraryFolder / "libKORVOSIM.so", folder,
+                               static_cast<int32_t>(a.hands), bar, why);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::error_code ec;
