@@ -2,6 +2,7 @@
 # Set-up, build and run in one step on Debian 12.
 #   ./korvo.sh play   install what the build needs, build, start korvoplay
 #   ./korvo.sh test   install what the build needs, build, run every test
+#   ./korvo.sh package  build the Debian package and print its path
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
           qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
           libgtest-dev libgmock-dev libbenchmark-dev
-          clang-format xvfb xauth fonts-dejavu-extra)
+          clang-format xvfb xauth fonts-dejavu-extra
+          desktop-file-utils appstream dpkg-dev file)
 
 install_packages() {
     local missing=()
@@ -50,8 +52,15 @@ test)
     build build-tsan simlib_tests -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF -DKORVO_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-tsan && ctest --output-on-failure -j "$jobs" -L simlib -LE slow)
     ;;
+package)
+    install_packages
+    build build-deb korvo_installed -DKORVO_DEBIAN_PACKAGE=ON -DKORVO_BENCH=OFF
+    rm -f build-deb/package/*.deb
+    (cd build-deb && cpack --config CPackConfig.cmake >/dev/null)
+    realpath build-deb/package/*.deb
+    ;;
 *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|package" >&2
     exit 2
     ;;
 esac

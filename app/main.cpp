@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 
 #include "common/msgbox.h"
 #include "common/programfolders.h"
+#include "presentation/pictures.h"
 #include "shell/frmmain.h"
 #include "shell/frmsplash.h"
 #include "simulator/frmsimulate.h"
@@ -15,23 +18,55 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Larkvale"));
     QCoreApplication::setApplicationName(QStringLiteral("korvoplay"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVO_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Larkvale BlackJack"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVO_APP_ID));
+    QApplication::setWindowIcon(korvo::programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QCommandLineParser options;
+    options.setApplicationDescription(
+        QStringLiteral("Larkvale BlackJack: a blackjack game and trainer."));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption checkInstall(
+        QStringLiteral("check-install"),
+        QStringLiteral("Read the shipped files, show the splash window and quit: exit status 0 "
+                       "when the program has all it needs, 1 with the problems otherwise. "
+                       "Writes nothing."));
+    options.addOption(checkInstall);
+    options.process(app);
+
     const QString shipped = korvo::shippedFolder();
-    const QString folder = korvo::dataFolder();
-    const QString problem = korvo::prepareDataFolder(folder, shipped);
-    if (!problem.isEmpty()) {
+    if (options.isSet(checkInstall)) {
+        const QString library = korvo::libraryFolder();
+        const QString problems = korvo::checkShippedFiles(shipped, library);
+        if (!problems.isEmpty()) {
+            std::fprintf(stderr, "korvoplay: %s\n", qPrintable(problems));
+            return 1;
+        }
+        korvo::FrmSplash splash;
+        splash.show();
+        // Quits once the splash has been painted.
+        QTimer::singleShot(0, &splash, [&splash, &shipped, &library] {
+            splash.grab();
+            std::printf("korvoplay: shipped files in %s, simulation library in %s\n",
+                        qPrintable(shipped), qPrintable(library));
+            QCoreApplication::quit();
+        });
+        return app.exec();
+    }
+    // The data folder, made current and locked so one copy of the program at
+    // a time uses it; without one the program runs on the shipped files.
+    const korvo::StartFolders folders(korvo::dataFolder(), shipped);
+    if (!folders.problem().isEmpty()) {
         korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"),
-                            problem);
+                            folders.problem());
         return 1;
     }
-    // One copy of the program at a time uses the data folder.
-    const korvo::DataFolderLock lock(folder);
-    if (!lock.problem().isEmpty()) {
-        korvo::msgbox::show(nullptr, QMessageBox::Critical, QStringLiteral("Larkvale BlackJack"),
-                            lock.problem());
-        return 1;
-    }
+    if (!folders.notice().isEmpty())
+        korvo::msgbox::show(nullptr, QMessageBox::Warning, QStringLiteral("Larkvale BlackJack"),
+                            folders.notice());
 
     korvo::FrmSplash splash;
     if (splash.exec() != QDialog::Accepted) return 0;

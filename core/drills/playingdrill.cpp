@@ -1,5 +1,7 @@
 #include "drills/playingdrill.h"
 
+#include <filesystem>
+
 namespace korvo {
 
 namespace {
@@ -33,7 +35,10 @@ std::string PlayingDrill::open(const std::string& path) {
     e_.resetTable();
     e_.clearRound();
     e_.takeDrillPlaces();
-    const auto err = readBorderlineFile(path, hands_);
+    // Messages name the file by its full path, as those of the other files do.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    const auto err = readBorderlineFile(ec ? path : full.lexically_normal().string(), hands_);
     s_.startEnabled = !err;
     changed();
     return err ? err->message() : std::string();

@@ -38,8 +38,8 @@ public:
     PlayingDrill(Engine& engine, std::function<void()> changed, std::function<void()> focusLight);
 
     // The window opened: the table is taken for the drill and the hands read
-    // from `path`. Returns "" or the message naming the file and line;
-    // "Start Drill" stays disabled without 32 good hands.
+    // from `path`. Returns "" or the message naming the file (by its full
+    // path) and line; "Start Drill" stays disabled without 32 good hands.
     std::string open(const std::string& path);
 
     // "Start Drill": deals hands until the window closes, and returns then.

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <set>
+#include <string_view>
 
 namespace korvo {
 
@@ -83,10 +85,35 @@ std::string randomSuffix() {
         std::random_device rd;
         return std::mt19937_64((uint64_t(rd()) << 32) ^ rd() ^ uint64_t(::getpid()));
     }();
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string s(8, 'x');
-    for (char& c : s) c = kChars[gen() % (sizeof kChars - 1)];
+    const std::string_view letters(kTemporaryAlphabet);
+    std::string s(kTemporaryLetters, 'x');
+    for (char& c : s) c = letters[gen() % letters.size()];
     return s;
+}
+
+// The folder whose saves are refused, by device and inode, and why.
+struct SaveRefusal {
+    std::mutex mutex;
+    bool active = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string reason;
+};
+
+SaveRefusal& saveRefusal() {
+    static SaveRefusal r;
+    return r;
+}
+
+// The reason a save to `path` is refused, or nothing.
+std::optional<std::string> refusedSave(const std::string& path) {
+    SaveRefusal& r = saveRefusal();
+    const std::lock_guard<std::mutex> hold(r.mutex);
+    if (!r.active) return std::nullopt;
+    struct stat st {};
+    if (::stat(folderOf(path).c_str(), &st) != 0) return std::nullopt;
+    if (st.st_dev != r.dev || st.st_ino != r.ino) return std::nullopt;
+    return r.reason;
 }
 
 // One temporary file, removed again unless it was renamed into place.
@@ -198,6 +225,8 @@ std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& fi
         struct stat st {};
         if (::lstat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return FileError{shown, 0, std::string("is a folder, not a file") + unchanged};
+        if (auto why = refusedSave(f.path))
+            return FileError{shown, 0, "cannot be saved: " + *why + unchanged};
     }
 
     FileSizeSignalHeld held;
@@ -208,10 +237,14 @@ std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& fi
             return FileError{printableName(files[i].path), 0, *what + unchanged};
     }
     // Renames within a folder do not fail for want of space; should one fail
-    // all the same, the message says which files were already replaced.
+    // all the same, the message says which files were already replaced. With
+    // more than one file the folder is flushed after each rename, so that the
+    // disk holds the renames in their order even after a power cut.
     std::set<std::string> folders;
     std::string placed;
-    for (auto& t : temps) {
+    for (size_t i = 0; i < temps.size(); ++i) {
+        Temporary& t = temps[i];
+        if (i > 0) flushFolder(folderOf(temps[i - 1].target));
         if (::rename(t.path.c_str(), t.target.c_str()) != 0) {
             const int e = errno;
             std::string what =
@@ -229,6 +262,27 @@ std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& fi
 
 std::optional<FileError> writeFileAtomically(const std::string& path, const std::string& content) {
     return writeFilesAtomically({FileContent{path, content}});
+}
+
+std::optional<std::string> temporaryTarget(const std::string& fileName) {
+    const std::string_view mark(kTemporaryMark);
+    const std::size_t tail = mark.size() + kTemporaryLetters;
+    if (fileName.size() <= tail || fileName.find('/') != std::string::npos) return std::nullopt;
+    const std::size_t at = fileName.size() - tail;
+    if (fileName.compare(at, mark.size(), mark) != 0) return std::nullopt;
+    if (fileName.find_first_not_of(kTemporaryAlphabet, at + mark.size()) != std::string::npos)
+        return std::nullopt;
+    return fileName.substr(0, at);
+}
+
+void refuseSavesIn(const std::string& folder, const std::string& reason) {
+    SaveRefusal& r = saveRefusal();
+    const std::lock_guard<std::mutex> hold(r.mutex);
+    struct stat st {};
+    r.active = !folder.empty() && !holdsNul(folder) && ::stat(folder.c_str(), &st) == 0;
+    r.dev = st.st_dev;
+    r.ino = st.st_ino;
+    r.reason = r.active ? reason : std::string();
 }
 
 }  // namespace korvo

@@ -43,7 +43,8 @@ struct FileContent {
 // Replaces every file of `files` as one save. Each file's bytes go to a new
 // temporary file beside it (a unique name created exclusively, never through a
 // link, owner-only rights), which is flushed to the disk. Only when every
-// temporary file is complete are they renamed over their targets, in order,
+// temporary file is complete are they renamed over their targets, in order
+// (the folder flushed between two renames, so the order holds on the disk),
 // and the folders flushed. Until then a failure replaces nothing; no
 // temporary file is ever left behind. A file-size limit fails the write with
 // a message (it never ends the program).
@@ -51,5 +52,22 @@ std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& fi
 
 // The same for a single file.
 std::optional<FileError> writeFileAtomically(const std::string& path, const std::string& content);
+
+// A save's temporary file is named after its target: the target's name,
+// ".tmp" and eight letters from a-z and 0-9 ("bj.rul.tmpk3x09qaz"). The same
+// form is used by the simulation library.
+inline constexpr const char* kTemporaryMark = ".tmp";
+inline constexpr std::size_t kTemporaryLetters = 8;
+inline constexpr const char* kTemporaryAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// The target's name when `fileName` (a name without a folder) has exactly the
+// form of a save's temporary file; otherwise nothing.
+std::optional<std::string> temporaryTarget(const std::string& fileName);
+
+// From now on every save into `folder` is refused, leaving the files as they
+// are, with `reason` as the message ("the folder ... cannot be written"). The
+// folder is recognised however a path names it. One folder at a time; an
+// empty folder lets every save through again.
+void refuseSavesIn(const std::string& folder, const std::string& reason);
 
 }  // namespace korvo

@@ -131,8 +131,13 @@ bool ItemReader::single(float& out, std::string_view name, bool nonNegative) {
     const Item* it = nextItem();
     if (!it) return false;
     const auto v = parseDecimal(it->text);
-    if (!v || std::fabs(*v) > 1e30)
-        return fail(std::string(name) + " \"" + it->text + "\" is not a number");
+    // Below 10^30 either way: at most 30 digits before the point.
+    if (!v || std::fabs(*v) >= 1e30)
+        return fail(std::string(name) + " \"" + it->text +
+                    "\" is not a plain decimal number: write it in digits with at most one "
+                    "decimal point and no exponent, such as " +
+                    (nonNegative ? "5 or 0.5" : "1000 or -262.5") +
+                    ", with at most 30 digits before the point");
     if (nonNegative && *v < 0) return fail(std::string(name) + " " + it->text + " is negative");
     out = static_cast<float>(*v);
     return true;

@@ -64,7 +64,8 @@ public:
         out = static_cast<T>(v);
         return true;
     }
-    // A Single; with `nonNegative` a value below zero is refused.
+    // A Single written in plain decimal (no exponent) with at most 30 digits
+    // before the point; with `nonNegative` a value below zero is refused.
     bool single(float& out, std::string_view name, bool nonNegative = false);
 
     // ---- Problems ----------------------------------------------------------

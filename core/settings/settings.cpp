@@ -311,8 +311,11 @@ std::optional<FileError> saveSettings(const GameSettings& gs, const StrategyMode
         return FileError{printableName(gs.settingsPath), 0, *why};
     if (auto why = strategyNotStorable(sm)) return FileError{printableName(strategyPath), 0, *why};
     // Both files or neither: the tables belong to the settings that name them.
+    // The strategy file is put in place first and bj.rul last, so a save cut
+    // short between the two leaves bj.rul naming a whole file: a new strategy
+    // file the old settings do not name yet is harmless.
     return writeFilesAtomically(
-        {{gs.settingsPath, settingsFileText(gs, sm)}, {strategyPath, strategyFileText(sm)}});
+        {{strategyPath, strategyFileText(sm)}, {gs.settingsPath, settingsFileText(gs, sm)}});
 }
 
 }  // namespace korvo

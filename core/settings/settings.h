@@ -129,8 +129,9 @@ LoadReport loadSettings(GameSettings& gs, StrategyModel& sm, const std::string& 
 
 // Writes the settings to settingsPath and the tables to strategyFile in the
 // current folder as one save: both files are written in full before either
-// replaces its old file, so a failure leaves both as they were. Returns the
-// failure.
+// replaces its old file, so a failure leaves both as they were. The strategy
+// file replaces its old file first and the settings last, so at every moment
+// the settings on the disk name a whole strategy file. Returns the failure.
 std::optional<FileError> saveSettings(const GameSettings& gs, const StrategyModel& sm);
 
 }  // namespace korvo

@@ -132,9 +132,10 @@ SeatPrecision seatPrecision(const SimSeatDetail& d, int betUnit) {
     }
     s.sdDollars = d.sdPerRound;
     s.sdUnits = betUnit > 0 ? d.sdPerRound / betUnit : 0;
-    if (d.meanPerRound != 0) {
+    // N0 means something only for a seat that wins on average.
+    if (d.meanPerRound > 0) {
         const double ratio = d.sdPerRound / d.meanPerRound;
-        s.n0 = ratio * ratio;
+        if (std::isfinite(ratio * ratio)) s.n0 = ratio * ratio;
     }
     return s;
 }
@@ -166,8 +167,24 @@ std::vector<std::string> seatPrecisionLines(const SeatPrecision& s) {
     if (s.n0 && std::isfinite(*s.n0))
         lines.push_back("N0 " + groupedNumber(*s.n0) + " rounds");
     else
-        lines.push_back("N0: no expected win or loss");
+        lines.push_back("N0 \xE2\x80\x94");
     return lines;
+}
+
+RunPrecision runPrecision(const SimDetail& d, const std::array<int16_t, kSeats + 1>& betUnit) {
+    RunPrecision p;
+    p.rounds = d.rounds;
+    p.batchRounds = d.batchRounds;
+    p.batches = d.batches;
+    for (const SimSeatDetail& s : d.seats)
+        p.seats.push_back({s.seat, seatPrecision(s, betUnit[static_cast<size_t>(s.seat)])});
+    return p;
+}
+
+std::string runPrecisionHeading(const RunPrecision& p) {
+    return groupedNumber(static_cast<double>(p.rounds)) + " rounds in " +
+           std::to_string(p.batches) + " batches of " +
+           groupedNumber(static_cast<double>(p.batchRounds));
 }
 
 }  // namespace korvo

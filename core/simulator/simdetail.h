@@ -69,15 +69,37 @@ struct SeatPrecision {
     double value = 0;
     std::optional<double> low95, high95;  // value -/+ 1.96 standard errors
     double sdDollars = 0, sdUnits = 0;    // per round
-    std::optional<double> n0;             // rounds for the expected win to equal one SD
+    // Rounds for the expected win to equal one SD; only for a seat that wins
+    // on average (for any other it means nothing).
+    std::optional<double> n0;
 };
 SeatPrecision seatPrecision(const SimSeatDetail& d, int betUnit);
+
+// Why a seat's N0 reads as a dash.
+inline constexpr const char* kNoN0Reason =
+    "N0 is the number of rounds it takes for the expected win to equal one standard deviation. "
+    "A seat that does not win on average never gets there, so it has no N0.";
+
+// The error figures of a whole run, as the panel and the exports show them.
+struct RunPrecision {
+    int64_t rounds = 0, batchRounds = 0;
+    int32_t batches = 0;
+    struct Seat {
+        int seat = 0;
+        SeatPrecision figures;
+    };
+    std::vector<Seat> seats;  // in seat order
+};
+// `betUnit` is indexed by seat.
+RunPrecision runPrecision(const SimDetail& d, const std::array<int16_t, kSeats + 1>& betUnit);
+// "100,000 rounds in 100 batches of 1,000"
+std::string runPrecisionHeading(const RunPrecision& p);
 
 // The panel's lines for one seat, e.g.
 //   "Strategy value -0.52% ± 0.31%"
 //   "95% interval -0.83% to -0.21%"
 //   "SD per round $28.40 (2.84 units)"
-//   "N0 123,456 rounds"
+//   "N0 123,456 rounds", or "N0 \xE2\x80\x94" for a seat that does not win on average
 std::vector<std::string> seatPrecisionLines(const SeatPrecision& s);
 
 // "0.00%" of a ratio, for the error figures.

@@ -1,10 +1,10 @@
 #include "simulator/simexport.h"
 
+#include "stats/statformats.h"
+
 namespace korvo {
 
 namespace {
-
-constexpr int kZoneWidth = 14;
 
 // Writes lines with print-column rules: columns count from 1 and every
 // character, a tab included, takes one.
@@ -22,8 +22,6 @@ public:
         while (column_ < n) put(" ");
         return *this;
     }
-    // Blanks up to the start of the next print zone (columns 1, 15, 29 ...).
-    PrintLines& nextZone() { return toColumn(((column_ - 1) / kZoneWidth + 1) * kZoneWidth + 1); }
     void endLine() {
         out_ += "\r\n";
         column_ = 1;
@@ -41,9 +39,17 @@ void header(PrintLines& out, const std::string& date) {
     out.put("  ").endLine();
 }
 
+constexpr const char* kErrorHeading = "Error of the results";
+constexpr const char* kNoErrorFigures = "No error figures: they come with a finished run.";
+
+std::string optionalNumber(const std::optional<double>& v, int decimals, double scale = 1) {
+    return v ? decimalNumber(*v * scale, decimals) : std::string();
+}
+
 }  // namespace
 
-std::string printedExportText(const SimGrid& g, const std::string& date) {
+std::string printedExportText(const SimGrid& g, const std::optional<RunPrecision>& precision,
+                              const std::string& date) {
     PrintLines out;
     header(out, date);
     for (int r = 0; r <= 4; ++r) {
@@ -57,23 +63,55 @@ std::string printedExportText(const SimGrid& g, const std::string& date) {
         out.endLine();
         if (g.text(r, 0) == "Player") out.put("  ").endLine();
     }
+    out.put("  ").endLine();
+    if (!precision) {
+        out.put(kErrorHeading).put(": ").put(kNoErrorFigures).endLine();
+        return out.text();
+    }
+    out.put(kErrorHeading).put(": ").put(runPrecisionHeading(*precision)).endLine();
+    for (const RunPrecision::Seat& s : precision->seats) {
+        out.put("  ").endLine();
+        out.put("Seat ").put(std::to_string(s.seat));
+        for (const std::string& line : seatPrecisionLines(s.figures))
+            out.toColumn(10).put(line).endLine();
+    }
     return out.text();
 }
 
-std::string spreadsheetExportText(const SimGrid& g, const std::string& date) {
+std::string spreadsheetExportText(const SimGrid& g, const std::optional<RunPrecision>& precision,
+                                  const std::string& date) {
     PrintLines out;
     header(out, date);
-    for (int r = 0; r <= 4; ++r) {
-        out.put(g.text(r, 0)).put("\t").put(g.text(r, 1)).put("\t").put(g.text(r, 2));
-        out.nextZone().put("\t").put(g.text(r, 3)).put("\t").put(g.text(r, 4));
-        out.put("\t").put(g.text(r, 5)).endLine();
-    }
-    for (int r = 5; r < SimGrid::kRows; ++r) {
+    for (int r = 0; r < SimGrid::kRows; ++r) {
         for (int c = 0; c < SimGrid::kCols; ++c) {
             if (c > 0) out.put("\t");
-            out.put(g.text(r, c));
+            out.put(g.sheetText(r, c));
         }
         out.endLine();
+    }
+    out.put(kErrorHeading).endLine();
+    if (!precision) {
+        out.put(kNoErrorFigures).endLine();
+        return out.text();
+    }
+    out.put("Rounds\t").put(std::to_string(precision->rounds)).endLine();
+    out.put("Batches\t").put(std::to_string(precision->batches)).endLine();
+    out.put("Rounds per Batch\t").put(std::to_string(precision->batchRounds)).endLine();
+    out.put(
+           "Player\tStrategy Value (%)\t95% Margin (%)\t95% Low (%)\t95% High (%)\t"
+           "SD per Round ($)\tSD per Round (Units)\tN0 (Rounds)")
+        .endLine();
+    for (const RunPrecision::Seat& s : precision->seats) {
+        const SeatPrecision& f = s.figures;
+        std::optional<double> margin;
+        if (f.low95 && f.high95) margin = (*f.high95 - *f.low95) / 2;
+        out.put(std::to_string(s.seat)).put("\t").put(decimalNumber(f.value * 100, 4));
+        out.put("\t").put(optionalNumber(margin, 4, 100));
+        out.put("\t").put(optionalNumber(f.low95, 4, 100));
+        out.put("\t").put(optionalNumber(f.high95, 4, 100));
+        out.put("\t").put(decimalNumber(f.sdDollars, 2));
+        out.put("\t").put(decimalNumber(f.sdUnits, 4));
+        out.put("\t").put(optionalNumber(f.n0, 0)).endLine();
     }
     return out.text();
 }

@@ -1,5 +1,6 @@
 #include "simulator/simgrid.h"
 
+#include <cmath>
 #include <limits>
 
 namespace korvo {
@@ -19,6 +20,20 @@ std::string doublingRule(const GameSettings& gs) {
 void setRow(SimGrid& g, int r, std::initializer_list<const char*> texts) {
     int c = 0;
     for (const char* t : texts) g.at(r, c++).text = t;
+}
+
+// Money for the spreadsheet: dollars and cents as a plain number.
+std::string money(double v) {
+    return decimalNumber(v, 2);
+}
+
+// "75%" -> "75"; nullopt when the text is not a number and a percent sign.
+std::optional<std::string> percentNumber(const std::string& text) {
+    if (text.size() < 2 || text.back() != '%') return std::nullopt;
+    const std::string digits = text.substr(0, text.size() - 1);
+    for (const char c : digits)
+        if ((c < '0' || c > '9') && c != '.') return std::nullopt;
+    return digits;
 }
 
 TextColour lossColour(double v) {
@@ -44,11 +59,18 @@ SimGrid simGridLayout(const GameSettings& gs, const StrategyModel& sm,
     setRow(g, 7, {"Player", "Strategy", "System", "Strategy", "Unit", "Insurance"});
     setRow(g, 12, {"", "Starting", "Ending", "Total", "Total", "Strategy"});
     setRow(g, 13, {"Player", "Bankroll", "Bankroll", "Won", "Wagered", "Value"});
+    // The spreadsheet holds plain numbers: its labels carry the units.
+    g.at(1, 2).sheet = "Penetrate (%):";
+    g.at(4, 2).sheet = "Sim Time (s):";
+    g.at(7, 4).sheet = "Unit ($)";
+    for (int c = 1; c <= 4; ++c) g.at(13, c).sheet = g.text(13, c) + " ($)";
+    g.at(13, 5).sheet = "Value (%)";
 
     g.at(0, 1).text = doublingRule(gs);
     g.at(0, 3).text = std::to_string(gs.decks);
     g.at(1, 1).text = yesNo(gs.doubleAfterSplit);
     g.at(1, 3).text = gs.penetration;
+    if (const auto pct = percentNumber(gs.penetration)) g.at(1, 3).sheet = *pct;
     g.at(2, 1).text = gs.dealerHitsSoft17 != 0 ? "H17" : "S17";
     g.at(2, 3).text = gs.shuffleType != 0 ? "Casino" : "Random";
     g.at(3, 1).text = yesNo(gs.surrenderOffered);
@@ -62,31 +84,38 @@ SimGrid simGridLayout(const GameSettings& gs, const StrategyModel& sm,
         g.at(sr, 2).text = gs.customPlay[p] != 0 ? "Custom" : "Basic";
         g.at(sr, 3).text = sm.betName[p];
         g.at(sr, 4).text = "$" + std::to_string(gs.betUnit[p]);
+        g.at(sr, 4).sheet = std::to_string(gs.betUnit[p]);
         g.at(sr, 5).text =
             sm.insureByCount[p] == 1 ? "Yes: " + std::to_string(sm.insureAtCount[p]) : "No";
         g.at(mr, 1).text = currency(gs.bankroll[p]);
+        g.at(mr, 1).sheet = money(gs.bankroll[p]);
     }
     return g;
 }
 
 void showRunHands(SimGrid& grid, int32_t hands) {
     grid.at(3, 3).text = groupedNumber(hands);
+    grid.at(3, 3).sheet = std::to_string(hands);
 }
 
 void showRunTime(SimGrid& grid, double seconds) {
-    grid.at(4, 3).text = groupedOneDecimal(seconds);
+    grid.at(4, 3).text = groupedOneDecimal(seconds) + " s";
+    grid.at(4, 3).sheet = decimalNumber(std::round(seconds * 10.0) / 10.0, 1);
 }
 
 void showSeatResult(SimGrid& grid, int p, float endingBankroll, float netWon,
                     int64_t totalWagered) {
     const int r = moneyRow(p);
-    grid.at(r, 2) = {dollars(endingBankroll), false, lossColour(endingBankroll)};
-    grid.at(r, 3) = {dollars(netWon), false, lossColour(netWon)};
-    grid.at(r, 4) = {dollars(static_cast<double>(totalWagered)), false, TextColour::Default};
+    grid.at(r, 2) = {dollars(endingBankroll), money(endingBankroll), false,
+                     lossColour(endingBankroll)};
+    grid.at(r, 3) = {dollars(netWon), money(netWon), false, lossColour(netWon)};
+    grid.at(r, 4) = {dollars(static_cast<double>(totalWagered)), std::to_string(totalWagered),
+                     false, TextColour::Default};
     // A run whose hands all pushed wagered nothing: its value reads 0.0%.
     const double value =
         totalWagered != 0 ? static_cast<double>(netWon) / static_cast<double>(totalWagered) : 0.0;
-    grid.at(r, 5) = {percentOneDecimal(value), false, lossColour(value)};
+    grid.at(r, 5) = {percentOneDecimal(value), decimalNumber(value * 100.0, 4), false,
+                     lossColour(value)};
 }
 
 std::optional<int32_t> parseHandsText(std::string_view text) {

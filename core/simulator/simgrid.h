@@ -18,6 +18,9 @@ namespace korvo {
 
 struct SimCell {
     std::string text;
+    // The spreadsheet export's form where it differs from the text: a plain
+    // number ("1412.5" for "$1,413"), or a label that names its unit.
+    std::string sheet;
     bool bold = false;
     TextColour colour = TextColour::Default;
 };
@@ -31,6 +34,10 @@ struct SimGrid {
     }
     SimCell& at(int r, int c) { return cells[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
     const std::string& text(int r, int c) const { return at(r, c).text; }
+    const std::string& sheetText(int r, int c) const {
+        const SimCell& cell = at(r, c);
+        return cell.sheet.empty() ? cell.text : cell.sheet;
+    }
     // Rows 5, 11 and 17: thin bands in the highlight colour, always empty.
     static constexpr bool separatorRow(int r) { return r == 5 || r == 11 || r == 17; }
 };
@@ -55,7 +62,7 @@ SimGrid simGridLayout(const GameSettings& gs, const StrategyModel& sm,
 
 // Row 3, column 3: the hands of the run in "#,##0".
 void showRunHands(SimGrid& grid, int32_t hands);
-// Row 4, column 3: the seconds the run took in "#,##0.0".
+// Row 4, column 3: the seconds the run took in "#,##0.0 s" ("0.4 s").
 void showRunTime(SimGrid& grid, double seconds);
 // Row 13 + p: ending bankroll, net won, total wagered and strategy value;
 // the first, second and last red when negative, else black.

@@ -31,7 +31,7 @@ std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fa
     return RunPlan{*hands, fast};
 }
 
-std::optional<std::string> writeRunInputs(GameSettings& gs, const StrategyModel& sm) {
+std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (const char* old : {kSimResultsFile, kSimDetailFile}) {
@@ -41,12 +41,11 @@ std::optional<std::string> writeRunInputs(GameSettings& gs, const StrategyModel&
                    ") cannot be deleted, so a new run could not be told from it. No simulation "
                    "was run.";
     }
-    const std::string bjPath = gs.settingsPath;
-    gs.settingsPath = (fs::current_path(ec) / kSimSettingsFile).string();
-    const auto settingsError = saveSettings(gs, sm);
-    gs.settingsPath = bjPath;
-    if (settingsError)
-        return "The settings for the simulation could not be written: " + settingsError->message() +
+    // Only the library's own two files: the player's settings and strategy
+    // files change when the player saves them, never for a run.
+    const std::string simPath = (fs::current_path(ec) / kSimSettingsFile).string();
+    if (const auto e = writeSettingsFile(simPath, gs, sm))
+        return "The settings for the simulation could not be written: " + e->message() +
                ". No simulation was run.";
     if (const auto e = writeStrategyFile(kSimTableFile, sm))
         return "The playing table for the simulation could not be written: " + e->message() +

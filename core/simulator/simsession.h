@@ -43,11 +43,11 @@ struct RunPlan {
 std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fast,
                                            const GameSettings& gs);
 
-// Writes sim.rul (and, as every settings save does, the current strategy
-// file) and simtable.sim into the current folder, and deletes the results
-// of any earlier run so that a failed run can never show them. Gives the
-// message for the user when something cannot be written or deleted.
-std::optional<std::string> writeRunInputs(GameSettings& gs, const StrategyModel& sm);
+// Writes sim.rul and simtable.sim into the current folder, and nothing else
+// (the strategy file the settings name is left as it is), and deletes the
+// results of any earlier run so that a failed run can never show them. Gives
+// the message for the user when something cannot be written or deleted.
+std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm);
 
 // What a run left behind, read back from the current folder.
 struct RunOutcome {

@@ -1,5 +1,6 @@
 #include "stats/statformats.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +51,20 @@ std::string tenthsText(int64_t tenths) {
 
 std::string plainNumber(int64_t v) {
     return std::to_string(v);
+}
+
+std::string decimalNumber(double v, int maxDecimals) {
+    if (!std::isfinite(v)) return {};
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, maxDecimals);
+    if (r.ec != std::errc()) return {};
+    std::string text(buf, r.ptr);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
 }
 
 std::string groupedNumber(double v) {

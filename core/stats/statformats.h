@@ -22,6 +22,11 @@ struct ColouredText {
 // Plain decimal: 262, -15.
 std::string plainNumber(int64_t v);
 
+// Plain decimal for a spreadsheet: no grouping, a period, at most
+// `maxDecimals` decimals with trailing zeros dropped: 1412.5, -0.4962, 738.
+// A value that rounds to zero is "0"; one that is not finite is "".
+std::string decimalNumber(double v, int maxDecimals);
+
 // "#,##0": 1,234,567 (halves rounded away from zero).
 std::string groupedNumber(double v);
 

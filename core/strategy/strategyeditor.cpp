@@ -280,8 +280,9 @@ std::optional<std::string> StrategyEditor::save(const std::string& name) {
     const std::string old = gs_.strategyFile;
     gs_.strategyFile = name;
     if (const auto err = saveSettings(gs_, sm_)) {
-        // When not even the settings file was written, it still names the old file.
-        if (err->file == gs_.settingsPath) gs_.strategyFile = old;
+        // The settings file is replaced last, so after any failure it still
+        // names the old file.
+        gs_.strategyFile = old;
         return "The strategy could not be saved.\n\n" + err->message();
     }
     return std::nullopt;

@@ -92,6 +92,30 @@ TEST(ItemReader, FirstProblemIsKeptWithFileAndLine) {
              return in.line(1) && in.single(f, "A delay", true);
          },
          1, "A delay -1 is negative"},
+        // Numbers in other notations are refused with what the file takes instead.
+        {"exponent", "1e3\r\n",
+         [](ItemReader& in) {
+             float f;
+             return in.line(1) && in.single(f, "A bankroll");
+         },
+         1,
+         "A bankroll \"1e3\" is not a plain decimal number: write it in digits with at most one "
+         "decimal point and no exponent, such as 1000 or -262.5, with at most 30 digits before "
+         "the point"},
+        {"beyond 30 digits", std::string(31, '9') + "\r\n",
+         [](ItemReader& in) {
+             float f;
+             return in.line(1) && in.single(f, "A bankroll");
+         },
+         1, "with at most 30 digits before the point"},
+        {"exponent, not negative", "3.4e38\r\n",
+         [](ItemReader& in) {
+             float f;
+             return in.line(1) && in.single(f, "A delay", true);
+         },
+         1,
+         "A delay \"3.4e38\" is not a plain decimal number: write it in digits with at most one "
+         "decimal point and no exponent, such as 5 or 0.5"},
         {"stray quote", "ab\"c\r\n", [](ItemReader& in) { return in.line(1); }, 1, "double quote"},
         {"NUL inside", std::string("\"a\0b\"\r\n", 7), [](ItemReader& in) { return in.line(1); }, 1,
          "control character (code 0)"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "faketable.h"
 #include "simulator/simdetail.h"
@@ -39,6 +40,31 @@ SimGrid fixedGrid() {
     showSeatResult(g, 1, 738, -262, 52400);
     showSeatResult(g, 2, 1412.5f, 412.5f, 61250);
     return g;
+}
+
+// The error figures of the expected export files: seat 1 loses on
+// average (no N0), seat 2 wins. The window test's stand-in library writes
+// the same in simdetail.sim.
+RunPrecision fixedPrecision() {
+    SimDetail d;
+    d.rounds = 100;
+    d.batchRounds = 10;
+    d.batches = 10;
+    SimSeatDetail s1;
+    s1.seat = 1;
+    s1.handsPlayed = 100;
+    s1.value = -0.005;
+    s1.valueError = 0.002;
+    s1.meanPerRound = -0.5;
+    s1.sdPerRound = 11.2;
+    SimSeatDetail s2 = s1;
+    s2.seat = 2;
+    s2.value = 0.0067;
+    s2.valueError = 0.003;
+    s2.meanPerRound = 0.65;
+    s2.sdPerRound = 11.5;
+    d.seats = {s1, s2};
+    return runPrecision(d, {0, 10, 10, 10});
 }
 
 // simoutput.sim lines for one seat, with every count range 0,0,0 except r.
@@ -156,7 +182,46 @@ TEST(SimGrid, MoneyResultsAndTheirColours) {
     showRunHands(g, 5000000);
     showRunTime(g, 1234.56);
     EXPECT_EQ(g.text(3, 3), "5,000,000");
-    EXPECT_EQ(g.text(4, 3), "1,234.6");
+    EXPECT_EQ(g.text(4, 3), "1,234.6 s");  // the time says its unit
+    showRunTime(g, 0.44);
+    EXPECT_EQ(g.text(4, 3), "0.4 s");
+}
+
+TEST(SimGrid, TheSpreadsheetFormOfEveryValueIsAPlainNumber) {
+    Shipped s;
+    SimGrid g = simGridLayout(s.gs, s.sm);
+    showRunHands(g, 5000000);
+    showRunTime(g, 1234.56);
+    showSeatResult(g, 1, 5001, -262.5f, 1234567);
+    showSeatResult(g, 2, -4000, 3000, 150000);
+    const struct {
+        int r, c;
+        const char* text;
+        const char* sheet;
+    } cases[] = {
+        {0, 3, "6", "6"},
+        {1, 2, "Penetrate:", "Penetrate (%):"},
+        {1, 3, "75%", "75"},
+        {3, 3, "5,000,000", "5000000"},
+        {4, 2, "Sim Time:", "Sim Time (s):"},
+        {4, 3, "1,234.6 s", "1234.6"},
+        {7, 4, "Unit", "Unit ($)"},
+        {8, 4, "$10", "10"},
+        {13, 2, "Bankroll", "Bankroll ($)"},
+        {13, 5, "Value", "Value (%)"},
+        {14, 1, "$1,000", "1000"},
+        {14, 2, "$5,001", "5001"},
+        {14, 3, "-$263", "-262.5"},
+        {14, 4, "$1,234,567", "1234567"},
+        {14, 5, "0.0%", "-0.0213"},
+        {15, 2, "-$4,000", "-4000"},
+        {15, 5, "2.0%", "2"},
+        {8, 1, "Hi-Lo", "Hi-Lo"},  // texts stay texts
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(g.text(k.r, k.c), k.text) << k.r << "," << k.c;
+        EXPECT_EQ(g.sheetText(k.r, k.c), k.sheet) << k.r << "," << k.c;
+    }
 }
 
 TEST(SimGrid, HandsTextAcceptsWholeNumbersWithThousandsSeparators) {
@@ -174,8 +239,39 @@ TEST(SimGrid, HandsTextAcceptsWholeNumbersWithThousandsSeparators) {
 
 TEST(SimExport, BothFormsMatchTheExpectedFilesByteForByte) {
     const SimGrid g = fixedGrid();
-    EXPECT_EQ(printedExportText(g, "3/14/2025"), readFile(fixture("export_printed.txt")));
-    EXPECT_EQ(spreadsheetExportText(g, "3/14/2025"), readFile(fixture("export_spreadsheet.txt")));
+    const RunPrecision p = fixedPrecision();
+    EXPECT_EQ(printedExportText(g, p, "3/14/2025"), readFile(fixture("export_printed.txt")));
+    EXPECT_EQ(spreadsheetExportText(g, p, "3/14/2025"),
+              readFile(fixture("export_spreadsheet.txt")));
+}
+
+TEST(SimExport, BothFormsCarryEveryErrorFigureOfThePanel) {
+    const SimGrid g = fixedGrid();
+    const RunPrecision p = fixedPrecision();
+    const std::string printed = printedExportText(g, p, "3/14/2025");
+    EXPECT_NE(printed.find("Error of the results: " + runPrecisionHeading(p)), std::string::npos);
+    for (const RunPrecision::Seat& s : p.seats)
+        for (const std::string& line : seatPrecisionLines(s.figures))
+            EXPECT_NE(printed.find(line + "\r\n"), std::string::npos) << line;
+
+    const std::string sheet = spreadsheetExportText(g, p, "3/14/2025");
+    // Seat 1: value, margin, interval, SD in dollars and units; its N0
+    // cell is empty, as it loses. Seat 2 has its N0.
+    EXPECT_NE(sheet.find("\r\n1\t-0.5\t0.392\t-0.892\t-0.108\t11.2\t1.12\t\r\n"), std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("\r\n2\t0.67\t0.588\t0.082\t1.258\t11.5\t1.15\t313\r\n"),
+              std::string::npos)
+        << sheet;
+    // No money or grouped number is written as text: "$" only in the
+    // labels' units, no thousands separator.
+    for (size_t at = sheet.find('$'); at != std::string::npos; at = sheet.find('$', at + 1))
+        EXPECT_EQ(sheet.substr(at - 1, 3), "($)") << at;
+    EXPECT_EQ(sheet.find("1,000"), std::string::npos);
+
+    // Before any run: the grid, and a line saying there are no figures yet.
+    for (const std::string& text :
+         {printedExportText(g, std::nullopt, "d"), spreadsheetExportText(g, std::nullopt, "d")})
+        EXPECT_NE(text.find("No error figures"), std::string::npos);
 }
 
 TEST(SimExport, PrintColumnsOfTheFirstRowsBeforeAnyRun) {
@@ -191,7 +287,7 @@ TEST(SimExport, PrintColumnsOfTheFirstRowsBeforeAnyRun) {
         }
         return out;
     };
-    const auto printed = lines(printedExportText(g, "01/02/25"));
+    const auto printed = lines(printedExportText(g, std::nullopt, "01/02/25"));
     EXPECT_EQ(printed[0], kExportTitle);
     EXPECT_EQ(printed[1], "01/02/25");
     EXPECT_EQ(printed[2], "  ");
@@ -205,13 +301,13 @@ TEST(SimExport, PrintColumnsOfTheFirstRowsBeforeAnyRun) {
     // each take one more line.
     EXPECT_EQ(printed[12], "1        Hi-Lo     Basic          Hi-Lo 1-8 spread");
     EXPECT_EQ(printed[13], std::string(49, ' ') + "$10            Yes: 10");
-    EXPECT_EQ(printed.size(), 3u + 18u + 2u + 2u);
+    EXPECT_EQ(printed.size(), 3u + 18u + 2u + 2u + 2u);
 
-    const auto sheet = lines(spreadsheetExportText(g, "01/02/25"));
-    EXPECT_EQ(sheet.size(), 3u + 18u);
-    for (size_t i = 3; i < sheet.size(); ++i)
+    const auto sheet = lines(spreadsheetExportText(g, std::nullopt, "01/02/25"));
+    EXPECT_EQ(sheet.size(), 3u + 18u + 2u);
+    for (size_t i = 3; i < 3 + 18; ++i)
         EXPECT_EQ(std::count(sheet[i].begin(), sheet[i].end(), '\t'), 5) << i;
-    EXPECT_EQ(sheet[3], "Double:\tDA2\tDecks:" + std::string(10, ' ') + "\t6\t\t");
+    EXPECT_EQ(sheet[3], "Double:\tDA2\tDecks:\t6\t\t");
 }
 
 TEST(SimResults, ReadsTheSeatsInPlayAndStoresThemInTheStatistics) {
@@ -324,13 +420,23 @@ TEST(SimDetail, ReadsTheErrorFileAndWorksOutTheIntervalAndN0) {
     const SeatPrecision p = seatPrecision(s, 10);
     EXPECT_NEAR(*p.low95, -0.0052 - 1.96 * 0.0031, 1e-12);
     EXPECT_NEAR(p.sdUnits, 2.84, 1e-12);
-    EXPECT_NEAR(*p.n0, (28.4 / 0.08) * (28.4 / 0.08), 1e-6);
+    // A seat that loses on average has no N0: it reads as a dash.
+    EXPECT_FALSE(p.n0);
     const auto lines = seatPrecisionLines(p);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Strategy value -0.52% \xC2\xB1 0.61%");
     EXPECT_EQ(lines[1], "95% interval -1.13% to 0.09%");
     EXPECT_EQ(lines[2], "SD per round $28.40 (2.84 units)");
-    EXPECT_EQ(lines[3], "N0 126,025 rounds");
+    EXPECT_EQ(lines[3], "N0 \xE2\x80\x94");
+    // One that wins: sd^2 / mean^2 rounds.
+    SimSeatDetail winning = s;
+    winning.meanPerRound = 0.08;
+    const SeatPrecision w = seatPrecision(winning, 10);
+    ASSERT_TRUE(w.n0);
+    EXPECT_NEAR(*w.n0, (28.4 / 0.08) * (28.4 / 0.08), 1e-6);
+    EXPECT_EQ(seatPrecisionLines(w)[3], "N0 126,025 rounds");
+    winning.meanPerRound = 0;  // no expected win at all
+    EXPECT_FALSE(seatPrecision(winning, 10).n0);
 
     SimResults r;
     r.seats.push_back(SimSeatResults{1, 1012});
@@ -396,7 +502,29 @@ TEST(SimSession, WritesTheInputsAndDeletesTheLastResults) {
     EXPECT_FALSE(std::filesystem::exists(kSimDetailFile));
     EXPECT_EQ(readFile("sim.rul"), settingsFileText(s.gs, s.sm));
     EXPECT_EQ(readFile("simtable.sim"), strategyFileText(s.sm));
-    EXPECT_TRUE(std::filesystem::exists("default.stg"));  // every settings save rewrites it
+    EXPECT_FALSE(std::filesystem::exists("default.stg"));  // the library reads simtable.sim
+}
+
+// A run writes only the library's files: the player's strategy file, damaged
+// or edited and not yet saved, stays exactly as it is on the disk, and so does
+// bj.rul.
+TEST(SimSession, ARunLeavesThePlayersSettingsAndStrategyFileAlone) {
+    ScratchFolder dir;
+    Shipped s;
+    s.gs.settingsPath = (dir.path() / "bj.rul").string();
+    s.gs.strategyFile = "mine.stg";
+    const std::string damaged = "a strategy file with a damaged line\r\n";
+    writeFile("mine.stg", damaged);
+    writeFile("bj.rul", "the player's settings\r\n");
+    s.sm.playTable[2][10] = "S";  // edited in the editor, never saved
+    ASSERT_FALSE(writeRunInputs(s.gs, s.sm));
+    EXPECT_EQ(readFile("mine.stg"), damaged);
+    EXPECT_EQ(readFile("bj.rul"), "the player's settings\r\n");
+    EXPECT_EQ(readFile("simtable.sim"), strategyFileText(s.sm));
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"bj.rul", "mine.stg", "sim.rul", "simtable.sim"}));
 }
 
 TEST(SimSession, MissingOrDamagedResultsLeaveTheStatisticsAsTheyWere) {

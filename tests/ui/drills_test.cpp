@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -591,11 +592,13 @@ TEST_F(PlayingDrill, AMissingShortOrDamagedFileSaysWhereAndStartDrillStaysDisabl
     for (int i = 1; i <= 32; ++i)
         damaged += i == 7 ? "\"Twelve\",\"H\",10,15,60\r\n" : "\"Twelve\",\"H\",10,15,28\r\n";
     const Case cases[] = {
-        {{}, "borderline.dck: is missing"},
+        {{}, "/borderline.dck: is missing"},
         {"\"Title\"\r\n\"Twelve\",\"H\",10,15,28\r\n",
-         "borderline.dck, line 3: the file ends early"},
-        {damaged, "borderline.dck, line 8: \"60\" is not a card code"},
+         "/borderline.dck, line 3: the file ends early"},
+        {damaged, "/borderline.dck, line 8: \"60\" is not a card code"},
     };
+    // The file by its full path, as the messages of the other files name them.
+    const QString folder = QDir::currentPath();
     for (const Case& c : cases) {
         QFile::remove("borderline.dck");
         if (!c.content.isEmpty()) {
@@ -606,7 +609,7 @@ TEST_F(PlayingDrill, AMissingShortOrDamagedFileSaysWhereAndStartDrillStaysDisabl
         msgbox::log().clear();
         FrmPdrill* d = open();
         ASSERT_EQ(msgbox::log().size(), 1);
-        EXPECT_TRUE(msgbox::log().first().startsWith(c.says))
+        EXPECT_TRUE(msgbox::log().first().startsWith(folder + c.says))
             << msgbox::log().first().toStdString();
         EXPECT_FALSE(d->mnuStart->isEnabled());
         d->drill().startDrill();  // nothing to deal

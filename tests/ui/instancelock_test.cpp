@@ -1,6 +1,9 @@
 // One copy of the program at a time in a data folder: a second is told the
-// program is running; a lock left by a program that ended is taken over.
+// program is running; a lock left by a program that ended is taken over. A
+// folder that cannot be written, or none at all, lets the program run with
+// every save refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +12,15 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 
 #include "common/programfolders.h"
+#include "formats/fileio.h"
+#include "settings/settings.h"
+#include "simulator/simsession.h"
+#include "strategy/strategyeditor.h"
+#include "testutil.h"
 
 using namespace korvo;
 
@@ -69,10 +79,30 @@ TEST(DataFolderLock, TemporariesOfUnfinishedSavesAreRemovedByTheHolder) {
         QFile f(folder.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
     };
-    const QStringList left = {"bj.rul.tmpab12cd34", "my table.stg.tmp4f9k2m1x",
-                              "default.stg.tmp123456", "simoutput.sim.tmp", "sim.rul.tmpzz"};
-    const QStringList kept = {"bj.rul", "default.stg", "notes.tmp", "bj.rul.tmp-backup",
-                              "x.stg.tmpninechars"};
+    // Exactly the names saves make: the saved file's name, ".tmp" and eight
+    // of a-z and 0-9.
+    const QStringList left = {"bj.rul.tmpab12cd34",        "my table.stg.tmp4f9k2m1x",
+                              "sim.rul.tmpzzzzzzzz",       "simtable.sim.tmp00000000",
+                              "simoutput.sim.tmpq1w2e3r4", "simdetail.sim.tmpabcdefgh",
+                              "Mine.STG.tmp12345678"};
+    // The player's files that only look like them: other lengths, letters,
+    // cases, or a file the program never saves.
+    const QStringList kept = {"bj.rul",
+                              "default.stg",
+                              "notes.tmp",
+                              "bj.rul.tmp-backup",
+                              "x.stg.tmpninechars",
+                              "notes.stg.tmp",
+                              "plan.sim.tmpA",
+                              "default.stg.tmp123456",
+                              "bj.rul.tmpAB12CD34",
+                              "BJ.RUL.tmpab12cd34",
+                              "bj.rul.TMPab12cd34",
+                              "plan.sim.tmpab12cd34",
+                              "my.rul.tmpab12cd34",
+                              "borderline.dck.tmpab12cd34",
+                              "bj.rul.tmpab12cd3_",
+                              ".stg.tmpab12cd34"};
     for (const QString& n : left + kept) touch(n);
     {
         const DataFolderLock holder(folder.path());
@@ -82,9 +112,131 @@ TEST(DataFolderLock, TemporariesOfUnfinishedSavesAreRemovedByTheHolder) {
         EXPECT_FALSE(second.problem().isEmpty());
         EXPECT_TRUE(QFile::exists(folder.filePath("bj.rul.tmpinflight")));
     }
-    QStringList now = QDir(folder.path()).entryList(QDir::Files);
+    QStringList now = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     now.sort();
     QStringList expected = kept + QStringList{"bj.rul.tmpinflight"};
     expected.sort();
     EXPECT_EQ(now.join(" | ").toStdString(), expected.join(" | ").toStdString());
+}
+
+namespace {
+
+// Runs `body` in a child process as a user who cannot write a folder it does
+// not own (as root, the system lets every write through); the child's exit
+// code is the number of failed checks, and its messages go to stderr.
+int asPlainUser(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+int check(bool ok, const std::string& what) {
+    if (!ok) std::fprintf(stderr, "failed: %s\n", what.c_str());
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+// A data folder the program cannot write: it says so once, runs without the
+// lock on the files it can read, and every save says why it cannot, leaving
+// the files as they are.
+TEST(DataFolderLock, AFolderThatCannotBeWrittenIsReadAndNeverWritten) {
+    QTemporaryDir folder;
+    const QString path = folder.path();
+    for (const char* name : {"bj.rul", "default.stg"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVO_RESOURCES "/") + name,
+                                folder.filePath(QString::fromLatin1(name))));
+        QFile::setPermissions(folder.filePath(QString::fromLatin1(name)),
+                              QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0555), 0);
+    const std::string bjBefore =
+        test::readFile(QFile::encodeName(folder.filePath("bj.rul")).toStdString());
+
+    const int failures = asPlainUser([&] {
+        int f = 0;
+        const DataFolderLock lock(path);
+        f += check(lock.problem().isEmpty(), "runs: " + lock.problem().toStdString());
+        const std::string notice = lock.notice().toStdString();
+        f += check(notice.find("cannot be written") != std::string::npos &&
+                       notice.find(path.toStdString()) != std::string::npos &&
+                       notice.find("nothing can be saved") != std::string::npos,
+                   "the notice: " + notice);
+        f += check(!QFile::exists(folder.filePath("korvoplay.lock")), "no lock file");
+        if (!QDir::setCurrent(path)) return f + check(false, "the folder opens");
+        GameSettings gs;
+        StrategyModel sm;
+        const LoadReport report = loadSettings(gs, sm, KORVO_RESOURCES "/default.stg");
+        f += check(report.problems.empty(), "the files are read");
+        gs.bankroll[1] = 2000;
+        const auto err = saveSettings(gs, sm);
+        const std::string says = err ? err->message() : std::string();
+        f += check(says.find("cannot be saved: the folder " + path.toStdString() +
+                             " cannot be written") != std::string::npos,
+                   "the save says why: " + says);
+        StrategyModel edited = sm;
+        int seat = 1;
+        StrategyEditor editor(gs, edited, seat);
+        const auto saveAs = editor.save("mine.stg");
+        f += check(saveAs && saveAs->find("cannot be written") != std::string::npos,
+                   "Save As says why: " + saveAs.value_or(""));
+        f += check(gs.strategyFile == "default.stg", "the settings keep their strategy file");
+        const auto run = writeRunInputs(gs, sm);
+        f += check(run && run->find("cannot be written") != std::string::npos,
+                   "a run says why: " + run.value_or(""));
+        QStringList names = QDir(path).entryList(QDir::Files | QDir::Hidden);
+        f += check(names == QStringList({"bj.rul", "default.stg"}),
+                   "nothing written: " + names.join(' ').toStdString());
+        f += check(test::readFile("bj.rul") == bjBefore, "bj.rul unchanged");
+        return f;
+    });
+    ::chmod(QFile::encodeName(path).constData(), 0700);
+    EXPECT_EQ(failures, 0);
+}
+
+// A data home that is not a folder: the program runs on the shipped files in
+// their own folder, says that nothing can be saved, and writes nothing there.
+TEST(StartFolders, ADataHomeThatIsNotAFolderRunsOnTheShippedFiles) {
+    const QString before = QDir::currentPath();
+    QTemporaryDir tmp;
+    const QString shipped = tmp.filePath("shipped");
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    for (const char* name : {"bj.rul", "default.stg", "borderline.dck"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVO_RESOURCES "/") + name,
+                                QDir(shipped).filePath(QString::fromLatin1(name))));
+    const QString home = tmp.filePath("data-home");  // XDG_DATA_HOME naming a file
+    {
+        QFile f(home);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        const StartFolders folders(home + "/Larkvale/korvoplay", shipped);
+        EXPECT_TRUE(folders.problem().isEmpty()) << folders.problem().toStdString();
+        EXPECT_FALSE(folders.canSave());
+        const std::string notice = folders.notice().toStdString();
+        EXPECT_NE(notice.find(home.toStdString() + " is not a folder"), std::string::npos)
+            << notice;
+        EXPECT_NE(notice.find("nothing can be saved"), std::string::npos) << notice;
+        EXPECT_EQ(QDir::currentPath(), QDir(shipped).canonicalPath());
+
+        GameSettings gs;
+        StrategyModel sm;
+        EXPECT_TRUE(loadSettings(gs, sm, KORVO_RESOURCES "/default.stg").problems.empty());
+        const auto err = saveSettings(gs, sm);
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->message().find("there is no folder for your files"), std::string::npos)
+            << err->message();
+        EXPECT_TRUE(writeRunInputs(gs, sm));
+        QStringList names = QDir(shipped).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(names, QStringList({"bj.rul", "borderline.dck", "default.stg"}));
+        EXPECT_EQ(test::readFile(QFile::encodeName(QDir(shipped).filePath("bj.rul")).toStdString()),
+                  test::readFile(KORVO_RESOURCES "/bj.rul"));
+    }
+    refuseSavesIn("", "");
+    QDir::setCurrent(before);
 }

@@ -201,3 +201,28 @@ TEST(PresentationPictures, RenderToFolder) {
     }
     EXPECT_TRUE(table.save(QDir(out).filePath(QStringLiteral("table_staged.png"))));
 }
+
+// The windows' icon comes from the SVG built into the program: a white card
+// on the green felt and a red chip, at every size a desktop asks for.
+TEST(PresentationPictures, ProgramIconShowsTheCardAndTheChip) {
+    const QIcon icon = programIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 48, 256}) {
+        const QImage img = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(img.size(), QSize(size, size)) << size;
+        // Whether a pixel of the quarter (qx, qy) looks like `colour`.
+        const auto inQuarter = [&](int qx, int qy, auto colour) {
+            for (int y = qy * size / 2; y < (qy + 1) * size / 2; ++y)
+                for (int x = qx * size / 2; x < (qx + 1) * size / 2; ++x)
+                    if (colour(QColor(img.pixel(x, y)))) return true;
+            return false;
+        };
+        const auto white = [](QColor c) { return c.lightness() > 220; };
+        const auto green = [](QColor c) { return c.green() > 80 && c.red() < 60 && c.blue() < 90; };
+        const auto red = [](QColor c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; };
+        EXPECT_TRUE(inQuarter(0, 0, white)) << size;
+        EXPECT_TRUE(inQuarter(0, 1, green)) << size;
+        EXPECT_TRUE(inQuarter(1, 1, red)) << size;
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << size;  // round corners
+    }
+}

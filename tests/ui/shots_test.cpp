@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/frmhelp.h"
+#include "common/help.h"
 #include "common/msgbox.h"
 #include "drills/frmdrill.h"
 #include "drills/frmpdrill.h"
@@ -450,4 +453,31 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
     sh->optPlayer[2]->click();
     save(sh, "stats_count_simulation");
     sh->close();
+}
+
+TEST(Shots, SimulatorWithThreeSeatsAndTheHelpWindow) {
+    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    DataFolder data;
+    AppState state;
+    FrmMain w(state, KORVO_RESOURCES);
+    w.show();
+    w.start();
+    state.gs.seatType = {0, kSeatComputer, kSeatComputer, kSeatComputer};
+    FrmSimulate::memory() = {};
+    FrmSimulate* sim = openSimulator(w.engine(), &w, {});
+    sim->cboHands->setEditText("10,000");
+    sim->chkFast->setChecked(true);
+    QSignalSpy done(sim, &FrmSimulate::runFinished);
+    sim->cmdRun->click();
+    ASSERT_TRUE(done.wait(120000));
+    save(sim, "simulator_three_seats");
+    sim->close();
+
+    ASSERT_TRUE(showHelp(QStringLiteral("simulate"), &w));
+    FrmHelp* help = helpWindow();
+    ASSERT_TRUE(help);
+    save(help, "help_simulate");
+    help->cmdContents->click();
+    save(help, "help_contents");
+    help->close();
 }

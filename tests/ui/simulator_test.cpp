@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/filedialogs.h"
 #include "common/help.h"
 #include "common/msgbox.h"
 #include "presentation/waiting.h"
@@ -69,6 +73,38 @@ std::string fixedResults() {
     return out;
 }
 
+// simdetail.sim for the seats of fixedResults(), as the expected export
+// files show it: seat 1 loses on average (no N0), seat 2 wins.
+std::string fixedDetail(int seatsInPlay = 2) {
+    std::string out =
+        "\"Simulation detail\",1\r\n\"Rounds\",100,\"Batch rounds\",10,"
+        "\"Batches\",10\r\n";
+    const char* figures[] = {"\"Value\",-0.005,0.002\r\n\"Round\",-0.5,11.2\r\n",
+                             "\"Value\",0.0067,0.003\r\n\"Round\",0.65,11.5\r\n",
+                             "\"Value\",0.012,0.004\r\n\"Round\",1.1,13.5\r\n"};
+    for (int p = 1; p <= seatsInPlay; ++p) {
+        out += "\"Seat\"," + std::to_string(p) + ",\"Hands\",100\r\n";
+        out += figures[p - 1];
+        for (int r = 0; r < kCountRanges; ++r)
+            out += "\"Range\"," + std::to_string(r) + ",0.01\r\n";
+        out += "\"Bankroll\",0\r\n";
+    }
+    return out;
+}
+
+// simoutput.sim for seats 1 to 3, each losing $262 over 100 hands.
+std::string threeSeatResults() {
+    std::string out;
+    for (int p = 1; p <= 3; ++p) {
+        out += "\"Player\"," + std::to_string(p) + "\r\n\"Total Hands\",100\r\n";
+        for (int k = 0; k < kHandStats; ++k) out += "\"x\",1\r\n";
+    }
+    for (int p = 1; p <= 3; ++p)
+        for (int r = 0; r < kCountRanges; ++r) out += "0,0,0\r\n";
+    for (int p = 1; p <= 3; ++p) out += "738,-262,52400\r\n";
+    return out;
+}
+
 QString cell(FrmSimulate* w, int r, int c) {
     return w->grdSim->item(r, c)->text();
 }
@@ -86,11 +122,12 @@ protected:
         FrmSimulate::setLibraryPath({});
         FrmSimulate::setExportDate({});
         msgbox::log().clear();
+        filedialogs::log().clear();
     }
     ~Simulator() override {
         FrmSimulate::setRunner({});
         FrmSimulate::setLibraryPath({});
-        FrmSimulate::setFileChooser({});
+        filedialogs::presetAnswers({});
         FrmSimulate::setExportDate({});
         FrmSimulate::memory() = {};
     }
@@ -105,13 +142,16 @@ protected:
             ASSERT_TRUE(done.wait(60000));
         }
     }
-    // A stand-in for the library that writes `text` as the results.
-    static void standIn(const std::string& text, SetClock* clock = nullptr) {
+    // A stand-in for the library that writes `text` as the results, and
+    // `detail` as the error file when there is one.
+    static void standIn(const std::string& text, SetClock* clock = nullptr,
+                        const std::string& detail = {}) {
         FrmSimulate::setRunner(
-            [text, clock](int32_t (*progress)(int32_t), int32_t hands, int32_t fast) {
+            [text, clock, detail](int32_t (*progress)(int32_t), int32_t hands, int32_t fast) {
                 if (!fast)
                     for (int32_t done = 0; done < hands; done += hands / 10) progress(done);
                 writeAll("simoutput.sim", text);
+                if (!detail.empty()) writeAll("simdetail.sim", detail);
                 if (clock) clock->t += 1280;
             });
     }
@@ -205,7 +245,7 @@ TEST_F(Simulator, LossesShowInRedAndTheRestInBlack) {
     EXPECT_EQ(cell(sim, 15, 3), "$413");
     EXPECT_EQ(cellColour(sim, 15, 3), black);
     EXPECT_EQ(cell(sim, 15, 5), "0.7%");
-    EXPECT_EQ(cell(sim, 4, 3), "1.3");
+    EXPECT_EQ(cell(sim, 4, 3), "1.3 s");
     EXPECT_EQ(w.engine().t.netWon[1], -262.0f);
     EXPECT_EQ(w.engine().t.countStats[3][4][1], -50);
 }
@@ -275,32 +315,117 @@ TEST_F(Simulator, ARunThatLeavesNoResultsSaysSoAndKeepsNoStaleFile) {
     EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
 }
 
-TEST_F(Simulator, BothExportsMatchTheExpectedFilesByteForByte) {
+TEST_F(Simulator, BothExportsAskWhereAndMatchTheExpectedFilesByteForByte) {
     SetClock clock;
     state.gs.customPlay[2] = 1;
-    standIn(fixedResults(), &clock);
+    standIn(fixedResults(), &clock, fixedDetail());
     FrmSimulate* sim = open();
     runAndWait(sim);
     FrmSimulate::setExportDate("3/14/2025");
-    // The name chosen in another folder is where the file goes.
+    // The name chosen in another folder is where the file goes, and the
+    // player is told where that is.
     const QString elsewhere = data.tmp.path() + "/elsewhere";
     QDir().mkpath(elsewhere);
-    QString answer = elsewhere + "/printed.txt";
-    FrmSimulate::setFileChooser([&answer](QWidget*) { return answer; });
+    filedialogs::presetAnswers({elsewhere + "/printed.txt", elsewhere + "/sheet.tsv"});
     sim->cmdOutput->click();
-    answer = elsewhere + "/sheet.txt";
     sim->cmdDilimit->click();
     EXPECT_EQ(readAll(elsewhere + "/printed.txt"),
               readAll(KORVO_FIXTURES + QStringLiteral("/export_printed.txt")));
-    EXPECT_EQ(readAll(elsewhere + "/sheet.txt"),
+    EXPECT_EQ(readAll(elsewhere + "/sheet.tsv"),
               readAll(KORVO_FIXTURES + QStringLiteral("/export_spreadsheet.txt")));
     EXPECT_FALSE(QFile::exists("printed.txt"));
+    ASSERT_EQ(msgbox::log().size(), 2);
+    EXPECT_TRUE(msgbox::log()[0].contains(elsewhere + "/printed.txt"));
+    EXPECT_TRUE(msgbox::log()[1].contains(elsewhere + "/sheet.tsv"));
 
-    // Cancelled: nothing is written. Before any run: both forms still written.
-    answer.clear();
+    // The save dialog was asked, starting in the player's documents folder,
+    // the spreadsheet as .tsv.
+    ASSERT_EQ(filedialogs::log().size(), 2);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(documents).exists()) documents = QDir::homePath();
+    const filedialogs::Request& printed = filedialogs::log()[0];
+    const filedialogs::Request& sheet = filedialogs::log()[1];
+    EXPECT_TRUE(printed.save);
+    EXPECT_EQ(QFileInfo(printed.folder).absolutePath(), documents);
+    EXPECT_EQ(printed.defaultSuffix, "txt");
+    EXPECT_EQ(sheet.defaultSuffix, "tsv");
+    EXPECT_TRUE(sheet.filter.contains("*.tsv"));
+    // The second export starts where the first went.
+    EXPECT_EQ(QFileInfo(sheet.folder).absolutePath(), elsewhere);
+
+    // Cancelled: nothing is written, nothing said.
+    msgbox::log().clear();
+    filedialogs::presetAnswers({QString()});
     sim->cmdOutput->click();
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(msgbox::log().isEmpty());
+
+    // A folder that cannot be written: said, with the place.
+    filedialogs::presetAnswers({data.tmp.path() + "/nothere/report.txt"});
+    sim->cmdOutput->click();
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("was not written to")) << msgbox::log()[0].toStdString();
+}
+
+TEST_F(Simulator, FasterSimStartsTheBarAtZero) {
+    standIn(fixedResults());
+    FrmSimulate* sim = open();
+    runAndWait(sim);  // a run with the bar: full at its end
+    ASSERT_EQ(sim->Shape1->width(), 215);
+
+    std::atomic<bool> release{false};
+    FrmSimulate::setRunner([&](int32_t (*)(int32_t), int32_t, int32_t fast) {
+        EXPECT_EQ(fast, 1);
+        while (!release.load()) QThread::yieldCurrentThread();
+        writeAll("simoutput.sim", fixedResults());
+    });
+    sim->chkFast->setChecked(true);
+    QSignalSpy done(sim, &FrmSimulate::runFinished);
+    sim->cmdRun->click();
+    ASSERT_TRUE(sim->running());
+    EXPECT_EQ(sim->Shape1->width(), 0);  // not the last run's 100%
+    EXPECT_FALSE(sim->Shape1->isVisible());
+    release = true;
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(sim->Shape1->width(), 215);  // the run is over
+}
+
+TEST_F(Simulator, ThePanelShowsEveryFigureOfThreeSeatsAndWhyN0IsADash) {
+    state.gs.seatType = {0, kSeatComputer, kSeatComputer, kSeatComputer};
+    SetClock clock;
+    standIn(threeSeatResults(), &clock, fixedDetail(3));
+    FrmSimulate* sim = open();
+    sim->show();
+    runAndWait(sim);
+    ASSERT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join('\n').toStdString();
+    const QString panel = sim->lblPrecision->text();
+    for (const char* seat : {"Seat 1", "Seat 2", "Seat 3"})
+        EXPECT_TRUE(panel.contains(seat)) << seat;
+    // Seat 1 loses on average: a dash, and the tooltip says why.
+    EXPECT_TRUE(panel.contains(QString::fromUtf8("N0 \u2014"))) << panel.toStdString();
+    EXPECT_TRUE(panel.contains("N0 313 rounds")) << panel.toStdString();
+    EXPECT_EQ(sim->lblPrecision->toolTip(), QString::fromUtf8(kNoN0Reason));
+
+    // Every line can be seen: the panel is tall enough for its text, or
+    // scrolls down to its end; with a large font too.
+    QScrollArea* area = sim->scrPrecision;
+    ASSERT_TRUE(area);
+    for (const qreal points : {0.0, 16.0}) {
+        if (points > 0) {
+            QFont big = sim->lblPrecision->font();
+            big.setPointSizeF(points);
+            sim->lblPrecision->setFont(big);
+        }
+        QTRY_VERIFY(sim->lblPrecision->height() >=
+                    sim->lblPrecision->heightForWidth(sim->lblPrecision->width()));
+        const int hidden = sim->lblPrecision->height() - area->viewport()->height();
+        EXPECT_GE(area->verticalScrollBar()->maximum(), hidden > 0 ? hidden : 0) << points;
+        if (points > 0) {
+            EXPECT_GT(hidden, 0);  // the large font needs the scroll bar
+        }
+    }
+    EXPECT_LE(area->geometry().bottom(), sim->cmdCharts->geometry().top());
+    EXPECT_LE(area->geometry().right(), sim->width());
 }
 
 TEST_F(Simulator, ClosingAndReopeningKeepsTheHandsAndFasterSimButNotTheResults) {
@@ -309,7 +434,7 @@ TEST_F(Simulator, ClosingAndReopeningKeepsTheHandsAndFasterSimButNotTheResults) 
     sim->cboHands->setEditText("50000");
     sim->chkFast->setChecked(true);
     runAndWait(sim);
-    EXPECT_EQ(sim->Shape1->width(), 1);  // Faster Sim: the bar never moved
+    EXPECT_EQ(sim->Shape1->width(), 215);  // the run is over: full, with Faster Sim too
     EXPECT_EQ(cell(sim, 14, 3), "-$262");
     QPointer<FrmSimulate> closed = sim;
     sim->cmdExit->click();

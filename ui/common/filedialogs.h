@@ -14,7 +14,7 @@ struct Request {
     QString title;          // "Strategy File"
     QString filter;         // "Strategy (*.stg)"
     QString defaultSuffix;  // "stg"
-    QString folder;         // where the dialog starts
+    QString folder;         // where the dialog starts; may end in a file name to suggest
 };
 
 // Shows the dialog and returns the chosen path; empty when cancelled. The

@@ -3,13 +3,85 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "formats/fileio.h"
+#include "settings/datafiles.h"
+
+#include "settings/settings.h"
+#include "strategy/strategyfile.h"
 
 namespace korvo {
 
+// Where an installed program keeps its files, relative to its bin/ folder;
+// the build works these out from the install folders it was configured with.
+#ifndef KORVO_INSTALLED_SHARED
+#define KORVO_INSTALLED_SHARED "../share/larkvale-blackjack"
+#endif
+#ifndef KORVO_INSTALLED_LIBRARY
+#define KORVO_INSTALLED_LIBRARY "../lib/larkvale-blackjack"
+#endif
+
+namespace {
+
+// The executable's folder when `marker` is there, else the install folder
+// when it is there, else the executable's folder (whose path the messages
+// about a missing file then name, as before installs existed).
+QString findFolder(const QString& executableFolder, const char* installed, const char* marker) {
+    const QString name = QString::fromLatin1(marker);
+    if (QFileInfo(QDir(executableFolder).filePath(name)).isFile()) return executableFolder;
+    const QString other =
+        QDir::cleanPath(QDir(executableFolder).filePath(QString::fromLatin1(installed)));
+    if (QFileInfo(QDir(other).filePath(name)).isFile()) return other;
+    return executableFolder;
+}
+
+}  // namespace
+
+QString findShippedFolder(const QString& executableFolder) {
+    return findFolder(executableFolder, KORVO_INSTALLED_SHARED, "bj.rul");
+}
+
+QString findLibraryFolder(const QString& executableFolder) {
+    return findFolder(executableFolder, KORVO_INSTALLED_LIBRARY, "libKORVOSIM.so");
+}
+
 QString shippedFolder() {
-    return QCoreApplication::applicationDirPath();
+    return findShippedFolder(QCoreApplication::applicationDirPath());
+}
+
+QString libraryFolder() {
+    return findLibraryFolder(QCoreApplication::applicationDirPath());
+}
+
+QString checkShippedFiles(const QString& shipped, const QString& library) {
+    QStringList problems;
+    const auto path = [&](const char* name) {
+        return QDir(shipped).filePath(QString::fromLatin1(name));
+    };
+    // The settings and the basic strategy are read as the program reads
+    // them, so a damaged copy counts as well as a missing one.
+    GameSettings gs;
+    StrategyModel sm;
+    if (const auto e = readSettingsFile(path("bj.rul").toStdString(), gs, sm))
+        problems << QString::fromStdString(e->message());
+    if (const auto r = readStrategyFile(path("default.stg").toStdString(), sm); !r.ok())
+        problems << QString::fromStdString(r.error->message());
+    for (const char* name : {"borderline.dck", "Help/toc.html", "Help/help.css"}) {
+        QFile f(path(name));
+        if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly) || f.read(1).isEmpty())
+            problems << QStringLiteral("%1 is missing or cannot be read.")
+                            .arg(QDir::toNativeSeparators(f.fileName()));
+    }
+    const QString lib = QDir(library).filePath(QStringLiteral("libKORVOSIM.so"));
+    if (!QFileInfo(lib).isFile())
+        problems << QStringLiteral("%1 is missing.").arg(QDir::toNativeSeparators(lib));
+    return problems.join(QLatin1Char('\n'));
 }
 
 QString dataFolder() {
@@ -17,10 +89,24 @@ QString dataFolder() {
 }
 
 QString prepareDataFolder(const QString& folder, const QString& shipped) {
+    if (folder.isEmpty())
+        return QStringLiteral(
+            "There is no folder for your files: neither XDG_DATA_HOME nor "
+            "HOME names one.");
     QDir dir(folder);
     if (!dir.exists()) {
-        if (!QDir().mkpath(folder))
+        if (!QDir().mkpath(folder)) {
+            // Say which part of the path is in the way, when one is not a folder.
+            QString part = QFileInfo(folder).absoluteFilePath();
+            while (!QFileInfo::exists(part) && part != QFileInfo(part).path())
+                part = QFileInfo(part).path();
+            if (QFileInfo::exists(part) && !QFileInfo(part).isDir())
+                return QStringLiteral(
+                           "The folder %1 for your files cannot be created: %2 is not "
+                           "a folder.")
+                    .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(part));
             return QStringLiteral("The folder %1 cannot be created.").arg(folder);
+        }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     for (const char* name : {"bj.rul", "default.stg", "borderline.dck"}) {
@@ -37,16 +123,13 @@ QString prepareDataFolder(const QString& folder, const QString& shipped) {
 }
 
 // The temporary files of saves that never finished (the program or the
-// library was killed half-way): "bj.rul.tmp" followed by up to eight letters
-// and digits, and the same for every file the program and the library save.
-// No one else can be writing them while the folder is locked.
+// library was killed half-way), by exactly the names those saves make. No one
+// else can be writing them while the folder is locked.
 void DataFolderLock::removeLeftTemporaries(const QString& folder) {
-    static const QRegularExpression temporary(
-        QStringLiteral("^.+\\.(rul|stg|sim|dck)\\.tmp[a-z0-9]{0,8}$"),
-        QRegularExpression::CaseInsensitiveOption);
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        if (temporary.match(name).hasMatch()) QFile::remove(dir.filePath(name));
+        if (isLeftSaveTemporary(QFile::encodeName(name).toStdString()))
+            QFile::remove(dir.filePath(name));
 }
 
 DataFolderLock::DataFolderLock(const QString& folder)
@@ -58,6 +141,7 @@ DataFolderLock::DataFolderLock(const QString& folder)
         return;
     }
     const QString path = QDir(folder).filePath(QStringLiteral("korvoplay.lock"));
+    const QString shown = QDir::toNativeSeparators(folder);
     if (lock_.error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host, app;
@@ -66,13 +150,51 @@ DataFolderLock::DataFolderLock(const QString& folder)
                        "Larkvale BlackJack is already running (process %1) and is using your "
                        "files in %2. Only one copy can run at a time; this one ends now.")
                        .arg(pid)
-                       .arg(QDir::toNativeSeparators(folder));
+                       .arg(shown);
+    } else if (lock_.error() == QLockFile::PermissionError) {
+        const QByteArray native = QFile::encodeName(folder);
+        const int err = ::access(native.constData(), W_OK) == 0 ? EACCES : errno;
+        const QString why = QString::fromLocal8Bit(std::strerror(err));
+        refuseSavesIn(
+            native.toStdString(),
+            QStringLiteral("the folder %1 cannot be written (%2)").arg(shown, why).toStdString());
+        notice_ = QStringLiteral(
+                      "The folder %1 that holds your files cannot be written (%2). The program "
+                      "runs on the files it can read there, but nothing can be saved: settings "
+                      "and strategies stay as they are on the disk, and the simulator cannot "
+                      "run.")
+                      .arg(shown, why);
     } else {
         problem_ = QStringLiteral(
                        "The lock file %1 cannot be created, so the program cannot make sure it "
                        "is the only copy using your files. It ends now.")
                        .arg(QDir::toNativeSeparators(path));
     }
+}
+
+StartFolders::StartFolders(const QString& dataFolder, const QString& shipped) {
+    const QString trouble = prepareDataFolder(dataFolder, shipped);
+    if (trouble.isEmpty()) {
+        lock_ = std::make_unique<DataFolderLock>(dataFolder);
+        notice_ = lock_->notice();
+        canSave_ = notice_.isEmpty();
+        return;
+    }
+    // No folder for the player's files: the shipped files are read where they
+    // are, and nothing is ever written beside them.
+    canSave_ = false;
+    QDir::setCurrent(shipped);
+    refuseSavesIn(QFile::encodeName(shipped).toStdString(),
+                  "there is no folder for your files, so nothing can be saved");
+    notice_ =
+        trouble + QStringLiteral(
+                      " The program runs with the files it comes with, kept in memory, and nothing "
+                      "can be saved: settings and strategies last until the program ends, and the "
+                      "simulator cannot run.");
+}
+
+QString StartFolders::problem() const {
+    return lock_ ? lock_->problem() : QString();
 }
 
 }  // namespace korvo

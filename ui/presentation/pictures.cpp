@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgRenderer>
 #include <QtMath>
 #include <cmath>
 #include <functional>
@@ -1537,6 +1538,22 @@ int renderPictures(const QString& folder, qreal density) {
     }
     if (sheet.save(dir.filePath(QStringLiteral("cards.png")))) ++written;
     return written;
+}
+
+QIcon programIcon() {
+    QSvgRenderer svg(QStringLiteral(":/icons/org.larkvale.blackjack.svg"));
+    if (!svg.isValid()) return {};
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p);
+        p.end();
+        icon.addPixmap(QPixmap::fromImage(img));
+    }
+    return icon;
 }
 
 }  // namespace korvo

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
@@ -86,6 +87,11 @@ QPixmap discardPicture(qreal density = 0);        // 100 x 90, the cards in the 
 QPixmap splashTitlePicture(qreal density = 0);    // 276 x 276
 QPixmap whiteFlagPicture(qreal density = 0);      // 40 x 48, transparent round it
 QPixmap chequeredFlagPicture(qreal density = 0);  // 40 x 48, transparent round it
+
+// The program's icon (a card and a chip on the felt), drawn from the same SVG
+// the desktop's icon theme gets, at 16 to 256 pixels: the windows' icon.
+// Null when the SVG cannot be read.
+QIcon programIcon();
 
 // The printed lettering of the table picture ("BLACKJACK PAYS 3 TO 2" and
 // the insurance line), as outlines in table pixels: labels keep clear of it.

@@ -7,7 +7,8 @@
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,12 +18,15 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 
+#include "common/filedialogs.h"
 #include "common/help.h"
 #include "common/msgbox.h"
 #include "common/programfolders.h"
@@ -53,8 +57,8 @@ struct Shared {
     SimulatorMemory memory;
     FrmSimulate::SimStartFn runner;
     QString libraryPath;
-    FrmSimulate::FileChooser chooser;
     QString exportDate;
+    QString exportFolder;  // where the last export went; the documents folder first
     QPointer<FrmSimulate> open;
     QPointer<FrmSimulate> runningIn;
     // The library, loaded once and kept loaded.
@@ -67,7 +71,7 @@ Shared& shared() {
 }
 
 QString defaultLibraryPath() {
-    return QDir(shippedFolder()).filePath(QStringLiteral("libKORVOSIM.so"));
+    return QDir(libraryFolder()).filePath(QStringLiteral("libKORVOSIM.so"));
 }
 
 // While a run is under way the main window takes no input, as if the
@@ -164,9 +168,6 @@ void FrmSimulate::setRunner(SimStartFn runner) {
 }
 void FrmSimulate::setLibraryPath(const QString& path) {
     shared().libraryPath = path;
-}
-void FrmSimulate::setFileChooser(FileChooser chooser) {
-    shared().chooser = std::move(chooser);
 }
 void FrmSimulate::setExportDate(const QString& text) {
     shared().exportDate = text;
@@ -324,26 +325,35 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     big.setPointSizeF(20.25);
     cmdHelp->setFont(big);
 
-    // Beside the grid: how precise each seat's results are.
+    // Beside the grid, down to the charts button: how precise each seat's
+    // results are. Three seats may need more room than that: it scrolls.
     const QRect g = grdSim->geometry();
-    lblPrecision = new QLabel(this);
+    constexpr int kPanelWidth = 250;
+    cmdCharts = button("cmdCharts", QStringLiteral("View Charts"),
+                       QRect(g.right() + 12, cmdCstats->y(), 90, cmdCstats->height()));
+    scrPrecision = new QScrollArea(this);
+    scrPrecision->setObjectName(QStringLiteral("scrPrecision"));
+    scrPrecision->setGeometry(g.right() + 12, g.top(), kPanelWidth, cmdCharts->y() - 6 - g.top());
+    scrPrecision->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    scrPrecision->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrPrecision->setWidgetResizable(true);
+    lblPrecision = new QLabel;
     lblPrecision->setObjectName(QStringLiteral("lblPrecision"));
-    lblPrecision->setGeometry(g.right() + 12, g.top(), 250, g.height());
     lblPrecision->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPrecision->setWordWrap(true);
     lblPrecision->setTextFormat(Qt::RichText);
-    lblPrecision->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     lblPrecision->setMargin(6);
     lblPrecision->setAutoFillBackground(true);
     QPalette panel = lblPrecision->palette();
     panel.setColor(QPalette::Window, Qt::white);
     lblPrecision->setPalette(panel);
-    cmdCharts = button("cmdCharts", QStringLiteral("View Charts"),
-                       QRect(lblPrecision->x(), cmdCstats->y(), 90, cmdCstats->height()));
+    scrPrecision->setWidget(lblPrecision);
+    scrPrecision->viewport()->setAutoFillBackground(true);
+    scrPrecision->viewport()->setPalette(panel);
 
     // The design's 7155 x 5700 twips, wider by the panel and tall enough
     // for the bottom row of buttons.
-    setFixedSize(lblPrecision->geometry().right() + 12, 5700 / kTwips);
+    setFixedSize(scrPrecision->geometry().right() + 12, 5700 / kTwips);
 
     connect(cmdRun, &QPushButton::clicked, this, &FrmSimulate::run);
     connect(cmdExit, &QPushButton::clicked, this, &FrmSimulate::close);
@@ -396,9 +406,17 @@ void FrmSimulate::showGrid() {
     grdSim->viewport()->update();
 }
 
+std::optional<RunPrecision> FrmSimulate::precision() const {
+    const SimulatorMemory& mem = memory();
+    if (!showResults_ || !mem.lastDetail) return std::nullopt;
+    return runPrecision(*mem.lastDetail, runSettings_.betUnit);
+}
+
 void FrmSimulate::showPrecision() {
     QString html = QStringLiteral("<b>Error of the results</b><br>");
     const SimulatorMemory& mem = memory();
+    const std::optional<RunPrecision> figures = precision();
+    bool noN0 = false;
     if (!showResults_) {
         html += QStringLiteral(
             "<br>After a run: each seat's strategy value with its 95% interval, the standard "
@@ -406,21 +424,20 @@ void FrmSimulate::showPrecision() {
             "to equal one standard deviation.");
     } else if (!mem.lastDetail) {
         html += QStringLiteral("<br>This run gave no error figures.");
-    } else {
-        const SimDetail& d = *mem.lastDetail;
-        html += QStringLiteral("<small>%1 rounds in %2 batches of %3</small>")
-                    .arg(QString::fromStdString(groupedNumber(static_cast<double>(d.rounds))))
-                    .arg(d.batches)
-                    .arg(QString::fromStdString(groupedNumber(static_cast<double>(d.batchRounds))));
-        for (const SimSeatDetail& s : d.seats) {
+    } else if (figures) {
+        html += QStringLiteral("<small>%1</small>")
+                    .arg(QString::fromStdString(runPrecisionHeading(*figures)));
+        for (const RunPrecision::Seat& s : figures->seats) {
             html += QStringLiteral("<p style='margin-top:6px'><b>Seat %1</b>").arg(s.seat);
-            for (const std::string& line :
-                 seatPrecisionLines(seatPrecision(s, runSettings_.betUnit[s.seat])))
+            for (const std::string& line : seatPrecisionLines(s.figures))
                 html += QStringLiteral("<br>") + QString::fromStdString(line).toHtmlEscaped();
             html += QStringLiteral("</p>");
+            noN0 = noN0 || !s.figures.n0;
         }
     }
     lblPrecision->setText(html);
+    // A dash for N0 says why when the pointer rests on the panel.
+    lblPrecision->setToolTip(noN0 ? QString::fromUtf8(kNoN0Reason) : QString());
 }
 
 void FrmSimulate::setBarWidth(int pixels) {
@@ -513,17 +530,14 @@ void FrmSimulate::run() {
     mem.simFast = p.fast ? 1 : 0;
     mem.simHands = p.hands;
     runHands_ = p.hands;
-    runFast_ = p.fast;
     showRunHands(grid_, p.hands);
     showGrid();
     grdSim->repaint();
 
     setRunning(true);
     resetSimProgress();
-    if (!p.fast) {
-        setBarWidth(0);
-        progressTimer_->start();
-    }
+    setBarWidth(0);  // a new run starts empty, with Faster Sim too
+    if (!p.fast) progressTimer_->start();
     startedAt_ = waitClock().now();
     const SimStartFn call = *runner;
     thread_ = QThread::create([call, p] {
@@ -544,7 +558,7 @@ void FrmSimulate::runEnded() {
     delete thread_;
     thread_ = nullptr;
     progressTimer_->stop();
-    if (!runFast_) setBarWidth(kBarPixels);  // the run is over: the bar is full
+    setBarWidth(kBarPixels);  // the run is over: the bar is full
     showRunTime(grid_, static_cast<double>(elapsed) / 1000.0);
 
     RunOutcome out = collectRunResults(runSettings_, engine_.t);
@@ -567,27 +581,40 @@ void FrmSimulate::runEnded() {
 
 void FrmSimulate::exportGrid(bool printed) {
     Shared& s = shared();
-    QString path;
-    if (s.chooser) {
-        path = s.chooser(this);
-    } else {
-        QFileDialog dialog(this, QStringLiteral("Enter Output File Name"), QDir::currentPath(),
-                           QStringLiteral("(*.txt)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
+    if (s.exportFolder.isEmpty() || !QDir(s.exportFolder).exists()) {
+        s.exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (s.exportFolder.isEmpty() || !QDir(s.exportFolder).exists())
+            s.exportFolder = QDir::homePath();
     }
+    filedialogs::Request request;
+    request.save = true;
+    request.title = QStringLiteral("Enter Output File Name");
+    request.filter = printed ? QStringLiteral("Text report (*.txt)")
+                             : QStringLiteral("Tab-separated values (*.tsv)");
+    request.defaultSuffix = printed ? QStringLiteral("txt") : QStringLiteral("tsv");
+    request.folder = QDir(s.exportFolder)
+                         .filePath(printed ? QStringLiteral("Simulation report.txt")
+                                           : QStringLiteral("Simulation results.tsv"));
+    const QString path = filedialogs::choose(this, request);
     if (path.isEmpty()) return;  // cancelled: nothing is written
     const QString date = s.exportDate.isEmpty() ? QLocale::system().toString(QDate::currentDate(),
                                                                              QLocale::ShortFormat)
                                                 : s.exportDate;
-    const std::string text = printed ? printedExportText(grid_, date.toStdString())
-                                     : spreadsheetExportText(grid_, date.toStdString());
-    if (const auto e = writeFileAtomically(QDir::toNativeSeparators(path).toStdString(), text))
+    const std::string text = printed
+                                 ? printedExportText(grid_, precision(), date.toStdString())
+                                 : spreadsheetExportText(grid_, precision(), date.toStdString());
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (const auto e = writeFileAtomically(QFile::encodeName(path).toStdString(), text)) {
         msgbox::show(this, QMessageBox::Warning, windowTitle(),
-                     QStringLiteral("The export was not written: %1")
-                         .arg(QString::fromStdString(e->message())));
+                     QStringLiteral("The export was not written to %1: %2")
+                         .arg(shown, QString::fromStdString(e->message())));
+        return;
+    }
+    s.exportFolder = QFileInfo(path).absolutePath();
+    msgbox::show(this, QMessageBox::Information, windowTitle(),
+                 (printed ? QStringLiteral("The report was saved as %1")
+                          : QStringLiteral("The spreadsheet file was saved as %1"))
+                     .arg(shown));
 }
 
 void FrmSimulate::openHandStats() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/engine.h"
+#include "simulator/simdetail.h"
 #include "simulator/simgrid.h"
 #include "simulator/simsession.h"
 
@@ -19,6 +20,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class QThread;
 class QTimer;
@@ -48,7 +50,9 @@ public:
     QPushButton* cmdHstats = nullptr;
     QPushButton* cmdCstats = nullptr;
     QPushButton* cmdHelp = nullptr;
-    // Beside the grid: the error of each seat's results, and the charts.
+    // Beside the grid: the error of each seat's results (scrolled when it
+    // is longer than the panel), and the charts.
+    QScrollArea* scrPrecision = nullptr;
     QLabel* lblPrecision = nullptr;
     QPushButton* cmdCharts = nullptr;
 
@@ -58,15 +62,11 @@ public:
     // ---- Shared by every opening, for as long as the program runs --------
     static SimulatorMemory& memory();
     // How SIMSTART is called. Empty (the program): the library
-    // libKORVOSIM.so beside the executable, loaded once by that path. Tests
+    // libKORVOSIM.so in libraryFolder(), loaded once by that path. Tests
     // put a stand-in here, or another library path.
     using SimStartFn = std::function<void(int32_t (*)(int32_t), int32_t, int32_t)>;
     static void setRunner(SimStartFn runner);
-    static void setLibraryPath(const QString& path);  // empty: beside the executable
-    // The save dialog of the exports; gives the chosen path or "" when
-    // cancelled. Tests put their answer here; empty brings the dialog back.
-    using FileChooser = std::function<QString(QWidget*)>;
-    static void setFileChooser(FileChooser chooser);
+    static void setLibraryPath(const QString& path);  // empty: libraryFolder()
     // The date line of the exports; empty: today in the system's short form.
     static void setExportDate(const QString& text);
 
@@ -90,6 +90,7 @@ private:
     void setBarWidth(int pixels);
     void showGrid();
     void showPrecision();
+    std::optional<RunPrecision> precision() const;
     void setRunning(bool on);
     void exportGrid(bool printed);
     void openHandStats();
@@ -105,7 +106,6 @@ private:
     QObject* inputBlock_ = nullptr;
     qint64 startedAt_ = 0;
     int32_t runHands_ = 0;
-    bool runFast_ = false;
     GameSettings runSettings_;  // the settings the run was written with
     int barWidth_ = 1;
     bool showResults_ = false;
