@@ -351,3 +351,62 @@ TEST(ProgressEntries, FromTheEnginesJudgements) {
     EXPECT_EQ(b, (BetEntry{78, 3, 6, 4, 4}));
     EXPECT_TRUE(b.isRight());
 }
+
+namespace {
+struct FakeRecorder : RecordPort {
+    std::vector<JudgedMove> moves;
+    std::vector<JudgedBet> bets;
+    int started = 0;
+    std::vector<GameTotals> ended;
+    void moveJudged(const JudgedMove& m) override { moves.push_back(m); }
+    void betJudged(const JudgedBet& b) override { bets.push_back(b); }
+    void gameStarted() override { ++started; }
+    void gameEnded(const GameTotals& t) override { ended.push_back(t); }
+};
+}  // namespace
+
+// The engine tells the record of every move and bet it judges, right or
+// wrong, while errors are recorded, and of nothing when they are not.
+class EngineRecord : public TableTest {
+protected:
+    EngineRecord() {
+        engine.setRecorder(&recorder);
+        gs.countBet[1] = 1;
+        sm.initialRunningCount[1] = 4;
+        for (int i = 1; i <= kBetRows; ++i) {
+            sm.betCountLimit[i][1] = 99;
+            sm.betUnits[i][1] = 3;
+        }
+    }
+    FakeRecorder recorder;
+};
+
+TEST_F(EngineRecord, HearsEachJudgedMoveAndBetWhileErrorsAreRecorded) {
+    gs.recordErrors = 1;
+    betFor[1] = 30;
+    round({10, 10, 6, 9}, "S");  // 16 against a ten: a hit stood, a right bet
+    betFor[1] = 10;
+    round({9, 6, 2, 10, 5}, "HS");  // 11 against a six doubles: hit, then 16 stands (right)
+    ASSERT_EQ(recorder.bets.size(), 2u);
+    EXPECT_EQ(recorder.bets[0].rightUnits, 3);
+    EXPECT_EQ(recorder.bets[0].chosenUnits, 3);
+    EXPECT_EQ(recorder.bets[1].chosenUnits, 1);
+    ASSERT_EQ(recorder.moves.size(), 3u);
+    const JudgedMove& first = recorder.moves[0];
+    EXPECT_EQ(first.seat, 1);
+    EXPECT_EQ(first.row, hardRow(16));
+    EXPECT_EQ(first.upCard, 10);
+    EXPECT_EQ(first.right, Move::Hit);
+    EXPECT_EQ(first.chosen, Move::Stand);
+    EXPECT_EQ(recorder.moves[1].row, hardRow(11));
+    EXPECT_EQ(recorder.moves[1].right, Move::Double);
+    EXPECT_EQ(recorder.moves[1].chosen, Move::Hit);
+    EXPECT_EQ(recorder.moves[2].row, hardRow(16));
+    EXPECT_EQ(recorder.moves[2].right, Move::Stand);
+    EXPECT_EQ(recorder.moves[2].chosen, Move::Stand);
+
+    gs.recordErrors = 0;
+    round({10, 10, 6, 9}, "S");
+    EXPECT_EQ(recorder.moves.size(), 3u);
+    EXPECT_EQ(recorder.bets.size(), 2u);
+}

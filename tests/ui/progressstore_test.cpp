@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "common/preferences.h"
+#include "progress/progressrecorder.h"
 #include "progress/progressstore.h"
 
 using namespace korvo;
@@ -225,4 +227,42 @@ TEST(ProgressStore, AFolderThatCannotBeMadeKeepsNoRecordAndSaysSo) {
     EXPECT_FALSE(store.open());
     EXPECT_FALSE(store.takeNotice().isEmpty());
     EXPECT_FALSE(store.addShoe({}));
+}
+
+// The program's side: judged moves, bets, games and drills are stamped and
+// stored while the record is kept, and nothing is stored once it is off.
+TEST(ProgressRecorder, StoresWhatTheGameAndDrillsReportWhileTheRecordIsKept) {
+    QTemporaryDir dir;
+    preferences::setFlag(preferences::kKeepPracticeRecord, true);
+    ProgressRecorder rec(dir.filePath("progress.sqlite"));
+    rec.open(nullptr);
+    ASSERT_NE(rec.store(), nullptr);
+    const int64_t before = ProgressRecorder::now();
+    rec.gameStarted();
+    rec.moveJudged({1, hardRow(16), 10, 2, Move::Hit, Move::Stand});
+    rec.betJudged({1, 2, 3, 1});
+    rec.gameEnded({12, 14, -35});
+    rec.gameStarted();
+    rec.gameEnded({0, 0, 0});  // a game without a round leaves no session
+    rec.shoeDealt({0, 1, 1, 52, 30000, 2, 1, 4, 4});
+    rec.drillAnswered({0, 1, 14, 9, pairRow(11), 9, 'P', 'P', DrillSource::WeakHands});
+    ProgressRecord r = rec.store()->load();
+    ASSERT_EQ(r.decisions.size(), 1u);
+    EXPECT_GE(r.decisions[0].time, before);
+    EXPECT_EQ(r.decisions[0].chosen, 'S');
+    ASSERT_EQ(r.sessions.size(), 1u);
+    EXPECT_EQ(r.sessions[0].hands, 14);
+    EXPECT_EQ(r.bets.size(), 1u);
+    ASSERT_EQ(r.shoes.size(), 1u);
+    EXPECT_GE(r.shoes[0].time, before);
+    EXPECT_EQ(r.drills.size(), 1u);
+
+    preferences::setFlag(preferences::kKeepPracticeRecord, false);
+    rec.reloadPreference();
+    rec.moveJudged({1, hardRow(16), 10, 2, Move::Hit, Move::Stand});
+    rec.shoeDealt({0, 1, 1, 52, 30000, 0, 0, {}, {}});
+    r = rec.store()->load();
+    EXPECT_EQ(r.decisions.size(), 1u);
+    EXPECT_EQ(r.shoes.size(), 1u);
+    preferences::setFlag(preferences::kKeepPracticeRecord, true);
 }

@@ -54,6 +54,7 @@ FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
     connect(table_->cmdRec, &QPushButton::clicked, this, [this] { engine_.recommendButton(); });
     connect(table_->cmdWong, &QPushButton::clicked, this, [this] { engine_.wongIn(); });
 
+    engine_.setRecorder(&recorder_);
     setupMenus();
     // Every pause and wait ends at once when the program is ending; the game
     // gives each of its waits its own end as well.
@@ -145,6 +146,8 @@ void FrmMain::start() {
     if (!lines.isEmpty())
         msgbox::show(this, report.problems.empty() ? QMessageBox::Warning : QMessageBox::Critical,
                      QStringLiteral("Settings"), lines.join(QStringLiteral("\n\n")));
+    // A damaged practice record is moved aside now, and the player told once.
+    recorder_.open(this);
 }
 
 void FrmMain::updateMainCaption() {
@@ -174,6 +177,7 @@ void FrmMain::openRules() {
 void FrmMain::openOptions() {
     FrmOptions dialog(engine_, this);
     dialog.exec();
+    recorder_.reloadPreference();
     sendMainToBack();
 }
 

@@ -1,4 +1,5 @@
 #include "shell/frmoptions.h"
+#include "common/preferences.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,9 +44,15 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     chkBtutor = box("chkBtutor", "Enable Betting Tutor");
     chkPtutor = box("chkPtutor", "Enable Playing Tutor");
     chkHandsDown = box("chkHandsDown", "Hands Down Game");
+    // Our own preference, not a line of bj.rul.
+    chkRecord = box("chkRecord", "Keep a Practice Record");
+    chkRecord->setToolTip(
+        QStringLiteral("Keeps your judged moves and bets, games and drills in progress.sqlite "
+                       "for the Progress window. Nothing leaves this computer."));
+    chkRecord->setChecked(preferences::flag(preferences::kKeepPracticeRecord, true));
     auto* checks = new QVBoxLayout;
-    for (auto* c :
-         {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor, chkHandsDown})
+    for (auto* c : {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor,
+                    chkHandsDown, chkRecord})
         checks->addWidget(c);
     checks->addStretch();
 
@@ -127,6 +134,7 @@ void FrmOptions::ok() {
         showRefused(this, *refused, windowTitle());
         return;
     }
+    preferences::setFlag(preferences::kKeepPracticeRecord, chkRecord->isChecked());
     accept();
 }
 

@@ -28,6 +28,7 @@ public:
     QCheckBox* chkBtutor = nullptr;
     QCheckBox* chkPtutor = nullptr;
     QCheckBox* chkHandsDown = nullptr;
+    QCheckBox* chkRecord = nullptr;  // the practice record, a preference
     QLineEdit* txtShuffle = nullptr;
     QLineEdit* txtDeal = nullptr;
     QLineEdit* txtPlay = nullptr;
