@@ -11,7 +11,8 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
           libgtest-dev libgmock-dev libbenchmark-dev
           clang-format xvfb xauth fonts-dejavu-extra
-          desktop-file-utils appstream dpkg-dev file)
+          desktop-file-utils appstream dpkg-dev file
+          clang-14 libclang-rt-14-dev)
 
 install_packages() {
     local missing=()
@@ -51,6 +52,11 @@ test)
     # The simulation library's tests under ThreadSanitizer: its workers share nothing.
     build build-tsan simlib_tests -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF -DKORVO_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-tsan && ctest --output-on-failure -j "$jobs" -L simlib -LE slow)
+    # The fuzz targets built with clang 14 and libFuzzer (no fuzzing): every
+    # seed and every kept regression input through every target of its kind.
+    build build-fuzz fuzz_targets -DCMAKE_CXX_COMPILER=clang++-14 -DKORVO_FUZZ=ON \
+        -DKORVO_WITH_UI=OFF -DKORVO_BENCH=OFF
+    (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
     ;;
 package)
     install_packages

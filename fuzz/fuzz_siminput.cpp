@@ -1,11 +1,14 @@
 // Fuzz target: the library's inputs (sim.rul and simtable.sim, read by the
-// library's own readers). Whatever the bytes, neither reader may crash. And
-// what the program writes the library reads the same: when the program's
-// reader takes the bytes as settings (or as a strategy table), the text its
-// writer makes of them must be read by the library with the same values.
+// library's own readers). Whatever the bytes, neither reader may crash, and
+// each gives the same answer as the program's reader of that file: both take
+// the bytes or both refuse them. And what the program writes the library
+// reads the same: when the program's reader takes the bytes as settings (or
+// as a strategy table), the text its writer makes of them must be read by the
+// library with the same values.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "fuzzcheck.h"
 #include "settings/settings.h"
 #include "siminput.h"
+#include "strategy/strategyfile.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +61,11 @@ void sameSettings(const korvo::GameSettings& gs, const korvo::StrategyModel& sm,
         FUZZ_CHECK(s.seatType[p] == gs.seatType[p] && s.countBet[p] == gs.countBet[p] &&
                        s.customPlay[p] == gs.customPlay[p] && s.betUnit[p] == gs.betUnit[p],
                    "seats");
-        FUZZ_CHECK(static_cast<float>(s.bankroll[p]) == gs.bankroll[p], "bankrolls");
+        // The program writes a bankroll to 7 significant digits, so one read
+        // with more reaches the library rounded to them.
+        const float b = static_cast<float>(s.bankroll[p]);
+        FUZZ_CHECK(std::fabs(b - gs.bankroll[p]) <= 6e-7 * std::fabs(gs.bankroll[p]) + 1e-30,
+                   "a bankroll within 7 digits");
         FUZZ_CHECK(s.initialRunningCount[p] == sm.initialRunningCount[p] &&
                        s.insureByCount[p] == sm.insureByCount[p] &&
                        s.insureAtCount[p] == sm.insureAtCount[p],
@@ -77,29 +85,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > korvo::kMaxItemFileBytes) return 0;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    // The library's readers on the raw bytes: any outcome but a crash.
+    // The raw bytes as a file, read by both: the same answer from each.
+    const fs::path raw = put("raw.sim", bytes);
+    korvo::GameSettings gs;
+    korvo::StrategyModel sm;
+    const bool programSettings = !korvo::readSettingsFile(raw.string(), gs, sm);
     {
         auto s = std::make_unique<korvosim::SimSettings>();
-        const fs::path p = put("raw.sim", bytes);
-        (void)korvosim::readSimInputs(p, *s);
-        (void)korvosim::readSimTables(p, *s);
+        FUZZ_CHECK(korvosim::readSimInputs(raw, *s) == programSettings,
+                   "the library takes the settings the program takes, and no others");
+        if (programSettings) sameSettings(gs, sm, *s);
+    }
+    korvo::StrategyModel tables;
+    const bool programTables = korvo::readStrategyFile(raw.string(), tables).ok();
+    {
+        auto s = std::make_unique<korvosim::SimSettings>();
+        FUZZ_CHECK(korvosim::readSimTables(raw, *s) == programTables,
+                   "the library takes the tables the program takes, and no others");
     }
 
     // What the program would write from these bytes, the library reads alike.
-    korvo::GameSettings gs;
-    korvo::StrategyModel sm;
-    korvo::ItemReader in;
-    in.setText("sim.rul", bytes);
-    if (!korvo::readSettings(in, gs, sm)) {
+    if (programSettings) {
         auto s = std::make_unique<korvosim::SimSettings>();
         FUZZ_CHECK(korvosim::readSimInputs(put("sim.rul", korvo::settingsFileText(gs, sm)), *s),
                    "the library reads the settings the program writes");
         sameSettings(gs, sm, *s);
     }
-    korvo::StrategyModel tables;
-    korvo::ItemReader tin;
-    tin.setText("simtable.sim", bytes);
-    if (korvo::readStrategy(tin, tables).ok()) {
+    if (programTables) {
         auto s = std::make_unique<korvosim::SimSettings>();
         FUZZ_CHECK(
             korvosim::readSimTables(put("simtable.sim", korvo::strategyFileText(tables)), *s),

@@ -1,119 +1,294 @@
 #include "siminput.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace korvosim {
 
 namespace {
 
-// Reads a file of write-items lines: items separated by a comma, lines ended
-// by CR LF. A quoted item runs to the next quote; any other item runs to the
-// next comma or CR, dropping line feeds and tabs inside it. After an item,
-// blanks, tabs and line feeds are passed over and one separator is consumed.
+// Reads a file of the item form with the same rules as the program's own
+// reader, so that both take and refuse the same files. Lines end in LF,
+// CR LF alike. On a line, items are separated by commas; a quoted item runs
+// to its closing quote and only blanks may stand between that quote and the
+// next comma; an unquoted item runs to the next comma, loses its surrounding
+// blanks and holds no double quote. No item holds a control character other
+// than a tab.
 class ItemReader {
 public:
-    enum class Sep { Comma, LineEnd, FileEnd };
+    explicit ItemReader(std::string_view text) : text_(text) {}
 
-    bool open(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return false;
-        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    }
+    // The next line, which must hold exactly `count` items; item(i) gives them.
+    bool line(size_t count) { return nextLine() && items_.size() == count; }
+    const std::string& item(size_t i) const { return items_[i]; }
 
-    // One item and the separator after it; false when the file has ended or
-    // a quoted item is unterminated or followed by stray text.
-    bool item(std::string& out, Sep& sep) {
-        out.clear();
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-        if (pos_ >= text_.size()) return false;
-        if (text_[pos_] == '"') {
-            const size_t close = text_.find('"', pos_ + 1);
-            if (close == std::string::npos) return false;
-            out.assign(text_, pos_ + 1, close - pos_ - 1);
-            pos_ = close + 1;
-        } else {
-            while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r') {
-                const char ch = text_[pos_++];
-                if (ch != '\n' && ch != '\t') out.push_back(ch);
-            }
-        }
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n'))
-            ++pos_;
-        if (pos_ >= text_.size()) {
-            sep = Sep::FileEnd;
-        } else if (text_[pos_] == ',') {
-            sep = Sep::Comma;
-            ++pos_;
-        } else if (text_[pos_] == '\r') {
-            sep = Sep::LineEnd;
-            ++pos_;
-            if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    // Exactly `n` items making up one line.
-    template <size_t N>
-    bool line(std::array<std::string, N>& items, size_t n = N) {
-        for (size_t i = 0; i < n; ++i) {
-            Sep sep;
-            if (!item(items[i], sep)) return false;
-            const bool last = i + 1 == n;
-            if (last ? sep == Sep::Comma : sep != Sep::Comma) return false;
-        }
-        return true;
-    }
-
-    // A whole line up to its CR, passed over with its CR LF.
+    // The next line passed over whole, whatever it holds (a header).
     bool skipLine() {
-        if (pos_ >= text_.size()) return false;
-        const size_t cr = text_.find('\r', pos_);
-        if (cr == std::string::npos) {
-            pos_ = text_.size();
-        } else {
-            pos_ = cr + 1;
-            if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        if (offset_ >= text_.size()) return false;
+        const size_t lf = text_.find('\n', offset_);
+        offset_ = lf == std::string_view::npos ? text_.size() : lf + 1;
+        items_.clear();
+        pos_ = 0;
+        return true;
+    }
+
+    // The next item, across line ends: when the current line is used up the
+    // next line that holds items is split.
+    bool next(std::string& out) {
+        while (pos_ >= items_.size())
+            if (!nextLine()) return false;
+        out = std::move(items_[pos_++]);
+        return true;
+    }
+    bool endOfLine() const { return pos_ >= items_.size(); }
+
+    // Nothing but empty lines after the current one.
+    bool end() {
+        while (offset_ < text_.size()) {
+            size_t stop = text_.find('\n', offset_);
+            if (stop == std::string_view::npos) stop = text_.size();
+            const size_t start = offset_;
+            offset_ = stop + 1;
+            if (stop > start && text_[stop - 1] == '\r') --stop;
+            if (stop > start) return false;
         }
         return true;
     }
 
 private:
-    std::string text_;
+    // Moves to the next line and splits it; false at the end of the text or
+    // when the line is malformed.
+    bool nextLine() {
+        items_.clear();
+        pos_ = 0;
+        if (offset_ >= text_.size()) return false;
+        size_t lf = text_.find('\n', offset_);
+        if (lf == std::string_view::npos) lf = text_.size();
+        size_t stop = lf;
+        if (stop > offset_ && text_[stop - 1] == '\r') --stop;
+        const std::string_view line = text_.substr(offset_, stop - offset_);
+        offset_ = lf + 1;
+        return split(line);
+    }
+
+    static bool blank(char c) { return c == ' ' || c == '\t'; }
+    static bool control(std::string_view t) {
+        for (const char c : t)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
+        return false;
+    }
+
+    bool split(std::string_view line) {
+        const size_t n = line.size();
+        if (n == 0) return true;
+        size_t i = 0;
+        for (;;) {
+            while (i < n && blank(line[i])) ++i;
+            if (i < n && line[i] == '"') {
+                const size_t close = line.find('"', i + 1);
+                if (close == std::string_view::npos) return false;
+                const std::string_view t = line.substr(i + 1, close - i - 1);
+                if (control(t)) return false;
+                items_.emplace_back(t);
+                i = close + 1;
+                while (i < n && blank(line[i])) ++i;
+                if (i < n && line[i] != ',') return false;
+            } else {
+                size_t comma = line.find(',', i);
+                if (comma == std::string_view::npos) comma = n;
+                std::string_view t = line.substr(i, comma - i);
+                while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+                if (t.find('"') != std::string_view::npos || control(t)) return false;
+                items_.emplace_back(t);
+                i = comma;
+            }
+            if (i >= n) return true;
+            ++i;  // the comma
+        }
+    }
+
+    std::string_view text_;
+    size_t offset_ = 0;  // where the next line starts
+    std::vector<std::string> items_;
     size_t pos_ = 0;
 };
 
-// A whole number of the given width, from an item's leading numeric text.
-template <typename Width>
-bool wholeNumber(const std::string& item, int32_t& out) {
-    double v;
-    if (!leadingNumber(item, v)) return false;
-    v = roundHalfEven(v);
-    if (!(v >= std::numeric_limits<Width>::min() && v <= std::numeric_limits<Width>::max()))
-        return false;
-    out = static_cast<int32_t>(v);
+// A plain decimal number: blanks around it, an optional '+', then an
+// optional '-', digits and at most one point (".5" and "0.5" alike).
+std::optional<double> decimal(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    size_t digits = 0, points = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else if (!(c == '-' && i == 0))
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// A whole number within [lo, hi]; a decimal item is rounded halves to even.
+bool whole(const std::string& item, int32_t& out, double lo, double hi) {
+    const auto d = decimal(item);
+    if (!d) return false;
+    const double r = roundHalfEven(*d);
+    if (!(r >= lo && r <= hi)) return false;
+    out = static_cast<int32_t>(r);
+    return true;
+}
+bool whole16(const std::string& item, int32_t& out) {
+    return whole(item, out, std::numeric_limits<int16_t>::min(),
+                 std::numeric_limits<int16_t>::max());
+}
+bool flag(const std::string& item, int32_t& out) {
+    return whole(item, out, 0, 1);
+}
+
+// A Single: at most 1e30 either way; with `nonNegative` nothing below zero.
+bool single(const std::string& item, double& out, bool nonNegative = false) {
+    const auto d = decimal(item);
+    if (!d || std::fabs(*d) > 1e30 || (nonNegative && *d < 0)) return false;
+    out = *d;
     return true;
 }
 
-// Items of the settings file typed Integer are 16-bit, Long 32-bit.
-bool integer(const std::string& item, int32_t& out) {
-    return wholeNumber<int16_t>(item, out);
-}
-bool longInt(const std::string& item, int32_t& out) {
-    return wholeNumber<int32_t>(item, out);
+// A shuffle number: refused above `hi`; below `lo` it is read as `lo`, the
+// value the shuffle uses for it.
+bool shuffleNumber(const std::string& item, int32_t& out, int32_t lo, int32_t hi) {
+    if (!whole(item, out, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
+        return false;
+    if (out > hi) return false;
+    out = std::max(out, lo);
+    return true;
 }
 
-bool single(const std::string& item, double& out) {
-    if (!leadingNumber(item, out)) return false;
-    return std::abs(out) <= std::numeric_limits<float>::max();
+bool penetrationInRange(const std::string& pen) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (pen.size() < 2 || !digit(pen[0]) || !digit(pen[1])) return false;
+    const int v = (pen[0] - '0') * 10 + (pen[1] - '0');
+    return v >= 50 && v <= 80;
+}
+
+// The whole file, refused before reading when it is not a regular file or
+// is larger than kMaxInputBytes.
+bool readInput(const std::filesystem::path& file, std::string& text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxInputBytes) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    text.resize(kMaxInputBytes + 1);  // one byte more shows a file that grew meanwhile
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return false;
+    const auto got = static_cast<size_t>(in.gcount());
+    if (got > kMaxInputBytes) return false;
+    text.resize(got);
+    return true;
+}
+
+bool readAllSettings(ItemReader& in, SimSettings& s) {
+    // One line of `count` items, each read by `each(item, index)`.
+    auto line = [&](size_t count, auto each) {
+        if (!in.line(count)) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!each(in.item(i), i)) return false;
+        return true;
+    };
+    auto seats = [&](auto each) {
+        return line(kSeats, [&](const std::string& it, size_t i) { return each(it, i + 1); });
+    };
+    auto any = [](const std::string&, size_t) { return true; };
+    auto flagInto = [](int32_t& out) {
+        return [&out](const std::string& it, size_t) { return flag(it, out); };
+    };
+
+    if (!line(1, any)) return false;  // the header, whatever it says
+    if (!line(1, [&](const std::string& it, size_t) { return whole(it, s.decks, 1, kMaxDecks); }))
+        return false;
+    if (!in.line(1) || !penetrationInRange(in.item(0))) return false;
+    s.penetration = in.item(0);
+    if (!in.line(4) || !whole(in.item(0), s.shuffleType, 0, 1) ||
+        !shuffleNumber(in.item(1), s.riffleSize, 1, 52) ||
+        !shuffleNumber(in.item(2), s.shuffleLoops, 0, 20) ||
+        !whole(in.item(3), s.washEvery, 0, std::numeric_limits<int16_t>::max()))
+        return false;
+    if (!in.line(3) || !flag(in.item(0), s.doubleAnyTwo) ||
+        !flag(in.item(1), s.doubleNineToEleven) || !flag(in.item(2), s.doubleTenEleven))
+        return false;
+    if (!in.line(2) || !flag(in.item(0), s.splitOnce) || !flag(in.item(1), s.splitMultiple))
+        return false;
+    for (int32_t* field :
+         {&s.doubleAfterSplit, &s.dealerHitsSoft17, &s.insuranceOffered, &s.surrenderOffered})
+        if (!line(1, flagInto(*field))) return false;
+    // Lines 11 to 15: the seats.
+    if (!seats([&](const std::string& it, int p) { return whole(it, s.seatType[p], 0, 2); }))
+        return false;
+    if (!seats([&](const std::string& it, int p) { return flag(it, s.countBet[p]); })) return false;
+    if (!seats([&](const std::string& it, int p) { return flag(it, s.customPlay[p]); }))
+        return false;
+    if (!seats([&](const std::string& it, int p) { return single(it, s.bankroll[p]); }))
+        return false;
+    if (!seats([&](const std::string& it, int p) {
+            return whole(it, s.betUnit[p], 1, std::numeric_limits<int16_t>::max());
+        }))
+        return false;
+    // Lines 16 to 22: the options, which a run does not use.
+    int32_t option = 0;
+    for (int l = 16; l <= 22; ++l)
+        if (!line(1, flagInto(option))) return false;
+    double delay = 0;
+    if (!line(4, [&](const std::string& it, size_t) { return single(it, delay, true); }))
+        return false;
+    if (!line(1, any)) return false;  // the strategy file's name
+    // Lines 25 to 37: the counts.
+    if (!line(1, any) || !line(kSeats, any)) return false;  // header, count names
+    if (!seats([&](const std::string& it, int p) { return whole16(it, s.initialRunningCount[p]); }))
+        return false;
+    for (int c = 2; c <= 11; ++c)
+        if (!seats([&](const std::string& it, int p) { return whole16(it, s.countValue[c][p]); }))
+            return false;
+    // Lines 38 to 50: the bets.
+    if (!line(1, any) || !line(kSeats, any)) return false;  // header, bet names
+    if (!in.line(2 * kSeats)) return false;
+    for (int p = 1; p <= kSeats; ++p)
+        if (!flag(in.item(2 * p - 2), s.insureByCount[p]) ||
+            !whole16(in.item(2 * p - 1), s.insureAtCount[p]))
+            return false;
+    for (int i = 1; i <= 10; ++i) {
+        if (!in.line(2 * kSeats)) return false;
+        for (int p = 1; p <= kSeats; ++p)
+            if (!whole16(in.item(2 * p - 2), s.betCountLimit[i][p]) ||
+                !whole16(in.item(2 * p - 1), s.betUnits[i][p]))
+                return false;
+    }
+    return in.end();
+}
+
+// Rows 5 to 39 of one table, ten cells a row, the items following one
+// another across commas and line ends.
+bool readTable(ItemReader& in, std::string (*table)[kLastRow + 1]) {
+    for (int r = 5; r <= kLastRow; ++r)
+        for (int c = 2; c <= 11; ++c)
+            if (!in.next(table[c][r])) return false;
+    return true;
 }
 
 }  // namespace
@@ -167,85 +342,38 @@ int32_t cutCardFor(int32_t decks, std::string_view penetration) {
     return static_cast<int32_t>(std::ceil(p * n / 100.0)) - 1;
 }
 
-bool readSimInputs(const std::filesystem::path& file, SimSettings& s) {
-    ItemReader in;
-    if (!in.open(file)) return false;
-    std::array<std::string, 6> it;
-
-    if (!in.line(it, 1)) return false;  // header
-    if (!in.line(it, 1) || !integer(it[0], s.decks)) return false;
-    if (!in.line(it, 1)) return false;
-    s.penetration = it[0];
-    if (!in.line(it, 4) || !longInt(it[0], s.shuffleType) || !longInt(it[1], s.riffleSize) ||
-        !longInt(it[2], s.shuffleLoops) || !longInt(it[3], s.washEvery))
-        return false;
-    if (!in.line(it, 3) || !integer(it[0], s.doubleAnyTwo) ||
-        !integer(it[1], s.doubleNineToEleven) || !integer(it[2], s.doubleTenEleven))
-        return false;
-    if (!in.line(it, 2) || !integer(it[0], s.splitOnce) || !integer(it[1], s.splitMultiple))
-        return false;
-    for (int32_t* field :
-         {&s.doubleAfterSplit, &s.dealerHitsSoft17, &s.insuranceOffered, &s.surrenderOffered})
-        if (!in.line(it, 1) || !integer(it[0], *field)) return false;
-    for (auto* seats : {&s.seatType, &s.countBet, &s.customPlay}) {
-        if (!in.line(it, 3)) return false;
-        for (int p = 1; p <= kSeats; ++p)
-            if (!integer(it[p - 1], (*seats)[p])) return false;
-    }
-    if (!in.line(it, 3)) return false;
-    for (int p = 1; p <= kSeats; ++p)
-        if (!single(it[p - 1], s.bankroll[p])) return false;
-    if (!in.line(it, 3)) return false;
-    for (int p = 1; p <= kSeats; ++p)
-        if (!integer(it[p - 1], s.betUnit[p])) return false;
-
-    for (int l = 16; l <= 26; ++l)  // play options, delays, file name, count names
-        if (!in.skipLine()) return false;
-
-    if (!in.line(it, 3)) return false;
-    for (int p = 1; p <= kSeats; ++p)
-        if (!integer(it[p - 1], s.initialRunningCount[p])) return false;
-    for (int c = 2; c <= 11; ++c) {
-        if (!in.line(it, 3)) return false;
-        for (int p = 1; p <= kSeats; ++p)
-            if (!integer(it[p - 1], s.countValue[c][p])) return false;
-    }
-
-    for (int l = 38; l <= 39; ++l)  // bet header and bet names
-        if (!in.skipLine()) return false;
-
-    if (!in.line(it, 6)) return false;
-    for (int p = 1; p <= kSeats; ++p)
-        if (!integer(it[2 * p - 2], s.insureByCount[p]) ||
-            !integer(it[2 * p - 1], s.insureAtCount[p]))
-            return false;
-    for (int i = 1; i <= 10; ++i) {
-        if (!in.line(it, 6)) return false;
-        for (int p = 1; p <= kSeats; ++p)
-            if (!integer(it[2 * p - 2], s.betCountLimit[i][p]) ||
-                !integer(it[2 * p - 1], s.betUnits[i][p]))
-                return false;
-    }
-
+bool readSimInputsText(std::string_view text, SimSettings& s) {
+    if (text.size() > kMaxInputBytes) return false;
+    ItemReader in(text);
+    if (!readAllSettings(in, s)) return false;
     s.cutCard = cutCardFor(s.decks, s.penetration);
     return true;
 }
 
-bool readSimTables(const std::filesystem::path& file, SimSettings& s) {
-    ItemReader in;
-    if (!in.open(file)) return false;
-    std::array<std::string, 10> it;
-    for (std::string(*table)[kLastRow + 1] : {s.playTable, s.deviationTable}) {
-        const char* rows2to4 = table == s.playTable ? "H" : "";
-        for (int r = 2; r <= 4; ++r)
-            for (int c = 2; c <= 11; ++c) table[c][r] = rows2to4;
-        if (!in.skipLine()) return false;  // header
-        for (int r = 5; r <= kLastRow; ++r) {
-            if (!in.line(it)) return false;
-            for (int c = 2; c <= 11; ++c) table[c][r] = std::move(it[c - 2]);
+bool readSimTablesText(std::string_view text, SimSettings& s) {
+    if (text.size() > kMaxInputBytes) return false;
+    ItemReader in(text);
+    // A header line is passed over whole, and each table must end its line.
+    const bool read = in.skipLine() && readTable(in, s.playTable) && in.endOfLine() &&
+                      in.skipLine() && readTable(in, s.deviationTable) && in.endOfLine() &&
+                      in.end();
+    if (!read) return false;
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 11; ++c) {
+            s.playTable[c][r].assign(1, 'H');
+            s.deviationTable[c][r].clear();
         }
-    }
     return true;
+}
+
+bool readSimInputs(const std::filesystem::path& file, SimSettings& s) {
+    std::string text;
+    return readInput(file, text) && readSimInputsText(text, s);
+}
+
+bool readSimTables(const std::filesystem::path& file, SimSettings& s) {
+    std::string text;
+    return readInput(file, text) && readSimTablesText(text, s);
 }
 
 }  // namespace korvosim

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,9 @@ inline constexpr int kSeats = 3;     // seats 1..3
 inline constexpr int kFirstRow = 2;  // table rows 2..39
 inline constexpr int kLastRow = 39;
 inline constexpr int kMaxDecks = 8;
+// No valid sim.rul or simtable.sim is larger; a larger file is refused
+// before it is read.
+inline constexpr size_t kMaxInputBytes = 64 * 1024;
 
 // Everything a run takes from sim.rul and simtable.sim. Per-seat arrays are
 // indexed 1..3, card values 2..11, bet rows 1..10, table rows 2..39; index 0
@@ -39,13 +43,22 @@ struct SimSettings {
     int32_t cutCard = 0;  // from the penetration, before the seat limit
 };
 
-// Reads sim.rul. False when the file is missing, short, garbled or holds a
-// value outside its field's width; `s` is then unspecified.
+// Both readers take and refuse exactly the files the program's own readers
+// take and refuse: the same line and item rules (LF or CR LF line ends), the
+// same bounds for every value, nothing but empty lines after the last line.
+
+// Reads sim.rul. False when the file is missing, not a regular file, larger
+// than kMaxInputBytes, short, garbled, followed by more text or holds a value
+// outside its bounds; `s` is then unspecified.
 bool readSimInputs(const std::filesystem::path& file, SimSettings& s);
+bool readSimInputsText(std::string_view text, SimSettings& s);
 
 // Reads simtable.sim into playTable/deviationTable; rows 2..4 become "H" and
-// no deviation. False when the file is missing, short or garbled.
+// no deviation. False when the file is missing, too large, short, garbled or
+// followed by more text. A cell that holds no move code is kept (a seat
+// stands on it), as the program keeps it.
 bool readSimTables(const std::filesystem::path& file, SimSettings& s);
+bool readSimTablesText(std::string_view text, SimSettings& s);
 
 // The cut card for a penetration text: (P x N / 100 rounded up) - 1, where P
 // is the number formed by the text's first two characters and N = 52 x decks.

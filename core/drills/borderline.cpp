@@ -1,43 +1,47 @@
 #include "drills/borderline.h"
 
+#include "formats/itemreader.h"
+
 namespace korvo {
 
-std::optional<FileError> readBorderlineFile(const std::string& path,
-                                            std::vector<BorderlineHand>& hands) {
-    FileError err;
-    const auto lines = readLines(path, err);
-    if (!lines) return err;
-    const int needed = 1 + kBorderlineHands;
-    if (static_cast<int>(lines->size()) < needed)
-        return FileError{path, static_cast<int>(lines->size()) + 1,
-                         "the file ends early: it needs a title and " +
-                             std::to_string(kBorderlineHands) + " hands"};
-
+std::optional<FileError> readBorderlineText(ItemReader& in, std::vector<BorderlineHand>& hands) {
+    if (in.error()) return in.error();
+    in.expectLines(1 + kBorderlineHands);
     std::vector<BorderlineHand> read;
-    std::vector<Item> items;
-    std::string what;
-    for (int n = 2; n <= needed; ++n) {
-        auto fail = [&](const std::string& problem) { return FileError{path, n, problem}; };
-        if (!splitItems((*lines)[n - 1], items, what)) return fail(what);
-        if (items.size() != 5)
-            return fail("a hand needs five items (message, answer, two cards, up card), not " +
-                        std::to_string(items.size()));
+    if (!in.skipLine()) return in.error();  // the title, whatever it says
+    for (int n = 1; n <= kBorderlineHands; ++n) {
         BorderlineHand hand;
-        hand.message = items[0].text;
-        const std::string& answer = items[1].text;
-        if (answer != "H" && answer != "S" && answer != "D" && answer != "P")
-            return fail("the answer \"" + answer + "\" is not H, S, D or P");
+        std::string answer;
+        if (!in.line(5, "a hand needs five items (message, answer, two cards, up card)") ||
+            !in.text(hand.message) || !in.text(answer))
+            return in.error();
+        if (answer != "H" && answer != "S" && answer != "D" && answer != "P") {
+            in.fail("the answer \"" + answer + "\" is not H, S, D or P");
+            return in.error();
+        }
         hand.answer = answer[0];
-        int* cards[] = {&hand.card1, &hand.card2, &hand.upCard};
-        for (int i = 0; i < 3; ++i) {
-            const auto code = parseWhole(items[2 + i].text, 1, 52);
-            if (!code) return fail("\"" + items[2 + i].text + "\" is not a card code 1 to 52");
-            *cards[i] = static_cast<int>(*code);
+        for (int* card : {&hand.card1, &hand.card2, &hand.upCard}) {
+            std::string item;
+            if (!in.text(item)) return in.error();
+            const auto code = parseWhole(item, 1, 52);
+            if (!code) {
+                in.fail("\"" + item + "\" is not a card code 1 to 52");
+                return in.error();
+            }
+            *card = static_cast<int>(*code);
         }
         read.push_back(std::move(hand));
     }
+    // Whatever follows the last hand is not read.
     hands = std::move(read);
     return std::nullopt;
+}
+
+std::optional<FileError> readBorderlineFile(const std::string& path,
+                                            std::vector<BorderlineHand>& hands) {
+    ItemReader in;
+    in.open(path);
+    return readBorderlineText(in, hands);
 }
 
 }  // namespace korvo

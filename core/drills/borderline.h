@@ -13,6 +13,8 @@
 
 namespace korvo {
 
+class ItemReader;
+
 constexpr int kBorderlineHands = 32;
 
 struct BorderlineHand {
@@ -27,5 +29,7 @@ struct BorderlineHand {
 // returns the problem with the file and line.
 std::optional<FileError> readBorderlineFile(const std::string& path,
                                             std::vector<BorderlineHand>& hands);
+// The same, from a reader already opened or given its text.
+std::optional<FileError> readBorderlineText(ItemReader& in, std::vector<BorderlineHand>& hands);
 
 }  // namespace korvo

@@ -1,5 +1,6 @@
 #include "drills/countingdrill.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvo {
@@ -31,12 +32,10 @@ void CountingDrill::open() {
     s_.cardsPerHit = 1;
     e_.takeDrillPlaces();
     countSeat_ = drillCountSeat(e_.gs);
-    // The drill's decks are 1, 2, 4 or 8; six become eight, for the game too.
-    if (e_.gs.decks == 6) {
-        e_.gs.decks = 8;
-        e_.host.updateMainCaption();
-    }
-    const int decks = e_.gs.decks;
+    // The drill's decks are 1, 2, 4 or 8; six become eight, for the drill
+    // only: the house rules stay as they are.
+    decks_ = std::clamp<int>(e_.gs.decks == 6 ? 8 : e_.gs.decks, 1, kMaxDecks);
+    const int decks = decks_;
     changed();
     if (decks == 1 || decks == 2 || decks == 4 || decks == 8) chooseDecks(decks);
     if (closed_) return;
@@ -49,8 +48,7 @@ void CountingDrill::chooseDecks(int decks) {
     if (shuffling_ || closed_) return;
     if (decks != 1 && decks != 2 && decks != 4 && decks != 8) return;
     s_.checkedDecks = decks;
-    e_.gs.decks = static_cast<int16_t>(decks);
-    e_.host.updateMainCaption();
+    decks_ = decks;
     shuffle();
 }
 
@@ -64,7 +62,7 @@ void CountingDrill::shuffle() {
     s_.shuffleEnabled = s_.restartEnabled = s_.hitEnabled = false;
     s_.whiteFlag = s_.chequeredFlag = false;
     changed();
-    e_.drillShoe([this] { return closed_; });
+    e_.drillShoe(decks_, [this] { return closed_; });
     shuffling_ = false;
     if (closed_) return;
     shoeReady_ = true;

@@ -42,8 +42,10 @@ public:
     // whenever the state changed, also in the middle of a shuffle.
     CountingDrill(Engine& engine, std::function<int64_t()> now, std::function<void()> changed);
 
-    // The window opened: takes the card places, turns 6 decks into 8 and
-    // shuffles for 1, 2, 4 or 8 decks; 3, 5 or 7 leave "Hit" disabled.
+    // The window opened: takes the card places, takes the house's decks as
+    // the drill's own (6 become 8) and shuffles for 1, 2, 4 or 8 decks; 3, 5
+    // or 7 leave "Hit" disabled. The drill's decks are its own: the house
+    // rules never change.
     // The table must already be in the counting drill's mode.
     void open();
 
@@ -52,7 +54,7 @@ public:
     void shuffle();
     void restart();
     void hit();
-    void chooseDecks(int decks);        // 1, 2, 4 or 8
+    void chooseDecks(int decks);        // 1, 2, 4 or 8, for the drill only
     void chooseCardsPerHit(int cards);  // 1 or 2
     void toggleCount();                 // the menu command: the caption follows at once
     void countKey();                    // the key C: the caption follows at the next card
@@ -63,6 +65,7 @@ public:
 
     const CountingDrillState& state() const { return s_; }
     int countSeat() const { return countSeat_; }
+    int decks() const { return decks_; }  // the decks of the drill's shoe
     bool shuffling() const { return shuffling_; }
     bool closed() const { return closed_; }
 
@@ -80,6 +83,7 @@ private:
     std::function<void()> changed_;
     CountingDrillState s_;
     int countSeat_ = 1;
+    int decks_ = 1;
     int64_t start_ = 0;
     bool shoeReady_ = false;  // the drill has built its shoe
     bool shuffling_ = false;

@@ -59,6 +59,12 @@ void Engine::setCountDisplay(bool on) {
     host.roundStateChanged();
 }
 
+void Engine::restoreCountDisplay(int16_t displayCount, const Arr1<int16_t, kSeats>& shown) {
+    gs.displayCount = displayCount;
+    for (int p = 1; p <= kSeats; ++p) showCountLabel(p, shown[p] != 0);
+    host.roundStateChanged();
+}
+
 void Engine::toggleCountDisplay() {
     setCountDisplay(gs.displayCount == 0);
 }

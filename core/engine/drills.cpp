@@ -22,7 +22,7 @@ void Engine::showDrillCard(int place, int picture) {
         display.showDealerCard(place - 2, picture);
 }
 
-bool Engine::drillShoe(const WaitCondition& stop) {
+bool Engine::drillShoe(int decks, const WaitCondition& stop) {
     // The shuffle display's pauses end when the drill's window closes: armed,
     // with the drill's end standing in for a round's end.
     struct StopScope {
@@ -34,7 +34,7 @@ bool Engine::drillShoe(const WaitCondition& stop) {
         FlagScope armed(armed_, true);
         StopScope scope(drillStop_, stop);
         try {
-            newShoe();
+            newShoe(decks);
         } catch (const RoundEnded&) {
         }
     }

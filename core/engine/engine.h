@@ -68,6 +68,10 @@ public:
     // the settings; `wongChoice` is the seat whose "Wong In" is chosen, or 0.
     // Ends the round in progress and re-seats a running game.
     void playersConfirmed(int wongChoice);
+    // The players dialog stored a new bankroll for seat p (called before
+    // playersConfirmed). During a game the seat plays on from it at once;
+    // the seat's results so far stay as they were.
+    void bankrollSet(int p);
     // The "Wong-In" button: the waiting seat becomes a human seat and plays
     // from the next round.
     void wongIn();
@@ -86,6 +90,9 @@ public:
     void insuranceAnswer(bool yes);
     // The options dialog's "Display Count" box.
     void setCountDisplay(bool on);
+    // The options dialog's "Cancel": the count display and each seat's count
+    // label as they were when the dialog opened (`shown` as t.countShown).
+    void restoreCountDisplay(int16_t displayCount, const Arr1<int16_t, kSeats>& shown);
 
     // The bet dialog frmBaction (betentry.cpp). Each works only while it shows.
     // cboUnit: a unit of 1..32767 dollars; returns false for any other.
@@ -126,8 +133,9 @@ public:
     // Puts every seat's running count back to its initial value.
     void resetRunningCounts();
     // Builds, shuffles at random and burns a new shoe; running counts back to
-    // their initial values (shoe.cpp).
-    void newShoe();
+    // their initial values (shoe.cpp). `decks` 1..8 builds a shoe of that
+    // many decks instead of the house rules' (the counting drill's own).
+    void newShoe(int decks = 0);
     // Shuffles by the method in use: random (a new shoe), casino riffle and
     // cut, or a wash every washEvery hands.
     void reshuffle();
@@ -147,9 +155,10 @@ public:
     void takeDrillPlaces();
     void showDrillCard(int place, int picture);
     // A new shoe for the counting drill, dealt from its first card (no burn
-    // card), with the shuffle display and sound. The display ends early when
-    // `stop` holds; the shoe is complete either way. Returns !stop().
-    bool drillShoe(const WaitCondition& stop);
+    // card), with the shuffle display and sound, of the drill's own `decks`
+    // (the house rules stay as they are). The display ends early when `stop`
+    // holds; the shoe is complete either way. Returns !stop().
+    bool drillShoe(int decks, const WaitCondition& stop);
     // A sound (if its class is switched on) and the pause after it; a pause.
     // Both end early when `stop` holds, and then return false.
     bool drillSound(int id, float pauseTenths, const WaitCondition& stop);

@@ -132,6 +132,13 @@ void Engine::playersConfirmed(int wongChoice) {
     host.roundStateChanged();
 }
 
+void Engine::bankrollSet(int p) {
+    if (p < 1 || p > kSeats || t.tableMode != kModeGame) return;
+    t.resultBase[p] += gs.bankroll[p] - t.currentBankroll[p];
+    t.currentBankroll[p] = gs.bankroll[p];
+    if (gs.seatType[p] != kSeatNone) display.showBankroll(p, true, t.currentBankroll[p]);
+}
+
 void Engine::wongIn() {
     const int p = t.wongSeat;
     if (p < 1 || p > kSeats) return;

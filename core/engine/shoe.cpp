@@ -103,11 +103,11 @@ bool Engine::shuffleDue() const {
     return t.shoePos >= t.cutCard || t.shoePos >= reserve;
 }
 
-void Engine::newShoe() {
+void Engine::newShoe(int decks) {
     // A shoe rebuilt in the middle of a round keeps the decks of the cards
     // on the table and leaves those cards out.
     const bool midRound = t.tableMode == kModeGame && t.shoeCards > 0 && tableHoldsCards();
-    const int n = midRound ? t.shoeCards : clampDecks(gs.decks) * 52;
+    const int n = midRound ? t.shoeCards : clampDecks(decks > 0 ? decks : gs.decks) * 52;
     const bool casino = midRound ? t.shoeCasino != 0 : gs.shuffleType == 1;
 
     std::vector<Card> pile;

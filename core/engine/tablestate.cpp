@@ -56,13 +56,19 @@ void Engine::resetTable() {
             for (int p = 1; p <= kSeats; ++p) {
                 zeroSeatStatistics(p);
                 t.currentBankroll[p] = gs.bankroll[p];
+                t.resultBase[p] = gs.bankroll[p];
             }
             t.bankrollTrail.reset(t.currentBankroll);
             showSeatLabels(false);
             break;
         case kModeReseating:
+            // A seat that left starts anew: statistics, results and chart.
             for (int p = 1; p <= kSeats; ++p)
-                if (gs.seatType[p] == kSeatNone) zeroSeatStatistics(p);
+                if (gs.seatType[p] == kSeatNone) {
+                    zeroSeatStatistics(p);
+                    t.resultBase[p] = t.currentBankroll[p];
+                    t.bankrollTrail.restartSeat(p, t.currentBankroll[p]);
+                }
             showSeatLabels(true);
             break;
         default:  // a drill or the simulator window takes the table

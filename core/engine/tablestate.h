@@ -95,6 +95,10 @@ struct TableState {
     Arr1<int16_t, kSeats> countShown{};  // the seat's count label is showing
     Arr1<int16_t, kSeats> roundStartCount{};
     Arr1<float, kSeats> currentBankroll{};
+    // The bankroll the seat's game results are counted from: its bankroll at
+    // the start of the game, moved by a bankroll set in the players dialog
+    // during the game and reset when the seat's statistics are cleared.
+    Arr1<float, kSeats> resultBase{};
 
     // Per hand: [k][h][p] and [h][p].
     std::array<std::array<Arr1<int16_t, kSeats>, kMaxHands + 1>, kMaxHandCards + 1> playerCards{};

@@ -57,10 +57,12 @@ bool ItemReader::endsEarly(const char* what) {
     return false;
 }
 
-bool ItemReader::line(std::size_t count) {
+bool ItemReader::line(std::size_t count, std::string_view needs) {
     if (error_) return false;
     if (offset_ >= text_.size()) return endsEarly();
     if (!nextLine()) return false;
+    if (items_.size() != count && !needs.empty())
+        return fail(std::string(needs) + ", not " + std::to_string(items_.size()));
     if (items_.size() != count)
         return fail("expected " + std::to_string(count) + (count == 1 ? " item" : " items") +
                     ", found " + std::to_string(items_.size()));

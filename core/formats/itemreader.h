@@ -38,8 +38,9 @@ public:
     // ---- Lines -------------------------------------------------------------
 
     // Starts the next line (after the current one, whatever of it is left)
-    // and checks that it holds exactly `count` items.
-    bool line(std::size_t count);
+    // and checks that it holds exactly `count` items. With `needs`, a line of
+    // another count is reported as "<needs>, not <found>".
+    bool line(std::size_t count, std::string_view needs = {});
     // Passes over the next line whole, whatever it holds (a title, a header).
     bool skipLine();
     // Whether every item of the current line has been taken.

@@ -27,12 +27,11 @@ RefusedValue refuse(const std::string& box, const std::string& caption, const st
 template <class T>
 bool wholeBox(const std::string& shown, const std::string& opened, T& out, long lo, long hi,
               const std::string& box, const std::string& caption, const std::string& range,
-              std::optional<RefusedValue>& refused) {
-    if (refused) return false;
+              Refusals& refused) {
     if (shown == opened) return true;  // untouched: the value stays exactly
     const auto v = typedWhole(shown, lo, hi);
     if (!v) {
-        refused = refuse(box, caption, range, shown, opened);
+        refused.all.push_back(refuse(box, caption, range, shown, opened));
         return false;
     }
     out = static_cast<T>(*v);
@@ -53,14 +52,12 @@ std::optional<std::string> typedPenetration(std::string_view text) {
 }
 
 bool delayBox(const std::string& shown, const std::string& opened, float& out,
-              const std::string& box, const std::string& caption,
-              std::optional<RefusedValue>& refused) {
-    if (refused) return false;
+              const std::string& box, const std::string& caption, Refusals& refused) {
     if (shown == opened) return true;
     const auto v = typedDecimal(shown);
-    if (!v || *v < 0 || *v > 1e30) {
-        refused = refuse(box, caption, "tenths of a second, 0 or more (fractions allowed)", shown,
-                         opened);
+    if (!v || !(*v >= kMinDelay) || *v > kMaxDelay) {
+        refused.all.push_back(refuse(
+            box, caption, "tenths of a second from 0 to 100 (fractions allowed)", shown, opened));
         return false;
     }
     out = static_cast<float>(*v);
@@ -82,6 +79,15 @@ RefusedValue refusedValue(const std::string& box, const std::string& caption,
                         "\"" + caption + "\"" + where + " takes " + range + ". " + what +
                             " cannot be used; the old value " + old + " stays.",
                         oldText};
+}
+
+std::string Refusals::message() const {
+    std::string text;
+    for (const RefusedValue& r : all) {
+        if (!text.empty()) text += "\n\n";
+        text += r.message;
+    }
+    return text;
 }
 
 std::optional<long> typedWhole(std::string_view text, long lo, long hi) {
@@ -141,18 +147,17 @@ void chooseShuffle(GameSettings& gs, bool casino) {
     gs.shuffleType = casino ? 1 : 0;
 }
 
-std::optional<RefusedValue> applyRules(const RulesForm& shown, const RulesForm& opened,
-                                       GameSettings& gs) {
+Refusals applyRules(const RulesForm& shown, const RulesForm& opened, GameSettings& gs) {
     GameSettings g = gs;  // every typed value is checked before anything is stored
-    std::optional<RefusedValue> refused;
+    Refusals refused;
     wholeBox(shown.decks, opened.decks, g.decks, kMinDecks, kMaxDeckCount, "cboDecks", "Decks",
              wholeRange(kMinDecks, kMaxDeckCount), refused);
-    if (!refused && shown.penetration != opened.penetration) {
+    if (shown.penetration != opened.penetration) {
         if (const auto pen = typedPenetration(shown.penetration))
             g.penetration = *pen;
         else
-            refused = refuse("cboPen", "Penetration", "50% to 80%", shown.penetration,
-                             opened.penetration);
+            refused.all.push_back(refuse("cboPen", "Penetration", "50% to 80%", shown.penetration,
+                                         opened.penetration));
     }
     wholeBox(shown.riffleSize, opened.riffleSize, g.riffleSize, kRiffleSizeMin, kRiffleSizeMax,
              "txtRiffle", "Riffle Size", wholeRange(kRiffleSizeMin, kRiffleSizeMax), refused);
@@ -176,7 +181,11 @@ std::optional<RefusedValue> applyRules(const RulesForm& shown, const RulesForm& 
     g.insuranceOffered = shown.insuranceOffered ? 1 : 0;
     g.surrenderOffered = shown.surrenderOffered ? 1 : 0;
     gs = std::move(g);
-    return std::nullopt;
+    return {};
+}
+
+void cancelRules(const GameSettings& opened, GameSettings& gs) {
+    gs.shuffleType = opened.shuffleType;
 }
 
 // ---- Play options -----------------------------------------------------------------
@@ -199,10 +208,9 @@ OptionsForm openOptions(GameSettings& gs) {
     return f;
 }
 
-std::optional<RefusedValue> applyOptions(const OptionsForm& shown, const OptionsForm& opened,
-                                         GameSettings& gs) {
+Refusals applyOptions(const OptionsForm& shown, const OptionsForm& opened, GameSettings& gs) {
     GameSettings g = gs;
-    std::optional<RefusedValue> refused;
+    Refusals refused;
     delayBox(shown.delayShuffle, opened.delayShuffle, g.delayShuffle, "txtShuffle", "Card Shuffle",
              refused);
     delayBox(shown.delayDeal, opened.delayDeal, g.delayDeal, "txtDeal", "Card Deal", refused);
@@ -219,7 +227,11 @@ std::optional<RefusedValue> applyOptions(const OptionsForm& shown, const Options
     g.actionSounds = shown.actionSounds ? 1 : 0;
     if (g.bettingTutor == 1 || g.playingTutor == 1) g.recordErrors = 1;
     gs = std::move(g);
-    return std::nullopt;
+    return {};
+}
+
+void cancelOptions(const GameSettings& opened, GameSettings& gs) {
+    gs.recordErrors = opened.recordErrors;
 }
 
 // ---- Players ---------------------------------------------------------------------
@@ -248,34 +260,36 @@ std::optional<std::string> chooseWong(PlayersForm& form, const GameSettings& gs,
         form.wong[seat] = false;
         return std::string(kWongOnlyHumanMessage);
     }
-    for (int p = 1; p <= kSeats; ++p) form.wong[p] = p == seat;
+    const bool chosen = !form.wong[seat];
+    for (int p = 1; p <= kSeats; ++p) form.wong[p] = chosen && p == seat;
     return std::nullopt;
 }
 
 PlayersOk applyPlayers(const PlayersForm& shown, const PlayersForm& opened, GameSettings& gs) {
     PlayersOk result;
     GameSettings g = gs;
-    for (int p = 1; p <= kSeats && !result.refused; ++p) {
+    for (int p = 1; p <= kSeats; ++p) {
         const std::string where = std::string(" of ") + kPositionNames[p];
         if (shown.bankroll[p] != opened.bankroll[p]) {
             const auto v = typedDecimal(withoutDollar(shown.bankroll[p]));
             if (!v || !(*v > 0) || *v > kMaxBankroll) {
-                result.refused = refuse("cboBank" + std::to_string(p), "Bankroll",
-                                        "dollars above 0 and at most 10000000 (fractions allowed)",
-                                        shown.bankroll[p], opened.bankroll[p], where);
-                break;
+                result.refused.all.push_back(
+                    refuse("cboBank" + std::to_string(p), "Bankroll",
+                           "dollars above 0 and at most 10000000 (fractions allowed)",
+                           shown.bankroll[p], opened.bankroll[p], where));
+            } else {
+                g.bankroll[p] = static_cast<float>(*v);
             }
-            g.bankroll[p] = static_cast<float>(*v);
         }
         if (shown.betUnit[p] != opened.betUnit[p]) {
             const auto v = typedWhole(withoutDollar(shown.betUnit[p]), kMinBetUnit, kMaxBetUnit);
             if (!v) {
-                result.refused = refuse("cboUnit" + std::to_string(p), "Bet Unit",
-                                        "whole dollars from 1 to 32767", shown.betUnit[p],
-                                        opened.betUnit[p], where);
-                break;
+                result.refused.all.push_back(refuse("cboUnit" + std::to_string(p), "Bet Unit",
+                                                    "whole dollars from 1 to 32767",
+                                                    shown.betUnit[p], opened.betUnit[p], where));
+            } else {
+                g.betUnit[p] = static_cast<int16_t>(*v);
             }
-            g.betUnit[p] = static_cast<int16_t>(*v);
         }
     }
     if (result.refused) return result;
@@ -292,6 +306,14 @@ PlayersOk applyPlayers(const PlayersForm& shown, const PlayersForm& opened, Game
     for (int p = 1; p <= kSeats && result.wongChoice == 0; ++p)
         if (shown.wong[p]) result.wongChoice = p;
     return result;
+}
+
+void cancelPlayers(const GameSettings& opened, GameSettings& gs) {
+    for (int p = 1; p <= kSeats; ++p) {
+        gs.seatType[p] = opened.seatType[p];
+        gs.bankroll[p] = opened.bankroll[p];
+        gs.betUnit[p] = opened.betUnit[p];
+    }
 }
 
 }  // namespace korvo

@@ -6,13 +6,19 @@
 // keeps its value exactly (a bankroll of 1012.5 stays 1012.5, whatever the
 // file held). A changed text must be a value in the box's range; otherwise
 // "OK" refuses it with a message naming the box and its range, the box gets
-// its old text back and nothing of the dialog is stored.
+// its old text back and nothing of the dialog is stored. Every refused box
+// of one "OK" is named in one message.
+//
+// "Cancel" (or Escape) puts back every setting the dialog changed, also
+// those that act at once (the shuffle method, the seat types, the count
+// display, error recording turned on by a tutor).
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/settings.h"
 
@@ -23,6 +29,18 @@ struct RefusedValue {
     std::string box;      // the control's name, such as "cboDecks"
     std::string message;  // names the box, its range and the value kept
     std::string oldText;  // what the box showed when the dialog opened
+};
+
+// Every typed value one "OK" refused, in the order of the dialog's boxes.
+// Tests and reads like an optional of the first one.
+struct Refusals {
+    std::vector<RefusedValue> all;
+
+    explicit operator bool() const { return !all.empty(); }
+    const RefusedValue& operator*() const { return all.front(); }
+    const RefusedValue* operator->() const { return &all.front(); }
+    // One message for all of them, a paragraph each.
+    std::string message() const;
 };
 
 // A refused value: "\"Decks\" takes a whole number from 1 to 8. \"9\" cannot be
@@ -72,8 +90,10 @@ RulesForm rulesFormFor(const GameSettings& gs);
 void chooseShuffle(GameSettings& gs, bool casino);
 // "OK": stores `shown` into `gs`, or refuses a typed value and stores nothing.
 // `opened` is what the dialog showed when it opened.
-std::optional<RefusedValue> applyRules(const RulesForm& shown, const RulesForm& opened,
-                                       GameSettings& gs);
+Refusals applyRules(const RulesForm& shown, const RulesForm& opened, GameSettings& gs);
+// "Cancel": the fields the dialog changed at once go back to `opened`, the
+// settings as they were when the dialog opened.
+void cancelRules(const GameSettings& opened, GameSettings& gs);
 
 // ---- Play options, frmOptions ------------------------------------------------
 
@@ -91,8 +111,12 @@ OptionsForm openOptions(GameSettings& gs);
 // "OK": stores `shown`; a tutor that is on forces error recording on. A
 // refused delay stores nothing. displayCount is left to the engine, which
 // acted on the box when it was clicked.
-std::optional<RefusedValue> applyOptions(const OptionsForm& shown, const OptionsForm& opened,
-                                         GameSettings& gs);
+Refusals applyOptions(const OptionsForm& shown, const OptionsForm& opened, GameSettings& gs);
+// "Cancel": error recording as it was when the dialog opened. The window
+// hands the count display back to the engine itself.
+void cancelOptions(const GameSettings& opened, GameSettings& gs);
+// Delays are whole or fractional tenths of a second in this range.
+constexpr double kMinDelay = 0, kMaxDelay = 100;
 
 // ---- Players, frmPlayers -----------------------------------------------------
 
@@ -118,18 +142,22 @@ PlayersForm playersFormFor(const GameSettings& gs);
 // human loses its "Wong In".
 void choosePlayer(PlayersForm& form, GameSettings& gs, int seat, int position);
 // "Wong In" of a seat: allowed only for a human seat. Returns the warning to
-// show (and clears the choice) when it is not.
+// show (and clears the choice) when it is not. Clicking the chosen one
+// again clears it: no seat waits.
 std::optional<std::string> chooseWong(PlayersForm& form, const GameSettings& gs, int seat);
 
 // What "OK" of the players dialog found.
 struct PlayersOk {
-    std::optional<RefusedValue> refused;  // a typed value: nothing stored
-    bool noHuman = false;                 // values stored, the dialog stays open
-    int wongChoice = 0;                   // the first seat whose "Wong In" is chosen
+    Refusals refused;      // typed values: nothing stored
+    bool noHuman = false;  // values stored, the dialog stays open
+    int wongChoice = 0;    // the first seat whose "Wong In" is chosen
     bool done() const { return !refused && !noHuman; }
 };
 // "OK": stores the seats, bankrolls and units (even when no seat is human).
 // The caller then hands wongChoice to the engine, which re-seats the table.
 PlayersOk applyPlayers(const PlayersForm& shown, const PlayersForm& opened, GameSettings& gs);
+// "Cancel": seat types, bankrolls and bet units as they were when the
+// dialog opened (the strategy editor's own changes stay).
+void cancelPlayers(const GameSettings& opened, GameSettings& gs);
 
 }  // namespace korvo

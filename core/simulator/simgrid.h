@@ -27,7 +27,9 @@ struct SimCell {
 
 struct SimGrid {
     static constexpr int kRows = 18, kCols = 6;
-    std::array<std::array<SimCell, kCols>, kRows> cells{};
+    // Each SimCell starts from its own initialisers; no "{}" here, which
+    // crashes clang 14 (the fuzz build) when the grid is made.
+    std::array<std::array<SimCell, kCols>, kRows> cells;
 
     const SimCell& at(int r, int c) const {
         return cells[static_cast<size_t>(r)][static_cast<size_t>(c)];

@@ -15,6 +15,20 @@ void takeTableForSimulator(Engine& engine) {
     engine.resetTable();
 }
 
+const char* const kSimulatorTakesTableQuestion =
+    "The simulator takes the table: the game ends and its statistics are replaced by the "
+    "simulation's. Go on?";
+
+bool simulatorWouldEndAGame(const Engine& engine) {
+    const TableState& t = engine.table();
+    if (engine.gameRunning() || t.tableMode == kModeGame) return true;
+    // With the table in the simulator's mode the statistics are a run's.
+    if (t.tableMode == kModePlayingDrill) return false;
+    for (int p = 1; p <= kSeats; ++p)
+        if (t.handsPlayed[p] > 0) return true;
+    return false;
+}
+
 std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fast,
                                            const GameSettings& gs) {
     const auto hands = parseHandsText(handsText);

@@ -32,6 +32,12 @@ struct SimulatorMemory {
 // every seat's statistics are zero (tableMode 3 afterwards).
 void takeTableForSimulator(Engine& engine);
 
+// Whether taking the table would end a game or replace a game's statistics:
+// a game is running, or the statistics hold rounds that are not the
+// simulator's own (a game ended with Reset). The player is asked first.
+bool simulatorWouldEndAGame(const Engine& engine);
+extern const char* const kSimulatorTakesTableQuestion;
+
 // A run the checks let through.
 struct RunPlan {
     int32_t hands = 0;

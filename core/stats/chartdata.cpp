@@ -43,11 +43,10 @@ SeatCharts seatCharts(const TableState& t, const GameSettings& gs, const Simulat
         for (const auto& sample : detail->bankroll)
             c.bankroll.emplace_back(static_cast<double>(sample.rounds), sample.bankroll);
     } else if (!simulated && (t.tableMode == kModeGame || t.tableMode == kModeIdle)) {
-        const BankrollTrail& trail = t.bankrollTrail;
-        if (!trail.points().empty()) c.source = ChartSource::Game;
-        for (size_t i = 0; i < trail.points().size(); ++i)
-            c.bankroll.emplace_back(static_cast<double>(i) * static_cast<double>(trail.spacing()),
-                                    trail.points()[i][static_cast<size_t>(p)]);
+        // The rounds the seat's statistics hold: from the start of the game,
+        // or from its return to the table if it left in the middle.
+        c.bankroll = t.bankrollTrail.seatTrail(p);
+        if (!c.bankroll.empty()) c.source = ChartSource::Game;
     }
     return c;
 }

@@ -18,6 +18,12 @@ ColouredText lossColoured(const std::string& text, bool loss) {
 
 }  // namespace
 
+int firstSeatInPlay(const GameSettings& gs) {
+    for (int p = 1; p <= kSeats; ++p)
+        if (gs.seatType[p] != kSeatNone) return p;
+    return 1;
+}
+
 // ---- Hand statistics ---------------------------------------------------------
 
 HandStatsView handStatsDesignTexts() {
@@ -62,7 +68,7 @@ CountStatsView countStatsDesignTexts() {
     return v;
 }
 
-CountStatsView countStatsFor(TableState& t, const GameSettings& gs, int p) {
+CountStatsView countStatsFor(TableState& t, [[maybe_unused]] const GameSettings& gs, int p) {
     CountStatsView v = countStatsDesignTexts();
     if (!validSeat(p)) return v;
     // A game's result lives in the bankroll. After Reset (tableMode 0) the
@@ -70,7 +76,9 @@ CountStatsView countStatsFor(TableState& t, const GameSettings& gs, int p) {
     // bankroll; the stored netWon would read $0 beside the ranges' losses.
     const bool gameFigures =
         t.tableMode == kModeGame || (t.tableMode == kModeIdle && t.handsPlayed[p] > 0);
-    if (gameFigures) t.netWon[p] = t.currentBankroll[p] - gs.bankroll[p];
+    // The base, not the bankroll setting: a bankroll set in the players
+    // dialog during the game moves both, and the results so far stay.
+    if (gameFigures) t.netWon[p] = t.currentBankroll[p] - t.resultBase[p];
     for (int r = 0; r < kCountRanges; ++r) {
         const int64_t hands = t.countStats[1][r][p];
         const int64_t wagered = t.countStats[2][r][p];

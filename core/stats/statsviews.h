@@ -12,6 +12,9 @@
 
 namespace korvo {
 
+// The seat a statistics window opens on: the first seat in play, else seat 1.
+int firstSeatInPlay(const GameSettings& gs);
+
 // ---- Hand statistics ---------------------------------------------------------
 
 // The rows of the hand statistics window, top to bottom.
@@ -69,8 +72,9 @@ struct CountStatsView {
 CountStatsView countStatsDesignTexts();
 // Player button p. During a table game (tableMode 1), and after Reset ended
 // one (tableMode 0 with hands played), the seat's netWon is first brought up
-// to date from its bankroll, so the total row follows the game; otherwise
-// the stored netWon (a simulation's result) is shown.
+// to date from its bankroll (less the seat's resultBase), so the total row
+// follows the game; otherwise the stored netWon (a simulation's result) is
+// shown.
 CountStatsView countStatsFor(TableState& t, const GameSettings& gs, int p);
 
 // ---- Betting and playing errors ----------------------------------------------

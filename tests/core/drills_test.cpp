@@ -194,6 +194,33 @@ TEST_F(DrillsOnTheTable, ACountingShoeDealsEveryCardOnceFromTheFirstAndRestartsT
     EXPECT_TRUE(view.drillCards.empty());
 }
 
+TEST_F(DrillsOnTheTable, TheCountingDrillsDecksAreItsOwnAndTheHouseRulesStay) {
+    engine.t.tableMode = kModeCountingDrill;
+    engine.resetTable();
+    engine.clearRound();
+    for (const int house : {6, 3}) {
+        gs.decks = static_cast<int16_t>(house);
+        view.captionUpdates = 0;
+        CountingDrill drill(
+            engine, [] { return int64_t{0}; }, nullptr);
+        drill.open();
+        if (house == 6) {
+            EXPECT_EQ(drill.state().checkedDecks, 8) << "six are dealt as eight";
+            EXPECT_EQ(engine.t.shoeCards, 8 * 52);
+        }
+        for (const int decks : {1, 2, 4, 8}) {
+            drill.chooseDecks(decks);
+            EXPECT_EQ(drill.state().checkedDecks, decks);
+            EXPECT_EQ(drill.decks(), decks);
+            EXPECT_EQ(engine.t.shoeCards, decks * 52);
+            EXPECT_EQ(gs.decks, house) << "the house rules are not the drill's";
+        }
+        drill.close();
+        EXPECT_EQ(gs.decks, house);
+        EXPECT_EQ(view.captionUpdates, 0) << "the caption's decks never changed";
+    }
+}
+
 TEST_F(DrillsOnTheTable, ThePlayingDrillDealsJudgesAndEndsWhenClosed) {
     PlayingDrill drill(engine, nullptr, nullptr);
     ASSERT_EQ(drill.open(resource("borderline.dck")), "");

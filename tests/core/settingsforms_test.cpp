@@ -184,7 +184,7 @@ TEST(OptionsForm, DelaysTakeFractionsAndRefuseNegativesAndText) {
         const auto refused = applyOptions(s, o, g);
         ASSERT_TRUE(refused) << bad;
         EXPECT_EQ(refused->box, "txtPlay");
-        EXPECT_NE(refused->message.find("\"Card Play\" takes tenths of a second, 0 or more"),
+        EXPECT_NE(refused->message.find("\"Card Play\" takes tenths of a second from 0 to 100"),
                   std::string::npos)
             << refused->message;
         EXPECT_EQ(g, before);
@@ -283,4 +283,120 @@ TEST(PlayersForm, NoHumanKeepsTheDialogOpenButStoresTheValues) {
     EXPECT_TRUE(again.done());
     EXPECT_EQ(again.wongChoice, 2);
     EXPECT_EQ(gs.seatType[2], kSeatHuman);  // the engine makes it None when it takes the choice
+}
+
+TEST(OptionsForm, DelaysAreBoundedToAHundredTenthsAndRefusedWithTheRange) {
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    const Case cases[] = {{"0", true},       {"100", true},  {"99.9", true}, {"100.5", false},
+                          {"999999", false}, {"1e9", false}, {"-0.1", false}};
+    for (const auto& c : cases) {
+        GameSettings gs = shipped();
+        const GameSettings before = gs;
+        const OptionsForm opened = openOptions(gs);
+        OptionsForm shown = opened;
+        shown.delayShuffle = c.typed;
+        const auto refused = applyOptions(shown, opened, gs);
+        EXPECT_EQ(static_cast<bool>(refused), !c.taken) << c.typed;
+        if (refused) {
+            EXPECT_EQ(refused->box, "txtShuffle");
+            EXPECT_NE(refused->message.find("\"Card Shuffle\" takes tenths of a second from 0 to "
+                                            "100 (fractions allowed)"),
+                      std::string::npos)
+                << refused->message;
+            EXPECT_EQ(gs, before) << c.typed;
+        }
+    }
+}
+
+TEST(SettingsForms, EveryRefusedValueOfOneOkIsNamedInOneMessage) {
+    {
+        GameSettings gs = shipped();
+        const GameSettings before = gs;
+        const RulesForm opened = rulesFormFor(gs);
+        RulesForm shown = opened;
+        shown.decks = "9";
+        shown.penetration = "90%";
+        shown.washEvery = "-3";
+        const auto refused = applyRules(shown, opened, gs);
+        ASSERT_TRUE(refused);
+        ASSERT_EQ(refused.all.size(), 3u);
+        EXPECT_EQ(refused.all[0].box, "cboDecks");
+        EXPECT_EQ(refused.all[1].box, "cboPen");
+        EXPECT_EQ(refused.all[2].box, "txtWash");
+        EXPECT_EQ(refused.message(), refused.all[0].message + "\n\n" + refused.all[1].message +
+                                         "\n\n" + refused.all[2].message);
+        EXPECT_EQ(gs, before);
+    }
+    {
+        GameSettings gs = shipped();
+        const OptionsForm opened = openOptions(gs);
+        const GameSettings before = gs;
+        OptionsForm shown = opened;
+        shown.delayDeal = "500";
+        shown.delayCollect = "soon";
+        const auto refused = applyOptions(shown, opened, gs);
+        ASSERT_EQ(refused.all.size(), 2u);
+        EXPECT_NE(refused.message().find("\"Card Deal\""), std::string::npos);
+        EXPECT_NE(refused.message().find("\"Card Collect\""), std::string::npos);
+        EXPECT_EQ(gs, before);
+    }
+    {
+        GameSettings gs = shipped();
+        const GameSettings before = gs;
+        const PlayersForm opened = playersFormFor(gs);
+        PlayersForm shown = opened;
+        shown.bankroll[1] = "$0";
+        shown.betUnit[1] = "$0";
+        shown.bankroll[3] = "lots";
+        shown.betUnit[2] = "$25";  // a good value is not stored either
+        const auto ok = applyPlayers(shown, opened, gs);
+        ASSERT_EQ(ok.refused.all.size(), 3u);
+        EXPECT_EQ(ok.refused.all[0].box, "cboBank1");
+        EXPECT_EQ(ok.refused.all[1].box, "cboUnit1");
+        EXPECT_EQ(ok.refused.all[2].box, "cboBank3");
+        EXPECT_EQ(gs, before);
+    }
+}
+
+TEST(SettingsForms, CancelPutsBackWhatTheDialogsChangedAtOnce) {
+    GameSettings gs = shipped();
+    gs.recordErrors = 0;
+    gs.playingTutor = 1;
+
+    const GameSettings rulesOpened = gs;
+    chooseShuffle(gs, gs.shuffleType == 0);  // acts at once
+    ASSERT_NE(gs.shuffleType, rulesOpened.shuffleType);
+    cancelRules(rulesOpened, gs);
+    EXPECT_EQ(gs, rulesOpened);
+
+    const GameSettings optionsOpened = gs;
+    openOptions(gs);  // a tutor that is on turns error recording on
+    ASSERT_EQ(gs.recordErrors, 1);
+    cancelOptions(optionsOpened, gs);
+    EXPECT_EQ(gs, optionsOpened);
+
+    const GameSettings playersOpened = gs;
+    PlayersForm form = playersFormFor(gs);
+    choosePlayer(form, gs, 1, kSeatComputer);  // acts at once
+    choosePlayer(form, gs, 3, kSeatComputer);
+    PlayersForm shown = form;
+    shown.bankroll[2] = "$250";
+    shown.betUnit[2] = "$5";
+    ASSERT_TRUE(applyPlayers(shown, form, gs).noHuman);  // stored, the dialog stays open
+    ASSERT_EQ(gs.bankroll[2], 250.f);
+    cancelPlayers(playersOpened, gs);
+    EXPECT_EQ(gs, playersOpened);
+}
+
+TEST(PlayersForm, TheChosenWongInIsUntickedByClickingItAgain) {
+    GameSettings gs = shipped();  // seat 1 human
+    PlayersForm form = playersFormFor(gs);
+    EXPECT_EQ(chooseWong(form, gs, 1), std::nullopt);
+    EXPECT_TRUE(form.wong[1]);
+    EXPECT_EQ(chooseWong(form, gs, 1), std::nullopt);
+    EXPECT_EQ(form.wong, (std::array<bool, 4>{}));
+    EXPECT_EQ(applyPlayers(form, playersFormFor(gs), gs).wongChoice, 0);
 }

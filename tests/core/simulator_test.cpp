@@ -570,6 +570,32 @@ TEST(SimProgress, StoresTheCountAndGivesTheBarWidthIn64Bits) {
     resetSimProgress();
 }
 
+TEST(SimSession, AsksBeforeEndingAGameOrReplacingAGamesStatistics) {
+    Shipped s;
+    FakeTable view;
+    Engine engine(s.gs, s.sm, view, view);
+    const struct {
+        int16_t mode;
+        int32_t hands;
+        bool asks;
+    } cases[] = {
+        {kModeIdle, 0, false},           // nothing to lose
+        {kModeIdle, 12, true},           // a game ended with Reset: its statistics
+        {kModeGame, 0, true},            // a game running, even before a hand
+        {kModeGame, 12, true},           //
+        {kModeCountingDrill, 0, false},  // a drill holds no statistics
+        {kModePlayingDrill, 12, false},  // the simulator's own last run
+    };
+    for (const auto& c : cases) {
+        engine.t.tableMode = c.mode;
+        engine.t.handsPlayed[2] = c.hands;
+        EXPECT_EQ(simulatorWouldEndAGame(engine), c.asks) << c.mode << " " << c.hands;
+    }
+    EXPECT_EQ(std::string(kSimulatorTakesTableQuestion),
+              "The simulator takes the table: the game ends and its statistics are replaced by "
+              "the simulation's. Go on?");
+}
+
 TEST(SimSession, TakingTheTableClearsEveryStatistic) {
     Shipped s;
     FakeTable view;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/bankrolltrail.h"
+#include "stats/chartdata.h"
 #include "stats/statformats.h"
 #include "stats/statsviews.h"
+#include "tablefixture.h"
 
 using namespace korvo;
+using korvo::test::TableTest;
 
 TEST(StatFormats, EachFormatOnItsEdgeCases) {
     struct Case {
@@ -56,6 +59,7 @@ struct Seat2 {
     static constexpr int p = 2;
     Seat2() {
         gs.bankroll = {0, 1000, 1000, 1000};
+        t.resultBase = gs.bankroll;  // as the start of a game sets it
         t.tableMode = kModePlayingDrill;
     }
 };
@@ -190,4 +194,98 @@ TEST(BankrollTrail, StaysBoundedAndEvenlySpacedOverALongGame) {
     for (size_t i = 0; i < trail.points().size(); ++i)
         ASSERT_EQ(trail.points()[i][1], 1000.f + static_cast<float>(i * trail.spacing())) << i;
     EXPECT_EQ(trail.points().front()[2], 500);
+}
+
+TEST(BankrollTrail, ASeatThatStartsAnewIsPlottedFromItsNewStart) {
+    BankrollTrail trail;
+    trail.reset({0, 1000, 500, 0});
+    for (int i = 1; i <= 5; ++i) trail.roundSettled({0, 1000.f + i, 500.f - i, 0});
+    trail.restartSeat(2, 480);
+    for (int i = 6; i <= 7; ++i) trail.roundSettled({0, 1000.f + i, 500.f - i, 0});
+    using Points = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(trail.seatTrail(2), (Points{{0, 480}, {1, 494}, {2, 493}}));
+    EXPECT_EQ(trail.seatTrail(1).size(), 8u);
+    EXPECT_EQ(trail.seatTrail(1).back(), (std::pair<double, double>{7, 1007}));
+    trail.reset({0, 1, 2, 3});  // a new game: every seat from its start again
+    EXPECT_EQ(trail.seatTrail(2), (Points{{0, 2}}));
+}
+
+TEST(StatsWindowsOpen, OnTheFirstSeatInPlay) {
+    GameSettings gs;
+    const struct {
+        std::array<int16_t, 4> seats;
+        int first;
+    } cases[] = {{{0, 1, 2, 0}, 1}, {{0, 0, 2, 1}, 2}, {{0, 0, 0, 2}, 3}, {{0, 0, 0, 0}, 1}};
+    for (const auto& c : cases) {
+        gs.seatType = c.seats;
+        EXPECT_EQ(firstSeatInPlay(gs), c.first);
+    }
+}
+
+// The count statistics and the charts of a real game when the players
+// dialog changes a bankroll or a seat in the middle of it.
+class StatsOfAGame : public TableTest {
+protected:
+    StatsOfAGame() {
+        gs.seatType = {0, kSeatHuman, kSeatComputer, kSeatNone};
+        betFor[1] = 10;
+    }
+    // A round that seat 1 (17) and seat 2 (18) lose to the dealer's 20.
+    void losingRound() { round({10, 10, 10, 7, 8, 10}, "S"); }
+    // The players dialog's OK with `gs` already holding its values.
+    void playersOk() {
+        engine.playersConfirmed(0);
+        engine.t.roundAbort = 0;
+    }
+    std::string rowsSum(int p) {
+        double sum = 0;
+        for (int r = 0; r < kCountRanges; ++r) sum += engine.t.countStats[3][r][p];
+        return dollars(sum);
+    }
+};
+
+TEST_F(StatsOfAGame, TheTotalStaysTheSumOfItsRowsWhenTheBankrollIsSetMidGame) {
+    openTable();
+    losingRound();
+    losingRound();
+    ASSERT_EQ(engine.t.currentBankroll[1], 980);
+    gs.bankroll[1] = 5000;  // the players dialog stored a new bankroll
+    engine.bankrollSet(1);
+    playersOk();
+    EXPECT_EQ(engine.t.currentBankroll[1], 5000) << "the table plays on from it at once";
+    EXPECT_EQ(view.bankroll[1], std::make_pair(true, 5000.f));
+    CountStatsView v = countStatsFor(engine.t, gs, 1);
+    EXPECT_EQ(v.total.won.text, "-$20");
+    EXPECT_EQ(v.total.won.text, rowsSum(1));
+    EXPECT_EQ(v.total.percent.text, "-100.0%");
+
+    losingRound();
+    v = countStatsFor(engine.t, gs, 1);
+    EXPECT_EQ(engine.t.currentBankroll[1], 4990);
+    EXPECT_EQ(v.total.won.text, "-$30");
+    EXPECT_EQ(v.total.won.text, rowsSum(1));
+    // After Reset the figures stay as they were.
+    engine.t.tableMode = kModeIdle;
+    EXPECT_EQ(countStatsFor(engine.t, gs, 1).total.won.text, "-$30");
+}
+
+TEST_F(StatsOfAGame, ASeatThatLeavesAndComesBackShowsTheSameRoundsInEveryWindow) {
+    openTable();
+    for (int i = 0; i < 3; ++i) losingRound();
+    gs.seatType[2] = kSeatNone;  // seat 2 leaves: its statistics start anew
+    playersOk();
+    gs.seatType[2] = kSeatComputer;
+    playersOk();
+    losingRound();
+    const SimulatorMemory noRun;
+    const SeatCharts charts = seatCharts(engine.t, gs, noRun, 2);
+    EXPECT_EQ(engine.t.handsPlayed[2], 1);
+    EXPECT_EQ(charts.source, ChartSource::Game);
+    ASSERT_EQ(charts.bankroll.size(), 2u) << "the chart plots the round the statistics hold";
+    EXPECT_EQ(charts.bankroll.back().first, 1);
+    EXPECT_EQ(charts.bankroll.back().second, engine.t.currentBankroll[2]);
+    EXPECT_EQ(countStatsFor(engine.t, gs, 2).total.won.text, rowsSum(2));
+    // Seat 1 stayed: its chart and statistics hold all four rounds.
+    EXPECT_EQ(engine.t.handsPlayed[1], 4);
+    EXPECT_EQ(seatCharts(engine.t, gs, noRun, 1).bankroll.size(), 5u);
 }

@@ -1,6 +1,7 @@
 // The library's readers of sim.rul and simtable.sim, and what a run does
 // with inputs it cannot use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "simrun.h"
 #include "simtestutil.h"
@@ -43,11 +44,11 @@ TEST(SimInputs, HandWrittenSettingsFileReadsEveryField) {
 TEST(SimInputs, WholeNumbersRoundHalvesToEvenAndBankrollsKeepFractions) {
     Scratch dir;
     writeText(dir / "sim.rul",
-              settingsText({{2, "2.5"}, {15, "2.5,3.5,-2.5"}, {14, "1012.5,0.25,-7.75"}}));
+              settingsText({{2, "2.5"}, {15, "2.5,3.5,1.5"}, {14, "1012.5,0.25,-7.75"}}));
     SimSettings s;
     ASSERT_TRUE(readSimInputs(dir / "sim.rul", s));
     EXPECT_EQ(s.decks, 2);
-    EXPECT_EQ(s.betUnit, (std::array<int32_t, 4>{0, 2, 4, -2}));
+    EXPECT_EQ(s.betUnit, (std::array<int32_t, 4>{0, 2, 4, 2}));
     EXPECT_EQ(s.bankroll, (std::array<double, 4>{0, 1012.5, 0.25, -7.75}));
 }
 
@@ -164,12 +165,6 @@ TEST(SimInputs, BadInputsWriteNoResults) {
         lines.at(static_cast<size_t>(n - 1)) = line;
         return joinCrlf(lines);
     };
-    auto lfOnly = [](std::string text) {
-        std::string out;
-        for (char ch : text)
-            if (ch != '\r') out += ch;
-        return out;
-    };
     struct Case {
         const char* what;
         std::string rul, table;
@@ -183,7 +178,6 @@ TEST(SimInputs, BadInputsWriteNoResults) {
         {"sim.rul cut after line 2", cut(goodRul, 2), goodTable},
         {"sim.rul cut after line 20", cut(goodRul, 20), goodTable},
         {"sim.rul cut after line 49", cut(goodRul, 49), goodTable},
-        {"line ends without CR", lfOnly(goodRul), goodTable},
         {"decks not a number", replaceLine(goodRul, 2, "six"), goodTable},
         {"decks 0", replaceLine(goodRul, 2, "0"), goodTable},
         {"decks 9", replaceLine(goodRul, 2, "9"), goodTable},
@@ -193,6 +187,14 @@ TEST(SimInputs, BadInputsWriteNoResults) {
         {"count value beyond 16 bits", replaceLine(goodRul, 28, "40000,1,1"), goodTable},
         {"bet row not a number", replaceLine(goodRul, 41, "1,x,1,1,1,1"), goodTable},
         {"unterminated quote", replaceLine(goodRul, 3, "\"75%"), goodTable},
+        {"a seat type of 7", replaceLine(goodRul, 11, "7,2,2"), goodTable},
+        {"a penetration of x", replaceLine(goodRul, 3, "\"x\""), goodTable},
+        {"shuffle loops 2147483647", replaceLine(goodRul, 4, "1,20,2147483647,4"), goodTable},
+        {"a table after the last line of sim.rul", goodRul + goodTable, goodTable},
+        {"sim.rul over 64 KB", goodRul + std::string(64 * 1024, '\n'), goodTable},
+        {"simtable.sim over 64 KB", goodRul, goodTable + std::string(64 * 1024, '\n')},
+        {"a stray quote in simtable.sim", goodRul,
+         replaceLine(goodTable, 10, "\"S\",S\"S,\"S\",\"S\",\"S\",\"S\",\"S\",\"S\",\"S\",\"S\"")},
         {"hands 0", goodRul, goodTable, 0},
         {"hands negative", goodRul, goodTable, -5},
         {"empty simtable.sim", goodRul, ""},
@@ -215,6 +217,41 @@ TEST(SimInputs, BadInputsWriteNoResults) {
         EXPECT_EQ(readText(dir / "simoutput.sim"), "old results\r\n") << c.what;
         EXPECT_FALSE(std::filesystem::exists(dir / "simoutput.sim.tmp")) << c.what;
     }
+}
+
+// A file is measured before it is read: one too large is refused unread,
+// and so is a FIFO in place of sim.rul (opening it would wait for a writer).
+TEST(SimInputs, OnlyRegularFilesUpTo64KbAreRead) {
+    Scratch dir;
+    dir.writeInputs();
+    std::filesystem::resize_file(dir / "simtable.sim", 100 * 1000 * 1000);  // sparse
+    SimSettings s;
+    EXPECT_TRUE(readSimInputs(dir / "sim.rul", s));
+    EXPECT_FALSE(readSimTables(dir / "simtable.sim", s));
+    std::filesystem::remove(dir / "sim.rul");
+    ASSERT_EQ(::mkfifo((dir / "sim.rul").c_str(), 0600), 0);
+    EXPECT_FALSE(readSimInputs(dir / "sim.rul", s));
+}
+
+// The program reads LF line ends as it reads CR LF; so does the library, and
+// a run gives the same results either way.
+TEST(SimInputs, LineFeedsAloneReadAsCrLf) {
+    auto lfOnly = [](const std::string& text) {
+        std::string out;
+        for (char ch : text)
+            if (ch != '\r') out += ch;
+        return out;
+    };
+    std::string results[2];
+    for (int lf = 0; lf < 2; ++lf) {
+        Scratch dir;
+        const std::string rul = settingsText(), table = readText(resource("default.stg"));
+        writeText(dir / "sim.rul", lf ? lfOnly(rul) : rul);
+        writeText(dir / "simtable.sim", lf ? lfOnly(table) : table);
+        ASSERT_EQ(runSimulation(nullptr, 5000, 1, RunOptions{dir.path(), 7}), RunResult::Written);
+        results[lf] = readText(dir / "simoutput.sim");
+    }
+    EXPECT_EQ(results[0], results[1]);
 }
 
 TEST(SimInputs, UnusedRulesChangeNothing) {

@@ -44,6 +44,7 @@ struct FakeTable : DisplayPort, HostPort {
     std::map<int, int> drillCards;                         // drill place -> picture
     std::string dealerResult;
     int wongButton = 0;
+    int captionUpdates = 0;  // updateMainCaption calls
     bool discardPile = false;
     int discardWidth = 0;
     bool pointer = false;
@@ -176,7 +177,7 @@ struct FakeTable : DisplayPort, HostPort {
     void movePointerToCard(int, int, int) override { pointer = true; }
     void showPointer(bool v) override { pointer = v; }
     void hideTutor() override {}
-    void updateMainCaption() override {}
+    void updateMainCaption() override { ++captionUpdates; }
     void roundStateChanged() override {}
     void setDiscardPileWidth(int px) override { discardWidth = px; }
     void showShuffleText(const std::string& text) override {

@@ -88,10 +88,11 @@ protected:
     std::string caption(FrmDrill* d) { return d->windowTitle().toStdString(); }
 };
 
-TEST_F(CountingDrill, SixDecksAreDealtAsEightAndStayEightForTheGameAndTheSettings) {
+TEST_F(CountingDrill, SixDecksAreDealtAsEightForTheDrillOnlyAndTheHouseRulesStay) {
+    w.updateMainCaption();
     FrmDrill* d = open(6);
     EXPECT_EQ(t().tableMode, kModeCountingDrill);
-    EXPECT_EQ(gs.decks, 8);
+    EXPECT_EQ(gs.decks, 6);
     EXPECT_EQ(t().shoeCards, 8 * 52);
     EXPECT_EQ(t().shoePos, 1) << "the drill burns no card";
     EXPECT_TRUE(d->findChild<QAction*>("mnuDeck8")->isChecked());
@@ -107,13 +108,18 @@ TEST_F(CountingDrill, SixDecksAreDealtAsEightAndStayEightForTheGameAndTheSetting
     EXPECT_EQ(place(1), kCardBackPicture);
     EXPECT_EQ(place(2), 0);
     EXPECT_TRUE(soundLog().contains(kSoundShuffle));
-    EXPECT_EQ(w.windowTitle(), "Larkvale BlackJack   Decks: 8");
+    EXPECT_EQ(w.windowTitle(), "Larkvale BlackJack   Decks: 6");
+    // The Decks menu changes the drill's shoe, not the house rules.
+    d->findChild<QAction*>("mnuDeck1")->trigger();
+    EXPECT_EQ(t().shoeCards, 52);
+    EXPECT_EQ(gs.decks, 6);
+    EXPECT_EQ(w.windowTitle(), "Larkvale BlackJack   Decks: 6");
     d->cmdHit->click();
     EXPECT_NE(place(1), kCardBackPicture);
     d->mnuExit->trigger();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(place(1), 0) << "closing clears the table";
-    EXPECT_EQ(gs.decks, 8);
+    EXPECT_EQ(gs.decks, 6);
     EXPECT_EQ(t().tableMode, kModeCountingDrill) << "the drill leaves the mode until a command";
 }
 
@@ -322,7 +328,8 @@ TEST_F(CountingDrill, TheShuffleRunsWholeBeforeHitOrRestartAndClosingEndsIt) {
     EXPECT_GT(during, 0);
     EXPECT_GE(clock.now() - before, 3000) << "three blinks of five tenths on and off";
     EXPECT_EQ(t().shoePos, 1);
-    EXPECT_EQ(gs.decks, 1);
+    EXPECT_EQ(d->drill().decks(), 1) << "Decks was ignored during the shuffle";
+    EXPECT_EQ(t().shoeCards, 52);
     EXPECT_EQ(place(1), kCardBackPicture);
     EXPECT_NE(shown, 0);
 

@@ -22,6 +22,7 @@
 #include "shell/frmoptions.h"
 #include "shell/frmplayers.h"
 #include "shell/frmrules.h"
+#include "stats/statsviews.h"
 #include "strategy/frmstrategy.h"
 #include "table/tabledisplay.h"
 #include "uitestutil.h"
@@ -274,7 +275,7 @@ TEST_F(Dialogs, OptionsTutorsForceErrorRecordingAndDelaysKeepFractions) {
         d->cmdOK->click();
         EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(lastMessage().startsWith(
-            "\"Card Collect\" takes tenths of a second, 0 or more (fractions allowed)."))
+            "\"Card Collect\" takes tenths of a second from 0 to 100 (fractions allowed)."))
             << lastMessage().toStdString();
         EXPECT_EQ(d->txtCollect->text(), "0");
         EXPECT_EQ(gs.bettingTutor, 1);  // refused: nothing stored
@@ -571,13 +572,182 @@ TEST_F(Dialogs, HelpButtonAndF1OpenEachWindowsTopic) {
                                    "strategy", "strategy"}));
 }
 
-TEST_F(Dialogs, EscapeDoesNotLeaveADialogWithoutOk) {
-    whenShown<FrmRules>([&](FrmRules* d) {
-        typeInto(d->cboDecks, "2");
-        QTest::keyClick(d->cboDecks, Qt::Key_Escape);
+TEST_F(Dialogs, CancelAndEscapeLeaveEverySettingAsItWas) {
+    gs.seatType = {0, kSeatHuman, kSeatComputer, kSeatNone};
+    gs.bettingTutor = 1;
+    gs.recordErrors = 0;
+    const GameSettings before = gs;
+    TableDisplay* table = w.table();
+    const bool countShown = table->lblCnt[1]->isVisible();
+    for (const bool escape : {false, true}) {
+        whenShown<FrmRules>([&](FrmRules* d) {
+            EXPECT_EQ(d->cmdCancel->text(), "Cancel");
+            EXPECT_FALSE(d->cmdCancel->isDefault());
+            d->optRandom->click();  // acts at once
+            typeInto(d->cboDecks, "2");
+            d->chkSurrender->click();
+            if (escape)
+                QTest::keyClick(d->cboDecks, Qt::Key_Escape);
+            else
+                d->cmdCancel->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        trigger("mnuRules");
+        EXPECT_EQ(gs, before) << "rules, escape " << escape;
+        EXPECT_EQ(w.windowTitle(), "Larkvale BlackJack   Decks: 6");
+
+        whenShown<FrmOptions>([&](FrmOptions* d) {
+            EXPECT_EQ(gs.recordErrors, 1);  // the tutor turned it on at opening
+            d->chkCount->click();           // acts at once
+            d->chkHandsDown->click();
+            typeInto(d->txtDeal, "9");
+            if (escape)
+                QTest::keyClick(d->txtDeal, Qt::Key_Escape);
+            else
+                d->cmdCancel->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        trigger("mnuOptions");
+        EXPECT_EQ(gs, before) << "options, escape " << escape;
+
+        whenShown<FrmPlayers>([&](FrmPlayers* d) {
+            d->cboPlayer[3]->setCurrentIndex(kSeatComputer);
+            Q_EMIT d->cboPlayer[3]->activated(kSeatComputer);  // acts at once
+            d->cboPlayer[1]->setCurrentIndex(kSeatComputer);
+            Q_EMIT d->cboPlayer[1]->activated(kSeatComputer);
+            typeInto(d->cboBank[2], "$2500");
+            d->cmdOK->click();  // no human: stored, and the dialog stays open
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(gs.bankroll[2], 2500.f);
+            if (escape)
+                QTest::keyClick(d->cboBank[2], Qt::Key_Escape);
+            else
+                d->cmdCancel->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        trigger("mnuPlayers");
+        EXPECT_EQ(gs, before) << "players, escape " << escape;
+    }
+    EXPECT_EQ(table->lblCnt[1]->isVisible(), countShown);
+}
+
+TEST_F(Dialogs, CancelPutsTheCountLabelsBackDuringAGame) {
+    gs.seatType = {0, kSeatHuman, kSeatNone, kSeatNone};
+    TableDisplay* table = w.table();
+    bool checked = false;
+    clock.onIdle = [&] {
+        if (declineInsurance(w)) return;
+        FrmBaction* bet = w.betDialog();
+        if (!bet || !bet->isVisible()) return;
+        if (!checked) {
+            checked = true;
+            ASSERT_TRUE(table->lblCnt[1]->isVisible());
+            whenShown<FrmOptions>([&](FrmOptions* d) {
+                d->chkCount->click();
+                EXPECT_FALSE(table->lblCnt[1]->isVisible());
+                d->cmdCancel->click();
+            });
+            trigger("mnuOptions");
+            EXPECT_EQ(gs.displayCount, 1);
+            EXPECT_TRUE(table->lblCnt[1]->isVisible());
+        }
+        trigger("mnuReset");
+    };
+    trigger("mnuStart");
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(Dialogs, SeveralRefusedValuesAreNamedInOneMessageAndAllGetTheirOldText) {
+    const GameSettings before = gs;
+    whenShown<FrmOptions>([&](FrmOptions* d) {
+        typeInto(d->txtShuffle, "999999");
+        typeInto(d->txtPlay, "-1");
+        d->cmdOK->click();
         EXPECT_TRUE(d->isVisible());
+        ASSERT_EQ(msgbox::log().size(), 1);
+        const QString said = lastMessage();
+        EXPECT_TRUE(
+            said.startsWith("\"Card Shuffle\" takes tenths of a second from 0 to 100 "
+                            "(fractions allowed). \"999999\" cannot be used"))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("\n\n\"Card Play\" takes tenths of a second from 0 to 100"))
+            << said.toStdString();
+        EXPECT_EQ(d->txtShuffle->text(), "0");
+        EXPECT_EQ(d->txtPlay->text(), "0");
+        EXPECT_EQ(d->focusWidget(), d->txtShuffle);
+        EXPECT_EQ(gs, before);
+        typeInto(d->txtShuffle, "100");
+        d->cmdOK->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    trigger("mnuOptions");
+    EXPECT_EQ(gs.delayShuffle, 100.f);
+
+    msgbox::log().clear();
+    whenShown<FrmPlayers>([&](FrmPlayers* d) {
+        typeInto(d->cboBank[1], "$0");
+        typeInto(d->cboUnit[2], "$0");
+        d->cmdOK->click();
+        ASSERT_EQ(msgbox::log().size(), 1);
+        EXPECT_TRUE(lastMessage().contains("\"Bankroll\" of Position One"));
+        EXPECT_TRUE(lastMessage().contains("\"Bet Unit\" of Position Two"));
+        EXPECT_EQ(d->cboBank[1]->currentText(), "$1000");
+        EXPECT_EQ(d->cboUnit[2]->currentText(), "$10");
+        d->cmdCancel->click();
+    });
+    trigger("mnuPlayers");
+}
+
+TEST_F(Dialogs, AChosenWongInCanBeUntickedAgain) {
+    whenShown<FrmPlayers>([&](FrmPlayers* d) {
+        d->optWong[1]->click();
+        EXPECT_TRUE(d->optWong[1]->isChecked());
+        d->optWong[1]->click();
+        EXPECT_FALSE(d->optWong[1]->isChecked());
         d->cmdOK->click();
     });
-    trigger("mnuRules");
-    EXPECT_EQ(gs.decks, 2);
+    trigger("mnuPlayers");
+    EXPECT_EQ(gs.seatType[1], kSeatHuman);
+    EXPECT_EQ(w.engine().t.wongSeat, 0);
+}
+
+TEST_F(Dialogs, ABankrollSetDuringAGameShowsOnTheTableAtOnce) {
+    gs.seatType = {0, kSeatHuman, kSeatNone, kSeatNone};
+    Engine& e = w.engine();
+    bool changed = false;
+    int bets = 0;
+    clock.onIdle = [&] {
+        if (declineInsurance(w)) return;
+        if (w.table()->actionsVisible()) {
+            w.table()->cmdStand->click();
+            return;
+        }
+        FrmBaction* bet = w.betDialog();
+        if (!bet || !bet->isVisible()) return;
+        if (++bets <= 2) {
+            bet->Command1->click();
+            return;
+        }
+        if (!changed) {
+            changed = true;
+            const float result = e.t.currentBankroll[1] - gs.bankroll[1];
+            whenShown<FrmPlayers>([&](FrmPlayers* d) {
+                typeInto(d->cboBank[1], "$5000");
+                d->cmdOK->click();
+            });
+            trigger("mnuPlayers");
+            EXPECT_EQ(w.table()->lblTotal[1]->text(), "$5000");
+            EXPECT_EQ(e.t.currentBankroll[1], 5000.f);
+            // The seat's results so far stay: the count statistics' total
+            // is still the sum of its rows.
+            double rows = 0;
+            for (int r = 0; r < kCountRanges; ++r) rows += e.t.countStats[3][r][1];
+            EXPECT_EQ(countStatsFor(e.t, gs, 1).total.won.text, dollars(rows));
+            EXPECT_EQ(countStatsFor(e.t, gs, 1).total.won.text, dollars(result));
+            return;
+        }
+        trigger("mnuReset");
+    };
+    trigger("mnuStart");
+    EXPECT_TRUE(changed);
 }

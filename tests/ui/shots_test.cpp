@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -337,6 +338,39 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
         FrmPlayers d(state, w.engine(), KORVO_RESOURCES, &w);
         d.show();
         save(&d, "frmPlayers");
+        d.optWong[1]->click();
+        save(&d, "frmPlayers_wong");
+        d.reject();
+    }
+    {
+        // Two refused delays in one message, and the simulator's question.
+        GameSettings g = state.gs;
+        const OptionsForm opened = openOptions(g);
+        OptionsForm shown = opened;
+        shown.delayShuffle = "999999";
+        shown.delayPlay = "-1";
+        QMessageBox refused(QMessageBox::Warning, QStringLiteral("Play Options"),
+                            QString::fromStdString(applyOptions(shown, opened, g).message()),
+                            QMessageBox::Ok, &w);
+        refused.show();
+        save(&refused, "msg_refused_delays");
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("Korvo Simulator"),
+                        QString::fromLatin1(kSimulatorTakesTableQuestion),
+                        QMessageBox::Yes | QMessageBox::No, &w);
+        ask.show();
+        save(&ask, "msg_simulator_question");
+    }
+    {
+        // Hand Stats from the menu open on the first seat in play.
+        TableState& t = w.engine().t;
+        t.handsPlayed[1] = 3;
+        t.handStats[kWon][1] = t.handStats[kWonSingle][1] = 2;
+        t.handStats[kLost][1] = t.handStats[kLostSingle][1] = 1;
+        w.findChild<QAction*>("mnuHstats")->trigger();
+        auto* h = w.findChild<FrmHstats*>();
+        ASSERT_NE(h, nullptr);
+        save(h, "stats_hands_opened");
+        h->close();
     }
     {
         FrmStrategy s(state, KORVO_RESOURCES, &w);

@@ -3,6 +3,7 @@
 // the program's exit during a run.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -192,6 +193,74 @@ TEST_F(Simulator, OpeningTakesTheTableAndShowsTheSetUp) {
     EXPECT_EQ(sim->Shape1->width(), 1);
     // The menu opens the same window again rather than a second one.
     EXPECT_EQ(open(), sim);
+}
+
+TEST_F(Simulator, TheMenuAsksBeforeItEndsAGameOrReplacesItsStatistics) {
+    struct Answer {
+        explicit Answer(QMessageBox::StandardButton a) { msgbox::presetAnswer(a); }
+        ~Answer() { msgbox::presetAnswer(QMessageBox::Ok); }
+    };
+    Engine& e = w.engine();
+    QAction* simulate = w.findChild<QAction*>("mnuSimulate");
+    ASSERT_NE(simulate, nullptr);
+    const QString question =
+        "The simulator takes the table: the game ends and its statistics are replaced by the "
+        "simulation's. Go on?";
+
+    // A game ended with Reset left its statistics: "No" keeps them.
+    e.t.tableMode = kModeIdle;
+    e.t.handsPlayed[1] = 12;
+    e.t.countStats[1][5][1] = 12;
+    {
+        Answer no(QMessageBox::No);
+        simulate->trigger();
+    }
+    EXPECT_EQ(msgbox::log(), QStringList{question});
+    EXPECT_EQ(w.findChild<FrmSimulate*>(), nullptr);
+    EXPECT_EQ(e.t.tableMode, kModeIdle);
+    EXPECT_EQ(e.t.handsPlayed[1], 12);
+    EXPECT_EQ(e.t.countStats[1][5][1], 12);
+
+    // "Yes": the simulator takes the table.
+    msgbox::log().clear();
+    FrmSimulate* sim = nullptr;
+    {
+        Answer yes(QMessageBox::Yes);
+        simulate->trigger();
+        sim = w.findChild<FrmSimulate*>();
+    }
+    EXPECT_EQ(msgbox::log(), QStringList{question});
+    ASSERT_NE(sim, nullptr);
+    EXPECT_EQ(e.t.tableMode, kModePlayingDrill);
+    EXPECT_EQ(e.t.handsPlayed[1], 0);
+
+    // Open, it only comes to the front; a game started meanwhile is asked
+    // about again at Run, and "No" runs nothing.
+    msgbox::log().clear();
+    simulate->trigger();
+    EXPECT_TRUE(msgbox::log().isEmpty());
+    e.t.tableMode = kModeGame;
+    e.t.handsPlayed[1] = 3;
+    standIn(fixedResults());
+    {
+        Answer no(QMessageBox::No);
+        sim->cmdRun->click();
+    }
+    EXPECT_EQ(msgbox::log(), QStringList{question});
+    EXPECT_FALSE(sim->running());
+    EXPECT_EQ(e.t.tableMode, kModeGame);
+    EXPECT_EQ(e.t.handsPlayed[1], 3);
+    sim->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Nothing to lose: no question.
+    msgbox::log().clear();
+    e.t.tableMode = kModeIdle;
+    e.t.handsPlayed[1] = 0;
+    simulate->trigger();
+    EXPECT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join("|").toStdString();
+    QTRY_VERIFY(w.findChild<FrmSimulate*>() != nullptr);
+    w.findChild<FrmSimulate*>()->close();
 }
 
 TEST_F(Simulator, ARunWithOneSeatFillsOnlyThatSeatsRows) {

@@ -114,6 +114,7 @@ TEST_F(StatsWindows, CountStatsShowLossesInRedAndFollowTheGamesBankroll) {
     // During a game the total row follows the bankroll.
     TableState& t = w.engine().t;
     t.tableMode = kModeGame;
+    t.resultBase[2] = state.gs.bankroll[2];  // as the start of the game set it
     t.currentBankroll[2] = state.gs.bankroll[2] + 40;
     c->optPlayer[2]->click();
     EXPECT_EQ(c->Label10->text(), "$40");
@@ -164,6 +165,34 @@ TEST_F(StatsWindows, HandAndCountStatsOpenWithoutBlockingFromTheMenu) {
     EXPECT_TRUE(c->isVisible() && !c->isModal());
     h->cmdOK->click();
     c->cmdOK->click();
+}
+
+TEST_F(StatsWindows, EachWindowOpensOnTheFirstSeatInPlay) {
+    state.gs.seatType = {0, kSeatNone, kSeatComputer, kSeatHuman};
+    w.findChild<QAction*>("mnuHstats")->trigger();
+    w.findChild<QAction*>("mnuCstats")->trigger();
+    auto* h = w.findChild<FrmHstats*>();
+    auto* c = w.findChild<FrmCstats*>();
+    ASSERT_TRUE(h && c);
+    EXPECT_TRUE(h->optPlayer[2]->isChecked());
+    EXPECT_EQ(h->windowTitle(), "Hand Statistics    Player:2");
+    EXPECT_EQ(h->lblNumber[9]->text(), "3");  // "Total Hands"
+    EXPECT_EQ(h->lblPercent[0]->text(), "66%");
+    EXPECT_TRUE(c->optPlayer[2]->isChecked());
+    EXPECT_EQ(c->lblWon[4]->text(), "-$50");
+    h->cmdOK->click();
+    c->cmdOK->click();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* e = qobject_cast<FrmErrors*>(QApplication::activeModalWidget());
+        ASSERT_NE(e, nullptr);
+        checked = true;
+        EXPECT_TRUE(e->optPlayer[2]->isChecked());
+        EXPECT_EQ(e->lblPerrT->text(), "2");
+        e->cmdOK->click();
+    });
+    w.findChild<QAction*>("mnuErrors")->trigger();
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(StatsWindows, ChartsShowTheGamesBankrollAndTheRangesWinRates) {

@@ -17,7 +17,8 @@ namespace {
 // Sees the keys of the dialog and all its controls before they do.
 class DialogKeys : public QObject {
 public:
-    DialogKeys(QDialog* dialog, QString topic) : QObject(dialog), dialog_(dialog), topic_(topic) {}
+    DialogKeys(QDialog* dialog, QString topic, bool escapeCancels)
+        : QObject(dialog), dialog_(dialog), topic_(topic), escapeCancels_(escapeCancels) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -27,19 +28,23 @@ protected:
             showHelp(topic_, dialog_);
             return true;
         }
-        if (key->key() == Qt::Key_Escape) return true;
+        if (key->key() == Qt::Key_Escape) {
+            if (escapeCancels_) dialog_->reject();
+            return true;
+        }
         return QObject::eventFilter(watched, e);
     }
 
 private:
     QDialog* dialog_;
     QString topic_;
+    bool escapeCancels_;
 };
 
 }  // namespace
 
-void installDialogKeys(QDialog* dialog, const QString& topic) {
-    auto* keys = new DialogKeys(dialog, topic);
+void installDialogKeys(QDialog* dialog, const QString& topic, bool escapeCancels) {
+    auto* keys = new DialogKeys(dialog, topic, escapeCancels);
     dialog->installEventFilter(keys);
     for (QWidget* w : dialog->findChildren<QWidget*>()) w->installEventFilter(keys);
 }
@@ -60,11 +65,16 @@ void setBoxText(QWidget* box, const QString& text) {
     }
 }
 
-void showRefused(QWidget* dialog, const RefusedValue& refused, const QString& title) {
-    // The old value is back in its box by the time the message says so.
+namespace {
+
+// Puts the box's old text back; gives the box, or nullptr.
+QWidget* restoreBox(QWidget* dialog, const RefusedValue& refused) {
     auto* box = dialog->findChild<QWidget*>(QString::fromStdString(refused.box));
     if (box) setBoxText(box, QString::fromStdString(refused.oldText));
-    msgbox::show(dialog, QMessageBox::Warning, title, QString::fromStdString(refused.message));
+    return box;
+}
+
+void focusBox(QWidget* dialog, QWidget* box) {
     if (!box) return;
     // A box on a tab that is not showing: its tab comes to the front.
     for (QWidget* w = box; w && w != dialog; w = w->parentWidget()) {
@@ -76,6 +86,26 @@ void showRefused(QWidget* dialog, const RefusedValue& refused, const QString& ti
     if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
     if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
+}
+
+}  // namespace
+
+void showRefused(QWidget* dialog, const RefusedValue& refused, const QString& title) {
+    // The old value is back in its box by the time the message says so.
+    QWidget* box = restoreBox(dialog, refused);
+    msgbox::show(dialog, QMessageBox::Warning, title, QString::fromStdString(refused.message));
+    focusBox(dialog, box);
+}
+
+void showRefused(QWidget* dialog, const Refusals& refused, const QString& title) {
+    if (!refused) return;
+    QWidget* first = nullptr;
+    for (const RefusedValue& r : refused.all) {
+        QWidget* box = restoreBox(dialog, r);
+        if (!first) first = box;
+    }
+    msgbox::show(dialog, QMessageBox::Warning, title, QString::fromStdString(refused.message()));
+    focusBox(dialog, first);
 }
 
 }  // namespace korvo

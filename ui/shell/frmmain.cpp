@@ -113,7 +113,7 @@ void FrmMain::setupMenus() {
                [this, toBack] { openChartsWindow(engine_, this, toBack); });
 
     addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate"),
-               [this, toBack] { openSimulator(engine_, this, toBack); });
+               [this, toBack] { openSimulatorWindow(toBack); });
     addCommand(bar, "mnuHelp", QStringLiteral("&Help (F1)"),
                [this] { showHelp(QStringLiteral("toc"), this); });
 }
@@ -179,6 +179,17 @@ void FrmMain::openOptions() {
     dialog.exec();
     recorder_.reloadPreference();
     sendMainToBack();
+}
+
+void FrmMain::openSimulatorWindow(const std::function<void()>& sendToBack) {
+    // An open simulator already holds the table: it only comes to the front.
+    const auto* open = findChild<FrmSimulate*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!(open && open->isVisible()) && simulatorWouldEndAGame(engine_) &&
+        msgbox::show(this, QMessageBox::Question, QStringLiteral("Korvo Simulator"),
+                     QString::fromLatin1(kSimulatorTakesTableQuestion),
+                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    openSimulator(engine_, this, sendToBack);
 }
 
 void FrmMain::openStrategy() {

@@ -52,6 +52,9 @@ public:
     void openRules();
     void openOptions();
     void openStrategy();
+    // "Simulate": opens the simulator, asking first when it would end a game
+    // or replace a game's statistics.
+    void openSimulatorWindow(const std::function<void()>& sendToBack);
 
     Engine& engine() { return engine_; }
     ProgressRecorder& recorder() { return recorder_; }

@@ -28,7 +28,10 @@ W* named(W* w, const char* name) {
 }  // namespace
 
 FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), engine_(engine) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      engine_(engine),
+      before_(engine.gs),
+      countShownBefore_(engine.table().countShown) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Play Options"));
     setModal(true);
@@ -62,6 +65,7 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
         auto* edit = named(new QLineEdit(delays), name);
         edit->setMaxLength(12);
         edit->setFixedWidth(64);
+        edit->setToolTip(QStringLiteral("0 to 100 tenths of a second"));
         dg->addWidget(new QLabel(QString::fromLatin1(caption), delays), row, 0);
         dg->addWidget(edit, row, 1);
         return edit;
@@ -73,6 +77,8 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
 
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdOK->setDefault(true);
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdCancel->setAutoDefault(false);
     cmdHelp = named(new QPushButton(QStringLiteral("?"), this), "cmdHelp");
     cmdHelp->setAutoDefault(false);
     cmdHelp->setFixedWidth(28);
@@ -82,6 +88,7 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdHelp);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
@@ -107,9 +114,10 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     // The count labels follow the box at once, before "OK".
     connect(chkCount, &QCheckBox::clicked, this, [this](bool on) { engine_.setCountDisplay(on); });
     connect(cmdOK, &QPushButton::clicked, this, &FrmOptions::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmOptions::reject);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { showHelp(QStringLiteral("options"), this); });
-    installDialogKeys(this, QStringLiteral("options"));
+    installDialogKeys(this, QStringLiteral("options"), true);
 }
 
 OptionsForm FrmOptions::shown() const {
@@ -131,11 +139,20 @@ OptionsForm FrmOptions::shown() const {
 
 void FrmOptions::ok() {
     if (const auto refused = applyOptions(shown(), opened_, engine_.gs)) {
-        showRefused(this, *refused, windowTitle());
+        showRefused(this, refused, windowTitle());
         return;
     }
     preferences::setFlag(preferences::kKeepPracticeRecord, chkRecord->isChecked());
     accept();
+}
+
+void FrmOptions::reject() {
+    cancelOptions(before_, engine_.gs);
+    // The count labels, which followed the box at once, go back too.
+    if (engine_.gs.displayCount != before_.displayCount ||
+        engine_.table().countShown != countShownBefore_)
+        engine_.restoreCountDisplay(before_.displayCount, countShownBefore_);
+    QDialog::reject();
 }
 
 void FrmOptions::closeEvent(QCloseEvent* e) {

@@ -1,9 +1,11 @@
 // The play options dialog: sounds, count display, peek device, errors and
-// tutors, hands down, and the four delays. Left only with "OK".
+// tutors, hands down, and the four delays. "OK" stores them; "Cancel" or
+// Escape leaves every option as it was.
 #pragma once
 
 #include <QDialog>
 
+#include "engine/tablestate.h"
 #include "settings/settingsforms.h"
 
 class QCheckBox;
@@ -34,7 +36,11 @@ public:
     QLineEdit* txtPlay = nullptr;
     QLineEdit* txtCollect = nullptr;
     QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
     QPushButton* cmdHelp = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -44,6 +50,8 @@ private:
     void ok();
 
     Engine& engine_;
+    GameSettings before_;                       // the settings as the dialog found them
+    Arr1<int16_t, kSeats> countShownBefore_{};  // the count labels showing then
     OptionsForm opened_;
 };
 

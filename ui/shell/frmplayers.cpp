@@ -1,6 +1,6 @@
 #include "shell/frmplayers.h"
 
-#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "common/dialogkit.h"
@@ -45,12 +44,12 @@ FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       state_(state),
       engine_(engine),
-      shipped_(std::move(shipped)) {
+      shipped_(std::move(shipped)),
+      before_(state.gs) {
     setObjectName(QStringLiteral("frmPlayers"));
     setWindowTitle(QStringLiteral("Players"));
     setModal(true);
 
-    wongGroup_ = new QButtonGroup(this);
     auto* layout = new QVBoxLayout(this);
     for (int p = 1; p <= kSeats; ++p) {
         auto* row = new QGroupBox(QString::fromLatin1(kHeadings[p]), this);
@@ -62,9 +61,10 @@ FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget
         optStrategy[p] = new QPushButton(QStringLiteral("Strategy"), row);
         optStrategy[p]->setObjectName(indexed("optStrategy", p));
         optStrategy[p]->setAutoDefault(false);
-        optWong[p] = new QRadioButton(QStringLiteral("Wong In"), row);
+        optWong[p] = new QCheckBox(QStringLiteral("Wong In"), row);
         optWong[p]->setObjectName(indexed("optWong", p));
-        wongGroup_->addButton(optWong[p], p);
+        optWong[p]->setToolTip(
+            QStringLiteral("The seat sits out until you press Wong-In on the table"));
 
         auto* g = new QGridLayout(row);
         g->addWidget(new QLabel(QStringLiteral("Player"), row), 0, 0);
@@ -80,13 +80,16 @@ FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget
 
         connect(cboPlayer[p], &QComboBox::activated, this,
                 [this, p](int index) { playerChosen(p, index); });
-        connect(optWong[p], &QRadioButton::clicked, this, [this, p] { wongClicked(p); });
+        connect(optWong[p], &QCheckBox::clicked, this, [this, p] { wongClicked(p); });
         connect(optStrategy[p], &QPushButton::clicked, this, [this, p] { openStrategy(p); });
     }
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
     cmdHelp = new QPushButton(QStringLiteral("?"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdHelp->setAutoDefault(false);
@@ -94,6 +97,7 @@ FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdHelp);
     layout->addLayout(buttons);
 
@@ -107,16 +111,15 @@ FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget
     setFixedSize(sizeHint());
 
     connect(cmdOK, &QPushButton::clicked, this, &FrmPlayers::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmPlayers::reject);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { showHelp(QStringLiteral("players"), this); });
-    installDialogKeys(this, QStringLiteral("players"));
+    installDialogKeys(this, QStringLiteral("players"), true);
 }
 
 void FrmPlayers::showWongChoices() {
     // At most one, and possibly none, of the three is chosen.
-    wongGroup_->setExclusive(false);
     for (int p = 1; p <= kSeats; ++p) optWong[p]->setChecked(form_.wong[p]);
-    wongGroup_->setExclusive(true);
 }
 
 void FrmPlayers::playerChosen(int seat, int position) {
@@ -150,7 +153,7 @@ PlayersForm FrmPlayers::shown() const {
 void FrmPlayers::ok() {
     const PlayersOk result = applyPlayers(shown(), opened_, state_.gs);
     if (result.refused) {
-        showRefused(this, *result.refused, windowTitle());
+        showRefused(this, result.refused, windowTitle());
         return;
     }
     if (result.noHuman) {
@@ -158,10 +161,18 @@ void FrmPlayers::ok() {
                      QString::fromLatin1(kNeedHumanMessage));
         return;
     }
-    // The round in progress ends at its next wait; a game goes on with the
-    // new seats from the next round.
+    // A new bankroll shows on the table at once; the round in progress ends
+    // at its next wait and a game goes on with the new seats from the next
+    // round.
+    for (int p = 1; p <= kSeats; ++p)
+        if (state_.gs.bankroll[p] != before_.bankroll[p]) engine_.bankrollSet(p);
     engine_.playersConfirmed(result.wongChoice);
     accept();
+}
+
+void FrmPlayers::reject() {
+    cancelPlayers(before_, state_.gs);
+    QDialog::reject();
 }
 
 void FrmPlayers::closeEvent(QCloseEvent* e) {

@@ -1,5 +1,6 @@
 // The players dialog: who sits at each seat, bankrolls, bet units, each
-// seat's strategy and the seat that waits to wong in. Left only with "OK".
+// seat's strategy and the seat that waits to wong in. "OK" stores them;
+// "Cancel" or Escape leaves the seats as they were.
 #pragma once
 
 #include <QDialog>
@@ -8,10 +9,9 @@
 #include "settings/appstate.h"
 #include "settings/settingsforms.h"
 
-class QButtonGroup;
 class QComboBox;
+class QCheckBox;
 class QPushButton;
-class QRadioButton;
 
 namespace korvo {
 
@@ -28,9 +28,14 @@ public:
     std::array<QComboBox*, kSeats + 1> cboBank{};
     std::array<QComboBox*, kSeats + 1> cboUnit{};
     std::array<QPushButton*, kSeats + 1> optStrategy{};
-    std::array<QRadioButton*, kSeats + 1> optWong{};
+    // At most one ticked; clicking the ticked one again unticks it.
+    std::array<QCheckBox*, kSeats + 1> optWong{};
     QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
     QPushButton* cmdHelp = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -46,7 +51,7 @@ private:
     AppState& state_;
     Engine& engine_;
     QString shipped_;
-    QButtonGroup* wongGroup_ = nullptr;
+    GameSettings before_;  // the settings as the dialog found them
     PlayersForm opened_;
     PlayersForm form_;  // the choices as they stand
 };

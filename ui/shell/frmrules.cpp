@@ -48,6 +48,7 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
 FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       gs_(gs),
+      before_(gs),
       sm_(sm) {
     setObjectName(QStringLiteral("frmRules"));
     setWindowTitle(QStringLiteral("House Rules"));
@@ -104,12 +105,15 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
 
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdOK->setDefault(true);
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdCancel->setAutoDefault(false);
     cmdHelp = named(new QPushButton(QStringLiteral("?"), this), "cmdHelp");
     cmdHelp->setAutoDefault(false);
     cmdHelp->setFixedWidth(28);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdHelp);
 
     auto* left = new QVBoxLayout;
@@ -137,9 +141,10 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
     connect(optCasino, &QRadioButton::clicked, this, [this] { shuffleChosen(true); });
     connect(optRandom, &QRadioButton::clicked, this, [this] { shuffleChosen(false); });
     connect(cmdOK, &QPushButton::clicked, this, &FrmRules::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmRules::reject);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { showHelp(QStringLiteral("rules"), this); });
-    installDialogKeys(this, QStringLiteral("rules"));
+    installDialogKeys(this, QStringLiteral("rules"), true);
 }
 
 void FrmRules::showForm(const RulesForm& f) {
@@ -189,7 +194,7 @@ void FrmRules::shuffleChosen(bool casino) {
 void FrmRules::ok() {
     const int oldDecks = gs_.decks;
     if (const auto refused = applyRules(shown(), opened_, gs_)) {
-        showRefused(this, *refused, windowTitle());
+        showRefused(this, refused, windowTitle());
         return;
     }
     offerCountFit(oldDecks);
@@ -206,8 +211,13 @@ void FrmRules::offerCountFit(int oldDecks) {
         applyCountFit(*sm_, fit);
 }
 
+void FrmRules::reject() {
+    cancelRules(before_, gs_);
+    QDialog::reject();
+}
+
 void FrmRules::closeEvent(QCloseEvent* e) {
-    e->ignore();  // no close box: "OK" is the way out
+    e->ignore();  // no close box: "OK" and "Cancel" are the ways out
 }
 
 }  // namespace korvo

@@ -1,5 +1,6 @@
 // The house rules dialog: decks, penetration, the shuffle, doubling,
-// splitting and the other rules. Left only with "OK".
+// splitting and the other rules. "OK" stores them; "Cancel" or Escape
+// leaves every rule as it was.
 #pragma once
 
 #include <QDialog>
@@ -39,7 +40,11 @@ public:
     QCheckBox* chkInsurance = nullptr;
     QCheckBox* chkSurrender = nullptr;
     QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
     QPushButton* cmdHelp = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -52,6 +57,7 @@ private:
     void offerCountFit(int oldDecks);
 
     GameSettings& gs_;
+    const GameSettings before_;  // the settings as the dialog found them
     RulesForm opened_;
     StrategyModel* sm_ = nullptr;
 };

@@ -513,7 +513,12 @@ void FrmSimulate::run() {
     const RunPlan p = std::get<RunPlan>(plan);
 
     // Take the table again: a game started meanwhile ends here instead of
-    // being overwritten without a word.
+    // being overwritten without a word, once the player agrees.
+    if (simulatorWouldEndAGame(engine_) &&
+        msgbox::show(this, QMessageBox::Question, windowTitle(),
+                     QString::fromLatin1(kSimulatorTakesTableQuestion),
+                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     takeTableForSimulator(engine_);
     SimulatorMemory& mem = memory();
     mem.lastResults.reset();
@@ -619,11 +624,13 @@ void FrmSimulate::exportGrid(bool printed) {
 
 void FrmSimulate::openHandStats() {
     auto* w = new FrmHstats(engine_.t, this, sendMainToBack_);
+    w->choosePlayer(firstSeatInPlay(engine_.gs));
     w->show();
 }
 
 void FrmSimulate::openCountStats() {
     auto* w = new FrmCstats(engine_.t, engine_.gs, this, sendMainToBack_);
+    w->choosePlayer(firstSeatInPlay(engine_.gs));
     w->show();
 }
 

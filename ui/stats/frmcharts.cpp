@@ -100,11 +100,7 @@ FrmCharts::FrmCharts(const TableState& table, const GameSettings& gs, const Simu
     layout->addLayout(grid);
     layout->addLayout(buttonRow());
 
-    int first = 1;
-    for (int p = kSeats; p >= 1; --p)
-        if (gs.seatType[p] != kSeatNone) first = p;
-    optPlayer[first]->setChecked(true);
-    playerChosen(first);
+    choosePlayer(firstSeatInPlay(gs));
     placeOnOwner();
 }
 

@@ -9,16 +9,23 @@
 
 namespace korvo {
 
+// Each window opens on the first seat in play, not on an empty page.
+
 void openHandStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
-    (new FrmHstats(engine.t, owner, std::move(sendMainToBack)))->show();
+    auto* w = new FrmHstats(engine.t, owner, std::move(sendMainToBack));
+    w->choosePlayer(firstSeatInPlay(engine.gs));
+    w->show();
 }
 
 void openCountStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
-    (new FrmCstats(engine.t, engine.gs, owner, std::move(sendMainToBack)))->show();
+    auto* w = new FrmCstats(engine.t, engine.gs, owner, std::move(sendMainToBack));
+    w->choosePlayer(firstSeatInPlay(engine.gs));
+    w->show();
 }
 
 void openErrorStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
     auto* w = new FrmErrors(engine.t, owner, std::move(sendMainToBack));
+    w->choosePlayer(firstSeatInPlay(engine.gs));
     w->setModal(true);
     w->exec();
 }

@@ -86,6 +86,12 @@ void StatsWindow::placeOnOwner() {
     move(centre - rect().center());
 }
 
+void StatsWindow::choosePlayer(int p) {
+    if (p < 1 || p > 3) return;
+    optPlayer[p]->setChecked(true);
+    playerChosen(p);
+}
+
 void StatsWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
         showHelp(helpTopic_, this);

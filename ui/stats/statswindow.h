@@ -34,6 +34,8 @@ public:
 
     // Centres the window on its owner (or the screen) at its size hint.
     void placeOnOwner();
+    // Presses player button p: the window shows that seat.
+    void choosePlayer(int p);
 
 protected:
     // A row of "label" + the three player buttons, ready to add to a layout.
