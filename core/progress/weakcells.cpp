@@ -23,6 +23,48 @@ std::vector<CellJudgement> cellJudgements(const ProgressRecord& record, int last
 }
 
 namespace {
+std::string cardName(int id) {
+    if (id < 1 || id > 52) return "?";
+    static const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const char suits[] = {'C', 'D', 'H', 'S'};
+    return std::string(ranks[(id - 1) % 13]) + suits[(id - 1) / 13];
+}
+std::string countText(int c) {
+    return c > 0 ? "+" + std::to_string(c) : std::to_string(c);
+}
+}  // namespace
+
+std::vector<std::string> cellMistakes(const ProgressRecord& record, int row, int upCard, int lastN,
+                                      int limit, int off) {
+    // The time from which judgements count: that of the lastN-th newest.
+    const auto judged = cellJudgements(record, lastN);
+    const int64_t from = judged.empty() ? 0 : judged.front().time;
+    struct Line {
+        int64_t time;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    for (const DecisionEntry& d : record.decisions)
+        if (d.row == row && d.upCard == upCard && !d.isRight() && d.time >= from)
+            lines.push_back({d.time, localTimeText(d.time, off) + "  game, count " +
+                                         countText(d.runningCount) + ": " + d.chosen + " where " +
+                                         d.right + " is right"});
+    for (const DrillEntry& d : record.drills)
+        if (d.row == row && d.upCard == upCard && !d.isRight() && d.time >= from)
+            lines.push_back({d.time, localTimeText(d.time, off) + "  drill, " + cardName(d.card1) +
+                                         " " + cardName(d.card2) + ": " + d.given + " where " +
+                                         d.right + " is right"});
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.time > b.time; });
+    std::vector<std::string> out;
+    for (const Line& l : lines) {
+        if (limit > 0 && static_cast<int>(out.size()) >= limit) break;
+        out.push_back(l.text);
+    }
+    return out;
+}
+
+namespace {
 bool inTable(int row, int upCard) {
     return row >= kFirstRow && row <= kLastRow && upCard >= kFirstCol && upCard <= kLastCol;
 }

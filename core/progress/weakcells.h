@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/random.h"
@@ -40,6 +41,13 @@ struct CellTally {
 // The tallies of the playing table's cells, [upCard 2..11][row 2..39].
 using CellGrid = std::array<std::array<CellTally, kLastRow + 1>, kLastCol + 1>;
 CellGrid tallyCells(const std::vector<CellJudgement>& judged);
+
+// The mistakes of a cell among the last `lastN` judgements (all for
+// lastN <= 0), newest first, at most `limit` of them, one line each:
+// "2024-05-01 14:03:22  game, count +3: S where H is right" or
+// "... drill, 10H 6C: S where H is right".
+std::vector<std::string> cellMistakes(const ProgressRecord& record, int row, int upCard, int lastN,
+                                      int limit, int utcOffsetSeconds);
 
 struct CellWeight {
     int row = 0;

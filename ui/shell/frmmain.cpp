@@ -19,6 +19,7 @@
 #include "drills/frmpdrill.h"
 #include "presentation/sounds.h"
 #include "presentation/waiting.h"
+#include "progress/frmprogress.h"
 #include "shell/frmoptions.h"
 #include "shell/frmplayers.h"
 #include "shell/frmrules.h"
@@ -111,6 +112,8 @@ void FrmMain::setupMenus() {
                [this, toBack] { openErrorStatsWindow(engine_, this, toBack); });
     addCommand(stats, "mnuCharts", QStringLiteral("C&harts"),
                [this, toBack] { openChartsWindow(engine_, this, toBack); });
+    addCommand(stats, "mnuProgress", QStringLiteral("&Progress"),
+               [this] { (new FrmProgress(recorder_.store(), this))->show(); });
 
     addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate"),
                [this, toBack] { openSimulatorWindow(toBack); });
