@@ -5,12 +5,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "common/filedialogs.h"
+#include "common/msgbox.h"
 #include "common/preferences.h"
+#include "progress/frmprogress.h"
 #include "progress/progressrecorder.h"
 #include "progress/progressstore.h"
 
@@ -265,4 +272,47 @@ TEST(ProgressRecorder, StoresWhatTheGameAndDrillsReportWhileTheRecordIsKept) {
     EXPECT_EQ(r.decisions.size(), 1u);
     EXPECT_EQ(r.shoes.size(), 1u);
     preferences::setFlag(preferences::kKeepPracticeRecord, true);
+}
+
+// The progress window over a small record: the summary, the weak-cells
+// grid with its tooltips, a cell's mistakes, clear only after a yes, and the
+// export of one CSV file per kind through the save dialog.
+TEST(FrmProgress, ShowsTheRecordAndExportsAndClearsIt) {
+    QTemporaryDir dir;
+    ProgressStore store(dir.filePath("progress.sqlite"));
+    ASSERT_TRUE(store.open());
+    ProgressRecord r = sampleRecord();
+    const int64_t now = 1006 + kSecondsPerDay;
+    ASSERT_TRUE(addAll(store, r));
+    FrmProgress w(&store, nullptr, now, 0);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(w.lblSummary->text(), QString::fromStdString(progressSummary(r, now)));
+
+    int row8 = -1;
+    for (int i = 0; i < kWeakGridRows; ++i)
+        if (weakGridRow(i) == pairRow(8)) row8 = i;
+    ASSERT_GE(row8, 0);
+    const QTableWidgetItem* cell = w.grdWeak->item(row8, 10 - kFirstCol);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), "100%");
+    EXPECT_EQ(cell->toolTip(), "8-8 against 10: 1 wrong of 1 decision");
+    w.showCell(pairRow(8), 10);
+    ASSERT_EQ(w.lstMistakes->count(), 1);
+    EXPECT_TRUE(w.lstMistakes->item(0)->text().contains("S where P is right"));
+
+    filedialogs::presetAnswers({dir.filePath("mine.csv")});
+    w.exportCsv();
+    for (const char* kind : {"decisions", "bets", "sessions", "counting", "playingdrill"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("mine-%1.csv").arg(kind)))) << kind;
+    EXPECT_TRUE(fileBytes(dir.filePath("mine-decisions.csv")).startsWith("time,seat,row"));
+
+    msgbox::presetAnswer(QMessageBox::No);
+    w.clearRecord();
+    EXPECT_EQ(store.load().decisions.size(), 2u);
+    msgbox::presetAnswer(QMessageBox::Yes);
+    w.clearRecord();
+    msgbox::presetAnswer(QMessageBox::Ok);
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_EQ(w.lblSummary->text(), "Last 7 days: nothing practised");
+    EXPECT_FALSE(w.cmdClear->isEnabled());
 }
