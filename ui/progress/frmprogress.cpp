@@ -277,8 +277,7 @@ void FrmProgress::drawCharts() {
         QAbstractAxis* x = timeAxis(chart, lo, hi);
         double top = 10;
         for (const ChartPoint& p : c.countingSpeed) top = std::max(top, p.y * 1.1);
-        QValueAxis* seconds =
-            valueAxis(chart, QStringLiteral("s per deck"), 0, top, Qt::AlignLeft);
+        QValueAxis* seconds = valueAxis(chart, QStringLiteral("s per deck"), 0, top, Qt::AlignLeft);
         QValueAxis* percent =
             valueAxis(chart, QStringLiteral("% counts right"), 0, 100, Qt::AlignRight);
         auto* speed = series(QStringLiteral("Seconds per deck"), QColor(30, 90, 200));
