@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
-          qt6-charts-dev libqt6opengl6-dev
+          qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
           libgtest-dev libgmock-dev libbenchmark-dev
           clang-format xvfb xauth fonts-dejavu-extra
           desktop-file-utils appstream dpkg-dev file

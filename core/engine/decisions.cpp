@@ -79,6 +79,10 @@ void Engine::playComputerSeat() {
 void Engine::checkHumanMove(Move chosen) {
     const MoveDecision d = decideMove();
     // A cell without a move code has no right answer to hold against the player.
+    if (d.move != Move::None && recorder_) {
+        const int p = t.currentSeat;
+        recorder_->moveJudged({p, d.row, t.dealerUpCard, t.runningCount[p], d.move, chosen});
+    }
     if (d.move != Move::None && d.move != chosen)
         recordPlayingError(d.move, chosen, d.row, d.deviationCount);
 }
@@ -103,6 +107,7 @@ void Engine::checkBet() {
     const int units =
         static_cast<int>(std::nearbyint(static_cast<double>(t.bet[p]) / gs.betUnit[p]));
     const int recommended = betUnitsForCount();
+    if (recorder_) recorder_->betJudged({p, t.runningCount[p], recommended, units});
     if (units != recommended) recordBettingError(recommended);
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/ports.h"
 #include "engine/random.h"
+#include "engine/recordport.h"
 #include "engine/sounds.h"
 #include "engine/tablestate.h"
 #include "settings/settings.h"
@@ -113,6 +114,10 @@ public:
     // OK with the wager box's text. Returns "" when the bet is taken, else the
     // message to show; the dialog then stays open.
     std::string betOk(const std::string& wagerText);
+
+    // The practice record that hears of each judged move and bet (whenever
+    // recordErrors is on) and of each game's start and end; none by default.
+    void setRecorder(RecordPort* recorder) { recorder_ = recorder; }
 
     // Read by the windows.
     const TableState& table() const { return t; }
@@ -320,6 +325,9 @@ private:
     // While a drill builds its shoe: ends the shuffle display instead of a
     // round's end.
     WaitCondition drillStop_;
+
+    RecordPort* recorder_ = nullptr;
+    GameTotals gameTotals_;
 
     bool gameRunning_ = false;
     bool restartPending_ = false;

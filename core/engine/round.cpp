@@ -73,6 +73,8 @@ void Engine::startGame() {
             newShoe();
         } catch (const RoundEnded&) {
         }
+        gameTotals_ = {};
+        if (recorder_) recorder_->gameStarted();
         while (t.tableMode == kModeGame && !restartPending_) {
             t.roundAbort = 0;
             if (!anySeatOccupied()) {
@@ -82,6 +84,7 @@ void Engine::startGame() {
             playRound();
             if (t.tableMode == kModeGame && !restartPending_) host.handleEvents();
         }
+        if (recorder_) recorder_->gameEnded(gameTotals_);
     } while (restartPending_);
 }
 
@@ -154,13 +157,26 @@ void Engine::recommendButton() {
 
 void Engine::playRound() {
     FlagScope armed(armed_, true);
+    Arr1<int32_t, kSeats> handsBefore{};
+    Arr1<float, kSeats> bankrollBefore{};
     try {
         clearRound();
         if (shuffleDue()) reshuffle();
-        for (int p = 1; p <= kSeats; ++p) t.roundStartCount[p] = t.runningCount[p];
+        for (int p = 1; p <= kSeats; ++p) {
+            t.roundStartCount[p] = t.runningCount[p];
+            handsBefore[p] = t.handsPlayed[p];
+            bankrollBefore[p] = t.currentBankroll[p];
+        }
         takeBets();
         dealRound();
         t.bankrollTrail.roundSettled(t.currentBankroll);
+        // The game's totals for the practice record: the human seats' part.
+        ++gameTotals_.rounds;
+        for (int p = 1; p <= kSeats; ++p)
+            if (isHuman(p) && inRound(p)) {
+                gameTotals_.hands += t.handsPlayed[p] - handsBefore[p];
+                gameTotals_.bankrollChange += t.currentBankroll[p] - bankrollBefore[p];
+            }
     } catch (const RoundEnded&) {
         abandonRound();
     }

@@ -86,12 +86,13 @@ TEST(FrmMain, MenuBarHoldsEveryCommandInOrder) {
         }
         seen << entry;
     }
-    EXPECT_EQ(
-        seen.join(" | ").toStdString(),
-        "File: Exit | Game: Start Game, Players, Rules, Options, Playing Drill, Counting "
-        "Drill, Reset | "
-        "Strategy | Statistics: Hand Stats, Count Stats, Error Stats, Charts | Simulate | Help "
-        "(F1)");
+    EXPECT_EQ(seen.join(" | ").toStdString(),
+              "File: Exit | Game: Start Game, Players, Rules, Options, Playing Drill, Counting "
+              "Drill, Reset | "
+              "Strategy | Statistics: Hand Stats, Count Stats, Error Stats, Charts, Progress | "
+              "Simulate | "
+              "Help "
+              "(F1)");
     for (const char* name :
          {"mnuExit", "mnuStart", "mnuReset", "mnuStrategy", "mnuSimulate", "mnuHelp"})
         EXPECT_NE(w.findChild<QAction*>(name), nullptr) << name;

@@ -3,26 +3,36 @@
 #include <QDir>
 #include <QSettings>
 
+#include "common/programfolders.h"
+
 namespace korvo::preferences {
 
-namespace {
-
-const QString kHandTotals = QStringLiteral("table/showHandTotals");
-
-QString storePath() {
-    return QDir::current().filePath(QStringLiteral("korvoplay.ini"));
+QString file() {
+    return QDir(dataFolder()).filePath(QStringLiteral("korvoplay.ini"));
 }
 
+namespace {
+QSettings settings() {
+    return QSettings(file(), QSettings::IniFormat);
+}
 }  // namespace
 
-bool showHandTotals() {
-    const QSettings s(storePath(), QSettings::IniFormat);
-    return s.value(kHandTotals, true).toBool();
+bool flag(const char* key, bool fallback) {
+    return settings().value(QLatin1String(key), fallback).toBool();
 }
 
-void setShowHandTotals(bool on) {
-    QSettings s(storePath(), QSettings::IniFormat);
-    s.setValue(kHandTotals, on);
+void setFlag(const char* key, bool on) {
+    settings().setValue(QLatin1String(key), on);
+}
+
+int number(const char* key, int fallback) {
+    bool ok = false;
+    const int v = settings().value(QLatin1String(key), fallback).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+void setNumber(const char* key, int value) {
+    settings().setValue(QLatin1String(key), value);
 }
 
 }  // namespace korvo::preferences

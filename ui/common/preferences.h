@@ -1,12 +1,34 @@
-// The program's own preferences, which bj.rul does not hold: kept with
-// QSettings in an ini file in the data folder (the current directory while
-// the program runs).
+// The program's own preferences, which the game's files do not hold (never
+// bj.rul, whose lines the simulation library also reads): an INI file of
+// QSettings in the data folder.
 #pragma once
+
+#include <QString>
 
 namespace korvo::preferences {
 
+// Keys.
+inline constexpr const char* kShowHandTotals = "table/showHandTotals";     // on by default
+inline constexpr const char* kKeepPracticeRecord = "progress/keepRecord";  // on by default
+inline constexpr const char* kCheckMyCount = "countingDrill/checkMyCount";
+inline constexpr const char* kStopEachDeck = "countingDrill/stopEachDeck";
+inline constexpr const char* kWeakHands = "playingDrill/weakHands";
+inline constexpr const char* kWeakCellsLastN = "progress/weakCellsLastN";
+
+bool flag(const char* key, bool fallback);
+void setFlag(const char* key, bool on);
+int number(const char* key, int fallback);
+void setNumber(const char* key, int value);
+
 // "Show Hand Totals": the total of the hand being played beside its cards.
-bool showHandTotals();
-void setShowHandTotals(bool on);
+inline bool showHandTotals() {
+    return flag(kShowHandTotals, true);
+}
+inline void setShowHandTotals(bool on) {
+    setFlag(kShowHandTotals, on);
+}
+
+// The file: "korvoplay.ini" in the data folder.
+QString file();
 
 }  // namespace korvo::preferences

@@ -21,6 +21,7 @@
 #include "drills/frmpdrill.h"
 #include "presentation/sounds.h"
 #include "presentation/waiting.h"
+#include "progress/frmprogress.h"
 #include "shell/frmoptions.h"
 #include "shell/frmplayers.h"
 #include "shell/frmrules.h"
@@ -56,6 +57,7 @@ FrmMain::FrmMain(AppState& state, QString shipped, QWidget* parent)
     connect(table_->cmdRec, &QPushButton::clicked, this, [this] { engine_.recommendButton(); });
     connect(table_->cmdWong, &QPushButton::clicked, this, [this] { engine_.wongIn(); });
 
+    engine_.setRecorder(&recorder_);
     setupMenus();
     table_->showStartHint(true);
     fitToScreenOnShow(this);
@@ -118,6 +120,8 @@ void FrmMain::setupMenus() {
                [this, toBack] { openErrorStatsWindow(engine_, this, toBack); });
     addCommand(stats, "mnuCharts", QStringLiteral("C&harts"),
                [this, toBack] { openChartsWindow(engine_, this, toBack); });
+    addCommand(stats, "mnuProgress", QStringLiteral("&Progress"),
+               [this] { (new FrmProgress(recorder_.store(), this))->show(); });
 
     addCommand(bar, "mnuSimulate", QStringLiteral("Si&mulate"),
                [this, toBack] { openSimulatorWindow(toBack); });
@@ -153,6 +157,8 @@ void FrmMain::start() {
     if (!lines.isEmpty())
         msgbox::show(this, report.problems.empty() ? QMessageBox::Warning : QMessageBox::Critical,
                      QStringLiteral("Settings"), lines.join(QStringLiteral("\n\n")));
+    // A damaged practice record is moved aside now, and the player told once.
+    recorder_.open(this);
 }
 
 void FrmMain::updateMainCaption() {
@@ -183,6 +189,7 @@ void FrmMain::openOptions() {
     FrmOptions dialog(engine_, this);
     dialog.exec();
     table_->setHandTotalsShown(preferences::showHandTotals());
+    recorder_.reloadPreference();
     sendMainToBack();
 }
 

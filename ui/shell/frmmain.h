@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "progress/progressrecorder.h"
 #include "settings/appstate.h"
 #include "shell/frminsurance.h"
 #include "strategy/frmbaction.h"
@@ -56,6 +57,7 @@ public:
     void openSimulatorWindow(const std::function<void()>& sendToBack);
 
     Engine& engine() { return engine_; }
+    ProgressRecorder& recorder() { return recorder_; }
     AppState& state() { return state_; }
     TableDisplay* table() const { return table_; }
     FrmBaction* betDialog() const { return betDialog_; }
@@ -99,7 +101,8 @@ private:
 
     AppState& state_;
     QString shipped_;
-    TableDisplay* table_;  // the central widget, made before the engine that shows on it
+    TableDisplay* table_;        // the central widget, made before the engine that shows on it
+    ProgressRecorder recorder_;  // outlives the engine that tells it
     Engine engine_;
     bool compact_ = false;
     bool quitting_ = false;

@@ -1,4 +1,5 @@
 #include "shell/frmoptions.h"
+#include "common/preferences.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,13 +55,18 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     chkBtutor = box("chkBtutor", "Enable Betting Tutor");
     chkPtutor = box("chkPtutor", "Enable Playing Tutor");
     chkHandsDown = box("chkHandsDown", "Hands Down Game");
-    // Our own preference, kept apart from bj.rul.
+    // Our own preferences, not lines of bj.rul.
     chkTotal = box("chkTotal", "Show Hand Totals");
     chkTotal->setToolTip(QStringLiteral("The total of the hand you are playing beside its cards"));
     chkTotal->setChecked(preferences::showHandTotals());
+    chkRecord = box("chkRecord", "Keep a Practice Record");
+    chkRecord->setToolTip(
+        QStringLiteral("Keeps your judged moves and bets, games and drills in progress.sqlite "
+                       "for the Progress window. Nothing leaves this computer."));
+    chkRecord->setChecked(preferences::flag(preferences::kKeepPracticeRecord, true));
     auto* checks = new QVBoxLayout;
     for (auto* c : {chkCasino, chkAction, chkCount, chkPeek, chkErrors, chkBtutor, chkPtutor,
-                    chkHandsDown, chkTotal})
+                    chkHandsDown, chkTotal, chkRecord})
         checks->addWidget(c);
     checks->addStretch();
 
@@ -148,6 +154,7 @@ void FrmOptions::ok() {
         return;
     }
     preferences::setShowHandTotals(chkTotal->isChecked());
+    preferences::setFlag(preferences::kKeepPracticeRecord, chkRecord->isChecked());
     accept();
 }
 

@@ -31,6 +31,7 @@ public:
     QCheckBox* chkPtutor = nullptr;
     QCheckBox* chkHandsDown = nullptr;
     QCheckBox* chkTotal = nullptr;  // "Show Hand Totals", a preference of our own
+    QCheckBox* chkRecord = nullptr;  // the practice record, a preference
     QLineEdit* txtShuffle = nullptr;
     QLineEdit* txtDeal = nullptr;
     QLineEdit* txtPlay = nullptr;

@@ -1,0 +1,318 @@
+// The practice record on disk: every kind of entry comes back as written, a
+// damaged file is moved aside and a new record works, a first-version record
+// is upgraded without loss, and a newer version's record is left alone.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "common/filedialogs.h"
+#include "common/msgbox.h"
+#include "common/preferences.h"
+#include "progress/frmprogress.h"
+#include "progress/progressrecorder.h"
+#include "progress/progressstore.h"
+
+using namespace korvo;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+ProgressRecord sampleRecord() {
+    ProgressRecord r;
+    r.decisions = {{1000, 1, pairRow(8), 10, -3, 'P', 'S'},
+                   {1001, 3, softRow(18), 9, 12, 'H', 'H'}};
+    r.bets = {{1002, 2, 7, 4, 1}, {1003, 1, -2, 1, 1}};
+    r.sessions = {{900, 4600, 30, 41, -12.5}};
+    r.shoes = {{1004, 2, 2, 104, 61230, 3, 2, -1, 1}, {1005, 1, 1, 52, 20000, 0, 0, {}, {}}};
+    r.drills = {{1006, 1, 23, 48, pairRow(11), 10, 'P', 'H', DrillSource::WeakHands},
+                {1007, 2, 16, 5, hardRow(5), 5, 'H', 'H', DrillSource::Borderline}};
+    return r;
+}
+
+bool addAll(ProgressStore& s, const ProgressRecord& r) {
+    bool ok = true;
+    for (const auto& e : r.decisions) ok = s.addDecision(e) && ok;
+    for (const auto& e : r.bets) ok = s.addBet(e) && ok;
+    for (const auto& e : r.sessions) ok = s.addSession(e) && ok;
+    for (const auto& e : r.shoes) ok = s.addShoe(e) && ok;
+    for (const auto& e : r.drills) ok = s.addDrill(e) && ok;
+    return ok;
+}
+
+void expectSame(const ProgressRecord& a, const ProgressRecord& b) {
+    EXPECT_EQ(a.decisions, b.decisions);
+    EXPECT_EQ(a.bets, b.bets);
+    EXPECT_EQ(a.sessions, b.sessions);
+    EXPECT_EQ(a.shoes, b.shoes);
+    EXPECT_EQ(a.drills, b.drills);
+}
+
+}  // namespace
+
+TEST(ProgressStore, EveryKindOfEntryRoundTripsThroughTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    const ProgressRecord r = sampleRecord();
+    {
+        ProgressStore store(path);
+        ASSERT_TRUE(store.open()) << store.takeNotice().toStdString();
+        EXPECT_TRUE(store.takeNotice().isEmpty());
+        ASSERT_TRUE(addAll(store, r)) << store.lastError().toStdString();
+    }
+    ProgressStore again(path);
+    ASSERT_TRUE(again.open());
+    expectSame(again.load(), r);
+
+    // Text that looks like SQL is stored as text, never run.
+    DecisionEntry odd{1008, 1, hardRow(12), 2, 0, '\'', ';'};
+    ASSERT_TRUE(again.addDecision(odd));
+    EXPECT_EQ(again.load().decisions.back(), odd);
+
+    ASSERT_TRUE(again.clear());
+    EXPECT_TRUE(again.load().empty());
+    ASSERT_TRUE(again.addBet({5, 1, 0, 1, 2}));
+    EXPECT_EQ(again.load().bets.size(), 1u);
+}
+
+TEST(ProgressStore, ADamagedFileIsMovedAsideWithTheDateAndANewRecordWorks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    const QByteArray junk = QByteArray("not a database at all\n").repeated(200);
+    const QString rules = dir.filePath("bj.rul");
+    writeBytes(rules, "the game's own file\r\n");
+
+    for (int n = 1; n <= 2; ++n) {
+        writeBytes(path, junk);
+        ProgressStore store(path, QStringLiteral("2024-05-01"));
+        ASSERT_TRUE(store.open()) << store.takeNotice().toStdString();
+        const QString aside = dir.filePath(n == 1 ? "progress.sqlite.damaged-2024-05-01"
+                                                  : "progress.sqlite.damaged-2024-05-01-2");
+        EXPECT_EQ(store.movedAsideTo(), aside);
+        EXPECT_EQ(fileBytes(aside), junk);  // kept whole for the player
+        const QString notice = store.takeNotice();
+        EXPECT_TRUE(notice.contains(QStringLiteral("moved aside"))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(aside));
+        EXPECT_TRUE(store.takeNotice().isEmpty());  // told once
+
+        ASSERT_TRUE(addAll(store, sampleRecord()));
+        expectSame(store.load(), sampleRecord());
+    }
+    EXPECT_EQ(fileBytes(rules), QByteArray("the game's own file\r\n"));
+
+    // A good record opens without a word and stays where it is.
+    ProgressStore good(path, QStringLiteral("2024-05-02"));
+    ASSERT_TRUE(good.open());
+    EXPECT_TRUE(good.takeNotice().isEmpty());
+    EXPECT_TRUE(good.movedAsideTo().isEmpty());
+    EXPECT_EQ(good.load().decisions.size(), 2u);
+}
+
+TEST(ProgressStore, ATruncatedDatabaseIsMovedAside) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    {
+        ProgressStore store(path);
+        ASSERT_TRUE(store.open());
+        std::vector<DecisionEntry> many(3000, DecisionEntry{1, 1, hardRow(16), 10, 0, 'H', 'S'});
+        ASSERT_TRUE(store.addDecisions(many));
+    }
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    QByteArray bytes = fileBytes(path);
+    ASSERT_GT(bytes.size(), 8192);
+    writeBytes(path, bytes.left(bytes.size() / 2));
+
+    ProgressStore store(path, QStringLiteral("2024-05-01"));
+    ASSERT_TRUE(store.open());
+    EXPECT_FALSE(store.movedAsideTo().isEmpty());
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_TRUE(store.addDecision({2, 1, hardRow(12), 3, 0, 'H', 'H'}));
+}
+
+TEST(ProgressStore, AFirstVersionRecordIsUpgradedWithoutLoss) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v1");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* const* s = kProgressSchemaV1; *s; ++s) ASSERT_TRUE(q.exec(*s));
+        const char* rows[] = {
+            "INSERT INTO decisions VALUES (1, 1000, 1, 36, 10, -3, 'P', 'S')",
+            "INSERT INTO bets VALUES (1, 1002, 2, 7, 4, 1)",
+            "INSERT INTO sessions VALUES (1, 900, 4600, 30, 41, -12.5)",
+            "INSERT INTO counting_shoes VALUES (1, 1004, 2, 2, 104, 61230, -1, 1)",
+            "INSERT INTO counting_shoes VALUES (2, 1005, 1, 1, 52, 20000, NULL, NULL)",
+            "INSERT INTO counting_shoes VALUES (3, 1006, 1, 1, 52, 21000, 4, 4)",
+            "INSERT INTO drill_answers VALUES (1, 1007, 2, 16, 5, 5, 5, 'H', 'H')",
+            "PRAGMA user_version = 1",
+        };
+        for (const char* s : rows) ASSERT_TRUE(q.exec(s)) << s;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v1");
+
+    ProgressStore store(path);
+    ASSERT_TRUE(store.open()) << store.takeNotice().toStdString();
+    EXPECT_TRUE(store.takeNotice().isEmpty());
+    EXPECT_TRUE(store.movedAsideTo().isEmpty());
+    const ProgressRecord r = store.load();
+    EXPECT_EQ(r.decisions, (std::vector<DecisionEntry>{{1000, 1, 36, 10, -3, 'P', 'S'}}));
+    EXPECT_EQ(r.bets, (std::vector<BetEntry>{{1002, 2, 7, 4, 1}}));
+    EXPECT_EQ(r.sessions, (std::vector<SessionEntry>{{900, 4600, 30, 41, -12.5}}));
+    // A first-version shoe's end-of-shoe check becomes its one check.
+    EXPECT_EQ(r.shoes, (std::vector<ShoeEntry>{{1004, 2, 2, 104, 61230, 1, 0, -1, 1},
+                                               {1005, 1, 1, 52, 20000, 0, 0, {}, {}},
+                                               {1006, 1, 1, 52, 21000, 1, 1, 4, 4}}));
+    EXPECT_EQ(r.drills,
+              (std::vector<DrillEntry>{{1007, 2, 16, 5, 5, 5, 'H', 'H', DrillSource::Borderline}}));
+    ASSERT_TRUE(addAll(store, sampleRecord()));
+
+    ProgressStore reopened(path);
+    ASSERT_TRUE(reopened.open());
+    EXPECT_EQ(reopened.load().decisions.size(), 3u);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA user_version") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), ProgressStore::kSchemaVersion);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("check");
+}
+
+TEST(ProgressStore, ANewerVersionsRecordIsLeftAloneAndNothingIsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE future (x)"));
+        ASSERT_TRUE(q.exec("PRAGMA user_version = 99"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("newer");
+    const QByteArray before = fileBytes(path);
+
+    ProgressStore store(path);
+    EXPECT_FALSE(store.open());
+    EXPECT_TRUE(store.takeNotice().contains(QStringLiteral("newer version")));
+    EXPECT_FALSE(store.addDecision({1, 1, hardRow(12), 2, 0, 'H', 'S'}));
+    EXPECT_TRUE(store.movedAsideTo().isEmpty());
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(ProgressStore, AFolderThatCannotBeMadeKeepsNoRecordAndSaysSo) {
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("blocker"), "a file, not a folder");
+    ProgressStore store(dir.filePath("blocker/progress.sqlite"));
+    EXPECT_FALSE(store.open());
+    EXPECT_FALSE(store.takeNotice().isEmpty());
+    EXPECT_FALSE(store.addShoe({}));
+}
+
+// The program's side: judged moves, bets, games and drills are stamped and
+// stored while the record is kept, and nothing is stored once it is off.
+TEST(ProgressRecorder, StoresWhatTheGameAndDrillsReportWhileTheRecordIsKept) {
+    QTemporaryDir dir;
+    preferences::setFlag(preferences::kKeepPracticeRecord, true);
+    ProgressRecorder rec(dir.filePath("progress.sqlite"));
+    rec.open(nullptr);
+    ASSERT_NE(rec.store(), nullptr);
+    const int64_t before = ProgressRecorder::now();
+    rec.gameStarted();
+    rec.moveJudged({1, hardRow(16), 10, 2, Move::Hit, Move::Stand});
+    rec.betJudged({1, 2, 3, 1});
+    rec.gameEnded({12, 14, -35});
+    rec.gameStarted();
+    rec.gameEnded({0, 0, 0});  // a game without a round leaves no session
+    rec.shoeDealt({0, 1, 1, 52, 30000, 2, 1, 4, 4});
+    rec.drillAnswered({0, 1, 14, 9, pairRow(11), 9, 'P', 'P', DrillSource::WeakHands});
+    ProgressRecord r = rec.store()->load();
+    ASSERT_EQ(r.decisions.size(), 1u);
+    EXPECT_GE(r.decisions[0].time, before);
+    EXPECT_EQ(r.decisions[0].chosen, 'S');
+    ASSERT_EQ(r.sessions.size(), 1u);
+    EXPECT_EQ(r.sessions[0].hands, 14);
+    EXPECT_EQ(r.bets.size(), 1u);
+    ASSERT_EQ(r.shoes.size(), 1u);
+    EXPECT_GE(r.shoes[0].time, before);
+    EXPECT_EQ(r.drills.size(), 1u);
+
+    preferences::setFlag(preferences::kKeepPracticeRecord, false);
+    rec.reloadPreference();
+    rec.moveJudged({1, hardRow(16), 10, 2, Move::Hit, Move::Stand});
+    rec.shoeDealt({0, 1, 1, 52, 30000, 0, 0, {}, {}});
+    r = rec.store()->load();
+    EXPECT_EQ(r.decisions.size(), 1u);
+    EXPECT_EQ(r.shoes.size(), 1u);
+    preferences::setFlag(preferences::kKeepPracticeRecord, true);
+}
+
+// The progress window over a small record: the summary, the weak-cells
+// grid with its tooltips, a cell's mistakes, clear only after a yes, and the
+// export of one CSV file per kind through the save dialog.
+TEST(FrmProgress, ShowsTheRecordAndExportsAndClearsIt) {
+    QTemporaryDir dir;
+    ProgressStore store(dir.filePath("progress.sqlite"));
+    ASSERT_TRUE(store.open());
+    ProgressRecord r = sampleRecord();
+    const int64_t now = 1006 + kSecondsPerDay;
+    ASSERT_TRUE(addAll(store, r));
+    FrmProgress w(&store, nullptr, now, 0);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(w.lblSummary->text(), QString::fromStdString(progressSummary(r, now)));
+
+    int row8 = -1;
+    for (int i = 0; i < kWeakGridRows; ++i)
+        if (weakGridRow(i) == pairRow(8)) row8 = i;
+    ASSERT_GE(row8, 0);
+    const QTableWidgetItem* cell = w.grdWeak->item(row8, 10 - kFirstCol);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), "100%");
+    EXPECT_EQ(cell->toolTip(), "8-8 against 10: 1 wrong of 1 decision");
+    w.showCell(pairRow(8), 10);
+    ASSERT_EQ(w.lstMistakes->count(), 1);
+    EXPECT_TRUE(w.lstMistakes->item(0)->text().contains("S where P is right"));
+
+    filedialogs::presetAnswers({dir.filePath("mine.csv")});
+    w.exportCsv();
+    for (const char* kind : {"decisions", "bets", "sessions", "counting", "playingdrill"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("mine-%1.csv").arg(kind)))) << kind;
+    EXPECT_TRUE(fileBytes(dir.filePath("mine-decisions.csv")).startsWith("time,seat,row"));
+
+    msgbox::presetAnswer(QMessageBox::No);
+    w.clearRecord();
+    EXPECT_EQ(store.load().decisions.size(), 2u);
+    msgbox::presetAnswer(QMessageBox::Yes);
+    w.clearRecord();
+    msgbox::presetAnswer(QMessageBox::Ok);
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_EQ(w.lblSummary->text(), "Last 7 days: nothing practised");
+    EXPECT_FALSE(w.cmdClear->isEnabled());
+}

@@ -1,0 +1,89 @@
+#include "progress/progressrecorder.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include "common/msgbox.h"
+#include "common/preferences.h"
+#include "common/programfolders.h"
+
+namespace korvo {
+
+ProgressRecorder::ProgressRecorder(QString path) : path_(std::move(path)) {
+    if (path_.isEmpty()) path_ = QDir(dataFolder()).filePath(QStringLiteral("progress.sqlite"));
+    reloadPreference();
+}
+
+int64_t ProgressRecorder::now() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+int ProgressRecorder::utcOffset() {
+    return QDateTime::currentDateTime().offsetFromUtc();
+}
+
+void ProgressRecorder::reloadPreference() {
+    keeping_ = preferences::flag(preferences::kKeepPracticeRecord, true);
+}
+
+void ProgressRecorder::open(QWidget* parent) {
+    if (parent) parent_ = parent;
+    if (opened_) return;
+    opened_ = true;
+    store_ = std::make_unique<ProgressStore>(path_);
+    store_->open();
+    const QString notice = store_->takeNotice();
+    if (!notice.isEmpty())
+        msgbox::show(parent_, QMessageBox::Warning, QStringLiteral("Practice Record"), notice);
+}
+
+ProgressStore* ProgressRecorder::store() {
+    open(nullptr);
+    return store_ && store_->isOpen() ? store_.get() : nullptr;
+}
+
+bool ProgressRecorder::ready() {
+    if (writeFailed_ || !keeping_) return false;
+    return store() != nullptr;
+}
+
+void ProgressRecorder::failed() {
+    if (writeFailed_) return;
+    writeFailed_ = true;
+    msgbox::show(parent_, QMessageBox::Warning, QStringLiteral("Practice Record"),
+                 QStringLiteral("The practice record %1 cannot be written (%2). Nothing more is "
+                                "recorded until the program starts again.")
+                     .arg(QDir::toNativeSeparators(store_->path()), store_->lastError()));
+}
+
+void ProgressRecorder::moveJudged(const JudgedMove& move) {
+    if (ready() && !store_->addDecision(decisionEntry(move, now()))) failed();
+}
+
+void ProgressRecorder::betJudged(const JudgedBet& bet) {
+    if (ready() && !store_->addBet(betEntry(bet, now()))) failed();
+}
+
+void ProgressRecorder::gameStarted() {
+    gameStart_ = now();
+}
+
+void ProgressRecorder::gameEnded(const GameTotals& totals) {
+    if (totals.rounds <= 0 || !ready()) return;
+    const SessionEntry s{gameStart_, now(), totals.rounds, totals.hands, totals.bankrollChange};
+    if (!store_->addSession(s)) failed();
+}
+
+void ProgressRecorder::shoeDealt(ShoeEntry shoe) {
+    if (!ready()) return;
+    shoe.time = now();
+    if (!store_->addShoe(shoe)) failed();
+}
+
+void ProgressRecorder::drillAnswered(DrillEntry answer) {
+    if (!ready()) return;
+    answer.time = now();
+    if (!store_->addDrill(answer)) failed();
+}
+
+}  // namespace korvo
