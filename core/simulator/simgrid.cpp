@@ -23,7 +23,7 @@ void setRow(SimGrid& g, int r, std::initializer_list<const char*> texts) {
 }
 
 // Money for the spreadsheet: dollars and cents as a plain number.
-std::string money(double v) {
+std::string sheetMoney(double v) {
     return decimalNumber(v, 2);
 }
 
@@ -88,7 +88,7 @@ SimGrid simGridLayout(const GameSettings& gs, const StrategyModel& sm,
         g.at(sr, 5).text =
             sm.insureByCount[p] == 1 ? "Yes: " + std::to_string(sm.insureAtCount[p]) : "No";
         g.at(mr, 1).text = currency(gs.bankroll[p]);
-        g.at(mr, 1).sheet = money(gs.bankroll[p]);
+        g.at(mr, 1).sheet = sheetMoney(gs.bankroll[p]);
     }
     return g;
 }
@@ -118,9 +118,9 @@ void showRunTime(SimGrid& grid, double seconds) {
 void showSeatResult(SimGrid& grid, int p, float endingBankroll, float netWon,
                     int64_t totalWagered) {
     const int r = moneyRow(p);
-    grid.at(r, 2) = {dollars(endingBankroll), money(endingBankroll), false,
+    grid.at(r, 2) = {dollars(endingBankroll), sheetMoney(endingBankroll), false,
                      lossColour(endingBankroll)};
-    grid.at(r, 3) = {dollars(netWon), money(netWon), false, lossColour(netWon)};
+    grid.at(r, 3) = {dollars(netWon), sheetMoney(netWon), false, lossColour(netWon)};
     grid.at(r, 4) = {dollars(static_cast<double>(totalWagered)), std::to_string(totalWagered),
                      false, TextColour::Default};
     // A run whose hands all pushed wagered nothing: its value reads 0.0%.
