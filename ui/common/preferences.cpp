@@ -13,6 +13,10 @@ QString storePath() {
     return QDir::current().filePath(QStringLiteral("korvoplay.ini"));
 }
 
+QString windowKey(const QString& window) {
+    return QStringLiteral("windows/") + window + QStringLiteral("/position");
+}
+
 }  // namespace
 
 bool showHandTotals() {
@@ -23,6 +27,18 @@ bool showHandTotals() {
 void setShowHandTotals(bool on) {
     QSettings s(storePath(), QSettings::IniFormat);
     s.setValue(kHandTotals, on);
+}
+
+std::optional<QPoint> windowPosition(const QString& window) {
+    const QSettings s(storePath(), QSettings::IniFormat);
+    const QVariant v = s.value(windowKey(window));
+    if (v.typeId() != QMetaType::QPoint) return std::nullopt;
+    return v.toPoint();
+}
+
+void setWindowPosition(const QString& window, QPoint at) {
+    QSettings s(storePath(), QSettings::IniFormat);
+    s.setValue(windowKey(window), at);
 }
 
 }  // namespace korvo::preferences
