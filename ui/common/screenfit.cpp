@@ -41,8 +41,7 @@ public:
             }
             restored_ = true;
             fitToScreen(window);
-        } else if (e->type() == QEvent::Hide && remembered(window) &&
-                   !e->spontaneous()) {
+        } else if (e->type() == QEvent::Hide && remembered(window) && !e->spontaneous()) {
             preferences::setWindowPosition(window->objectName(), window->pos());
         }
         return false;

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "common/help.h"
-#include "common/msgbox.h"
 #include "common/movechart.h"
+#include "common/msgbox.h"
 #include "common/screenfit.h"
 #include "drills/drillwindow.h"
 

@@ -456,8 +456,13 @@ void FrmSimulate::describeCells() {
                               : (r >= moneyRow(1) && r <= moneyRow(kSeats) ? moneyRow(1) - 1 : -1);
         for (int c = 1; c < SimGrid::kCols; ++c) {
             QTableWidgetItem* item = grdSim->item(r, c);
-            const QString seat = grdSim->item(r, 0)->text().simplified();
-            const QString head = heads < 0 ? QString() : grdSim->item(heads, c)->text().simplified();
+            // "Player 1": the heading over the seats' numbers, and the number.
+            const QString seat = heads < 0 ? QString()
+                                           : (grdSim->item(heads, 0)->text() + QLatin1Char(' ') +
+                                              grdSim->item(r, 0)->text())
+                                                 .simplified();
+            const QString head =
+                heads < 0 ? QString() : grdSim->item(heads, c)->text().simplified();
             item->setData(Qt::AccessibleDescriptionRole,
                           heads < 0 || (seat.isEmpty() && head.isEmpty())
                               ? QVariant()
@@ -471,16 +476,16 @@ void FrmSimulate::fitColumns() {
     // it has not, the widest columns give way first, down to the design's
     // widths. A text still cut shows whole in its tooltip.
     const int inner = grdSim->width() - 2 * grdSim->frameWidth();
-    const int pad = 2 * grdSim->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
-                                                     grdSim) + 6;
+    const int pad =
+        2 * grdSim->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdSim) + 6;
     std::vector<int> need(SimGrid::kCols, 0);
     for (int r = 0; r < SimGrid::kRows; ++r)
         for (int c = 0; c < SimGrid::kCols; ++c) {
             if (grdSim->columnSpan(r, c) > 1) continue;
             const QTableWidgetItem* item = grdSim->item(r, c);
             if (!item || item->text().isEmpty()) continue;
-            need[c] = std::max(need[c],
-                               QFontMetrics(item->font()).horizontalAdvance(item->text()) + pad);
+            need[c] =
+                std::max(need[c], QFontMetrics(item->font()).horizontalAdvance(item->text()) + pad);
         }
     std::vector<int> width(SimGrid::kCols);
     for (int c = 0; c < SimGrid::kCols; ++c) width[c] = std::max(need[c], designWidths_[c]);
@@ -489,8 +494,7 @@ void FrmSimulate::fitColumns() {
         // The widest column that is still wider than its design width.
         int widest = -1;
         for (int c = 0; c < SimGrid::kCols; ++c)
-            if (width[c] > designWidths_[c] && (widest < 0 || width[c] > width[widest]))
-                widest = c;
+            if (width[c] > designWidths_[c] && (widest < 0 || width[c] > width[widest])) widest = c;
         if (widest < 0) break;
         --width[widest];
         --total;

@@ -32,7 +32,8 @@ FrmErrors::FrmErrors(const TableState& table, QWidget* owner, std::function<void
     lblPerrT = valueLabel(frame, QStringLiteral("lblPerrT"), QString());
     lblPerrP = valueLabel(frame, QStringLiteral("lblPerrP"), QString());
     const QString total = QStringLiteral("Total"), share = QStringLiteral("% of Hands");
-    const QString betting = QStringLiteral("Betting Errors"), playing = QStringLiteral("Playing Errors");
+    const QString betting = QStringLiteral("Betting Errors"),
+                  playing = QStringLiteral("Playing Errors");
     describeCell(lblBerrT, betting, total);
     describeCell(lblBerrP, betting, share);
     describeCell(lblPerrT, playing, total);

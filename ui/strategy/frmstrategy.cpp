@@ -23,8 +23,8 @@
 #include "common/dialogkit.h"
 #include "common/filedialogs.h"
 #include "common/help.h"
-#include "common/msgbox.h"
 #include "common/movechart.h"
+#include "common/msgbox.h"
 #include "common/screenfit.h"
 #include "strategy/frmdeviation.h"
 
