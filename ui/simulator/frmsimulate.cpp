@@ -487,14 +487,19 @@ void FrmSimulate::fitColumns() {
             need[c] =
                 std::max(need[c], QFontMetrics(item->font()).horizontalAdvance(item->text()) + pad);
         }
-    std::vector<int> width(SimGrid::kCols);
-    for (int c = 0; c < SimGrid::kCols; ++c) width[c] = std::max(need[c], designWidths_[c]);
+    // A column of short texts may give up part of its design width, down to
+    // what its texts need.
+    std::vector<int> floor(SimGrid::kCols), width(SimGrid::kCols);
+    for (int c = 0; c < SimGrid::kCols; ++c) {
+        floor[c] = std::min(designWidths_[c], std::max(need[c], 24));
+        width[c] = std::max(need[c], floor[c]);
+    }
     int total = std::accumulate(width.begin(), width.end(), 0);
     while (total > inner) {
         // The widest column that is still wider than its design width.
         int widest = -1;
         for (int c = 0; c < SimGrid::kCols; ++c)
-            if (width[c] > designWidths_[c] && (widest < 0 || width[c] > width[widest])) widest = c;
+            if (width[c] > floor[c] && (widest < 0 || width[c] > width[widest])) widest = c;
         if (widest < 0) break;
         --width[widest];
         --total;
