@@ -6,6 +6,7 @@
 
 #include "common/msgbox.h"
 #include "common/programfolders.h"
+#include "common/screenfit.h"
 #include "presentation/pictures.h"
 #include "shell/frmmain.h"
 #include "shell/frmsplash.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     if (splash.exec() != QDialog::Accepted) return 0;
 
     korvo::AppState state;
+    korvo::rememberWindowPositions(true);
     korvo::FrmMain w(state, shipped);
     // A simulation under way is stopped (its results of the hands played
     // are written, within a fraction of a second) rather than waited for.

@@ -220,6 +220,13 @@ std::string StrategyEditor::cellText(int gridRow, int gridCol) const {
     return table[tableColOfGrid(gridCol)][tableRowOfGrid(gridRow)];
 }
 
+std::string StrategyEditor::deviationMark(int gridRow, int gridCol) const {
+    if (view_ != EditorView::Basic) return {};
+    if (gridRow < 1 || gridRow > kGridRows || gridCol < 1 || gridCol > kGridCols) return {};
+    const std::string& text = sm_.deviationTable[tableColOfGrid(gridCol)][tableRowOfGrid(gridRow)];
+    return parseDeviation(text).active ? text : std::string();
+}
+
 void StrategyEditor::setCurrentCell(int gridRow, int gridCol) {
     const bool inside =
         gridRow >= 1 && gridRow <= kGridRows && gridCol >= 1 && gridCol <= kGridCols;

@@ -105,6 +105,9 @@ public:
     bool movesEnabled() const { return view_ == EditorView::Basic; }
     // The text of a grid cell (1..35, 1..10) in the table of the view.
     std::string cellText(int gridRow, int gridCol) const;
+    // In the Basic view, the deviation a play cell has ("S>=2"), shown as a
+    // mark on the cell; "" when it has none or the Custom view is showing.
+    std::string deviationMark(int gridRow, int gridCol) const;
     // The grid's current cell; 0 for the fixed row or column.
     void setCurrentCell(int gridRow, int gridCol);
     bool hasCurrentCell() const { return currentRow_ >= 1 && currentCol_ >= 1; }

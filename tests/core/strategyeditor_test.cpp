@@ -184,6 +184,24 @@ TEST(StrategyEditor, DeviateNeedsACurrentCellThenWritesTheDialogsTextInTheCustom
     EXPECT_EQ(s.sm.deviationTable[10][16], "");
 }
 
+// The Basic view marks the play cells that carry a deviation; the Custom
+// view, which shows the deviations themselves, marks nothing.
+TEST(StrategyEditor, TheBasicViewMarksCellsWithADeviation) {
+    Shipped s;
+    StrategyEditor e(s.gs, s.sm, s.editorSeat);
+    e.open();
+    s.sm.deviationTable[10][16] = "S>=0";  // hard 16 against 10: grid row 12, column 9
+    s.sm.deviationTable[9][16] = "S=0";    // not a deviation the game reads
+    s.sm.deviationTable[8][16] = "";
+    EXPECT_EQ(e.deviationMark(12, 9), "S>=0");
+    EXPECT_EQ(e.deviationMark(12, 8), "");
+    EXPECT_EQ(e.deviationMark(12, 7), "");
+    EXPECT_EQ(e.deviationMark(0, 9), "");
+    EXPECT_EQ(e.deviationMark(12, kGridCols + 1), "");
+    e.setView(EditorView::Custom);
+    EXPECT_EQ(e.deviationMark(12, 9), "");
+}
+
 TEST(DeviationForm, ShowsACellsDeviationAndBuildsTheTextBack) {
     struct Case {
         const char* cell;

@@ -15,6 +15,10 @@ namespace {
 QSettings settings() {
     return QSettings(file(), QSettings::IniFormat);
 }
+
+QString windowKey(const QString& window) {
+    return QStringLiteral("windows/") + window + QStringLiteral("/position");
+}
 }  // namespace
 
 bool flag(const char* key, bool fallback) {
@@ -33,6 +37,16 @@ int number(const char* key, int fallback) {
 
 void setNumber(const char* key, int value) {
     settings().setValue(QLatin1String(key), value);
+}
+
+std::optional<QPoint> windowPosition(const QString& window) {
+    const QVariant v = settings().value(windowKey(window));
+    if (v.typeId() != QMetaType::QPoint) return std::nullopt;
+    return v.toPoint();
+}
+
+void setWindowPosition(const QString& window, QPoint at) {
+    settings().setValue(windowKey(window), at);
 }
 
 }  // namespace korvo::preferences

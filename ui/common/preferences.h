@@ -3,7 +3,9 @@
 // QSettings in the data folder.
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <optional>
 
 namespace korvo::preferences {
 
@@ -30,5 +32,10 @@ inline void setShowHandTotals(bool on) {
 
 // The file: "korvoplay.ini" in the data folder.
 QString file();
+
+// Where the player left the window named `window` (its frame's top left
+// corner); nothing when it was never moved away or the value is damaged.
+std::optional<QPoint> windowPosition(const QString& window);
+void setWindowPosition(const QString& window, QPoint at);
 
 }  // namespace korvo::preferences

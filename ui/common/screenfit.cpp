@@ -1,5 +1,7 @@
 #include "common/screenfit.h"
 
+#include "common/preferences.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,16 +16,39 @@ namespace {
 // adds it only then. A title bar and thin borders, as most desktops draw.
 constexpr QMargins kUnknownFrame{4, 30, 4, 4};
 
+bool remembering = false;
+
+// Windows that place themselves every time (the splash) are not remembered.
+bool remembered(const QWidget* window) {
+    return remembering && !window->objectName().isEmpty() &&
+           !(window->windowFlags() & Qt::FramelessWindowHint) &&
+           window->windowType() != Qt::SplashScreen;
+}
+
 // Fits the window each time it is shown, after the dialog or the window
-// itself has placed it.
+// itself has placed it; the first time, it goes back to where the player
+// last left it. Its place is kept when it hides.
 class ScreenFit : public QObject {
 public:
     explicit ScreenFit(QObject* parent) : QObject(parent) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show && watched->isWidgetType())
-            fitToScreen(static_cast<QWidget*>(watched));
+        if (!watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (e->type() == QEvent::Show) {
+            if (!restored_ && remembered(window)) {
+                if (const auto at = preferences::windowPosition(window->objectName()))
+                    window->move(*at);
+            }
+            restored_ = true;
+            fitToScreen(window);
+        } else if (e->type() == QEvent::Hide && remembered(window) && !e->spontaneous()) {
+            preferences::setWindowPosition(window->objectName(), window->pos());
+        }
         return false;
     }
+
+private:
+    bool restored_ = false;
 };
 
 int placed(int at, int length, int low, int room) {
@@ -65,6 +90,10 @@ void fitToScreen(QWidget* window) {
     // move() places the frame; the inside follows it.
     if (fitted.topLeft() != inside.topLeft())
         window->move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void rememberWindowPositions(bool on) {
+    remembering = on;
 }
 
 void fitToScreenOnShow(QWidget* window) {

@@ -21,8 +21,15 @@ QRect fittedGeometry(const QRect& wanted, const QSize& minimum, const QMargins& 
                      const QRect& available);
 
 // Fits `window` to the screen it opens on every time it is shown, after its
-// own placing. Every top-level window calls this in its constructor.
+// own placing (and, when positions are remembered, after putting it back
+// where the player left it). Every top-level window calls this in its
+// constructor.
 void fitToScreenOnShow(QWidget* window);
+
+// Windows also open where the player left them last time (their position
+// only), kept in the program's preferences. The program turns this on; it is
+// off in the window tests unless a test turns it on.
+void rememberWindowPositions(bool on);
 
 // Fits `window` now, on the screen under its middle (else the main screen).
 void fitToScreen(QWidget* window);

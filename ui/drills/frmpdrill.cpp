@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/help.h"
+#include "common/movechart.h"
 #include "common/msgbox.h"
 #include "common/screenfit.h"
 #include "drills/drillwindow.h"
@@ -105,17 +106,25 @@ FrmPdrill::FrmPdrill(Engine& engine, QWidget* mainWindow)
     auto* answers = new QHBoxLayout(fmPlay);
     answers->setContentsMargins(0, 0, 0, 0);
     answers->setSpacing(4);
-    auto button = [&](const char* name, const QString& text) {
+    // The answers in the colours of the strategy chart; the focused one
+    // gets a white frame.
+    auto button = [&](const char* name, const QString& text, Move move) {
         auto* b = new QPushButton(text, fmPlay);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; "
+                                        "border: 1px solid #202020; border-radius: 3px; "
+                                        "padding: 2px 6px; }"
+                                        "QPushButton:disabled { color: #404040; }"
+                                        "QPushButton:focus { border: 2px solid white; }")
+                             .arg(moveQColor(move).name()));
         answers->addWidget(b);
         return b;
     };
-    cmdHit = button("cmdHit", QStringLiteral("&Hit"));
-    cmdStand = button("cmdStand", QStringLiteral("&Stand"));
-    cmdDouble = button("cmdDouble", QStringLiteral("&Double"));
-    cmdSplit = button("cmdSplit", QStringLiteral("S&plit"));
+    cmdHit = button("cmdHit", QStringLiteral("&Hit"), Move::Hit);
+    cmdStand = button("cmdStand", QStringLiteral("&Stand"), Move::Stand);
+    cmdDouble = button("cmdDouble", QStringLiteral("&Double"), Move::Double);
+    cmdSplit = button("cmdSplit", QStringLiteral("S&plit"), Move::Split);
     fmPlay->hide();
 
     auto* bottom = new QHBoxLayout;

@@ -24,6 +24,9 @@
 #include <QStylePainter>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "common/filedialogs.h"
 #include "common/help.h"
@@ -222,6 +225,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
 
     grdSim = new QTableWidget(SimGrid::kRows, SimGrid::kCols, this);
     grdSim->setObjectName(QStringLiteral("grdSim"));
+    grdSim->setAccessibleName(QStringLiteral("Simulation results"));
     grdSim->setGeometry(twips(240, 60, 6585, 4140));
     grdSim->horizontalHeader()->hide();
     grdSim->verticalHeader()->hide();
@@ -241,7 +245,8 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
         const int wide = 1250 / kTwips;
         const int rest = inner - 2 * wide;
         for (int c = 0; c < SimGrid::kCols; ++c)
-            grdSim->setColumnWidth(c, c == 3 || c == 4 ? wide : rest / 4 + (c < rest % 4 ? 1 : 0));
+            designWidths_[c] = c == 3 || c == 4 ? wide : rest / 4 + (c < rest % 4 ? 1 : 0);
+        for (int c = 0; c < SimGrid::kCols; ++c) grdSim->setColumnWidth(c, designWidths_[c]);
         const int height = grdSim->height() - 2 * grdSim->frameWidth();
         const int sep = 75 / kTwips;
         const int rows = SimGrid::kRows - 3;
@@ -289,6 +294,9 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(bold9);
     Label1->setGeometry(twips(3690, 4305, 1755, 330));
+    // The whole caption, in whatever face the system gives for Arial.
+    for (QLabel* l : {Label1, Label2})
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
 
     cboHands = new QComboBox(this);
     cboHands->setObjectName(QStringLiteral("cboHands"));
@@ -424,6 +432,8 @@ void FrmSimulate::showGrid() {
             item->setFont(f);
             item->setForeground(colourOf(cell.colour, grdSim->palette()));
         }
+    describeCells();
+    fitColumns();
     // A stopped run's text spans row 3's last two cells: a smaller face
     // where the grid's does not fit it, never a clipped text.
     if (QTableWidgetItem* item = grdSim->item(3, 4); !item->text().isEmpty()) {
@@ -434,6 +444,85 @@ void FrmSimulate::showGrid() {
         item->setFont(f);
     }
     grdSim->viewport()->update();
+}
+
+void FrmSimulate::describeCells() {
+    // The grid has no header rows of its own: the strategies and the money
+    // results sit under a row of headings, beside their seat's name. A screen
+    // reader reads each cell's text and then its seat and heading.
+    for (int r = 0; r < SimGrid::kRows; ++r) {
+        const int heads = r >= strategyRow(1) && r <= strategyRow(kSeats)
+                              ? strategyRow(1) - 1
+                              : (r >= moneyRow(1) && r <= moneyRow(kSeats) ? moneyRow(1) - 1 : -1);
+        for (int c = 1; c < SimGrid::kCols; ++c) {
+            QTableWidgetItem* item = grdSim->item(r, c);
+            // "Player 1": the heading over the seats' numbers, and the number.
+            const QString seat = heads < 0 ? QString()
+                                           : (grdSim->item(heads, 0)->text() + QLatin1Char(' ') +
+                                              grdSim->item(r, 0)->text())
+                                                 .simplified();
+            const QString head =
+                heads < 0 ? QString() : grdSim->item(heads, c)->text().simplified();
+            item->setData(Qt::AccessibleDescriptionRole,
+                          heads < 0 || (seat.isEmpty() && head.isEmpty())
+                              ? QVariant()
+                              : QVariant(seat + QStringLiteral(", ") + head));
+        }
+    }
+}
+
+void FrmSimulate::fitColumns() {
+    // Each column as wide as its longest text where the grid has room; where
+    // it has not, the widest columns give way first, down to the design's
+    // widths. A text still cut shows whole in its tooltip.
+    const int inner = grdSim->width() - 2 * grdSim->frameWidth();
+    const int pad =
+        2 * grdSim->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdSim) + 6;
+    std::vector<int> need(SimGrid::kCols, 0);
+    for (int r = 0; r < SimGrid::kRows; ++r)
+        for (int c = 0; c < SimGrid::kCols; ++c) {
+            if (grdSim->columnSpan(r, c) > 1) continue;
+            const QTableWidgetItem* item = grdSim->item(r, c);
+            if (!item || item->text().isEmpty()) continue;
+            need[c] =
+                std::max(need[c], QFontMetrics(item->font()).horizontalAdvance(item->text()) + pad);
+        }
+    // A column of short texts may give up part of its design width, down to
+    // what its texts need.
+    std::vector<int> floor(SimGrid::kCols), width(SimGrid::kCols);
+    for (int c = 0; c < SimGrid::kCols; ++c) {
+        floor[c] = std::min(designWidths_[c], std::max(need[c], 24));
+        width[c] = std::max(need[c], floor[c]);
+    }
+    int total = std::accumulate(width.begin(), width.end(), 0);
+    while (total > inner) {
+        // The widest column that is still wider than its design width.
+        int widest = -1;
+        for (int c = 0; c < SimGrid::kCols; ++c)
+            if (width[c] > floor[c] && (widest < 0 || width[c] > width[widest])) widest = c;
+        if (widest < 0) break;
+        --width[widest];
+        --total;
+    }
+    // Room left over goes to the columns that are cut, else to the last.
+    for (int c = 0; c < SimGrid::kCols && total < inner; ++c)
+        if (width[c] < need[c]) {
+            const int add = std::min(need[c] - width[c], inner - total);
+            width[c] += add;
+            total += add;
+        }
+    if (total < inner) width[SimGrid::kCols - 1] += inner - total;
+    for (int c = 0; c < SimGrid::kCols; ++c) grdSim->setColumnWidth(c, width[c]);
+    for (int r = 0; r < SimGrid::kRows; ++r)
+        for (int c = 0; c < SimGrid::kCols; ++c) {
+            QTableWidgetItem* item = grdSim->item(r, c);
+            if (!item) continue;
+            int room = 0;
+            for (int k = 0; k < grdSim->columnSpan(r, c); ++k) room += width[c + k];
+            const bool cut =
+                QFontMetrics(item->font()).horizontalAdvance(item->text()) + pad > room;
+            item->setToolTip(cut ? item->text() : QString());
+        }
 }
 
 std::optional<RunPrecision> FrmSimulate::precision() const {

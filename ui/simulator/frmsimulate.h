@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -91,11 +92,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    std::array<int, SimGrid::kCols> designWidths_{};
     void run();
     void stopRun();
     void runEnded();
     void setBarWidth(int pixels);
     void showGrid();
+    void fitColumns();
+    void describeCells();
     void showPrecision();
     std::optional<RunPrecision> precision() const;
     void setRunning(bool on);

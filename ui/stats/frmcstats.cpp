@@ -36,7 +36,14 @@ FrmCstats::FrmCstats(TableState& table, const GameSettings& gs, QWidget* owner,
     layout->addSpacing(6);
 
     // One row: the range label and four value labels in fixed columns.
+    std::array<QString, 4> heads;
     auto addRow = [&](QFrame* frame, QLabel* first, std::array<QLabel*, 4> values) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (heads[i].isEmpty())
+                heads[i] = values[i]->text();  // the first row is the headings
+            else
+                describeCell(values[i], first->text(), heads[i]);
+        }
         auto* row = new QHBoxLayout(frame);
         row->setContentsMargins(8, 2, 8, 2);
         first->setFixedWidth(kRangeWidth);

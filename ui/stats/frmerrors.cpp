@@ -31,6 +31,13 @@ FrmErrors::FrmErrors(const TableState& table, QWidget* owner, std::function<void
     lblBerrP = valueLabel(frame, QStringLiteral("lblBerrP"), QString());
     lblPerrT = valueLabel(frame, QStringLiteral("lblPerrT"), QString());
     lblPerrP = valueLabel(frame, QStringLiteral("lblPerrP"), QString());
+    const QString total = QStringLiteral("Total"), share = QStringLiteral("% of Hands");
+    const QString betting = QStringLiteral("Betting Errors"),
+                  playing = QStringLiteral("Playing Errors");
+    describeCell(lblBerrT, betting, total);
+    describeCell(lblBerrP, betting, share);
+    describeCell(lblPerrT, playing, total);
+    describeCell(lblPerrP, playing, share);
     grid->addWidget(lblBerrT, 1, 1);
     grid->addWidget(lblBerrP, 1, 2);
     grid->addWidget(lblPerrT, 2, 1);

@@ -58,6 +58,8 @@ FrmHstats::FrmHstats(const TableState& table, QWidget* owner, std::function<void
             lblPercent[i] = valueLabel(band, QStringLiteral("lblPercent%1").arg(i), QString());
             lblNumber[i]->setFixedWidth(kValueWidth);
             lblPercent[i]->setFixedWidth(kValueWidth);
+            describeCell(lblNumber[i], label->text(), number->text());
+            describeCell(lblPercent[i], label->text(), percent->text());
             grid->addWidget(label, i - first, 0);
             grid->addWidget(lblNumber[i], i - first, 1);
             grid->addWidget(lblPercent[i], i - first, 2);

@@ -122,4 +122,8 @@ void StatsWindow::setColoured(QLabel* label, const ColouredText& text) {
     label->setPalette(pal);
 }
 
+void StatsWindow::describeCell(QLabel* value, const QString& row, const QString& column) {
+    value->setAccessibleDescription(row.trimmed() + QStringLiteral(", ") + column.simplified());
+}
+
 }  // namespace korvo

@@ -48,6 +48,9 @@ protected:
     // A value label as the windows use them.
     static QLabel* valueLabel(QWidget* parent, const QString& name, const QString& text);
     static void setColoured(QLabel* label, const ColouredText& text);
+    // Tells a screen reader which row and column a value belongs to: it reads
+    // the value (the label's text) and then "row, column".
+    static void describeCell(QLabel* value, const QString& row, const QString& column);
     static QColor colourOf(TextColour c);
 
 private:

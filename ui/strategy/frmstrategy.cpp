@@ -23,6 +23,7 @@
 #include "common/dialogkit.h"
 #include "common/filedialogs.h"
 #include "common/help.h"
+#include "common/movechart.h"
 #include "common/msgbox.h"
 #include "common/screenfit.h"
 #include "strategy/frmdeviation.h"
@@ -243,6 +244,7 @@ QWidget* FrmStrategy::playingTab() {
     grid->addWidget(grdPlay, 1, 1);
     grid->addLayout(under, 2, 1);
     grid->addWidget(lblOptimized, 3, 1);
+    grid->addWidget(moveLegend(tab), 4, 0, 1, 2);
 
     auto* system = new QGroupBox(QStringLiteral("Playing System"), tab);
     auto* psys = new QButtonGroup(system);
@@ -390,6 +392,7 @@ void FrmStrategy::formatGrid() {
     side->setDefaultSectionSize(kGridRowHeight);
     side->setFixedWidth(kGridColumnWidth);
     side->setHighlightSections(false);
+    grdPlay->setItemDelegate(new MoveCellDelegate(grdPlay));
     grdPlay->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPlay->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grdPlay->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -496,11 +499,16 @@ void FrmStrategy::refreshGrid() {
             item->setText(QString::fromStdString(editor_.cellText(r, c)));
             const auto it = was.find({tableRowOfGrid(r), tableColOfGrid(c)});
             const bool changed = basic && it != was.end();
+            // The highlight is drawn as a frame around the move's colour.
             item->setBackground(changed ? QBrush(kOptimizedColour) : QBrush());
-            item->setToolTip(
-                changed ? QStringLiteral("Optimize changed this cell; it was %1")
-                              .arg(it->second.isEmpty() ? QStringLiteral("empty") : it->second)
-                        : QString());
+            const QString deviation = QString::fromStdString(editor_.deviationMark(r, c));
+            item->setData(kDeviationRole, deviation);
+            QStringList tip;
+            if (changed)
+                tip << QStringLiteral("Optimize changed this cell; it was %1")
+                           .arg(it->second.isEmpty() ? QStringLiteral("empty") : it->second);
+            if (!deviation.isEmpty()) tip << QStringLiteral("Deviation: %1").arg(deviation);
+            item->setToolTip(tip.join(QLatin1Char('\n')));
         }
 }
 
