@@ -232,6 +232,9 @@ private:
 
     // ---- Round driver (round.cpp) -----------------------------------------------
     void playRound();
+    // Every card of the shoe in exactly one place after a round: aborts the
+    // sanitizer build with the fault, asserts in a debug build.
+    void checkTableCards() const;
     void takeBets();
     void dealRound();
     void playSeats();
@@ -304,6 +307,9 @@ private:
     // ---- Insurance, dealer and settlement (dealer.cpp) ----------------------------------
     void showDealerCard(Card card);
     void revealHoleCard();
+    // The view plays the animation a step at a time; the engine waits
+    // between the steps, so that a round's end cuts it short.
+    void playPeekAnimation(PeekAnimation animation);
     void peekDown();
     void peekResult(bool dealerHas21);
     void offerInsurance();

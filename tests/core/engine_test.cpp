@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/tablecheck.h"
 #include "tablefixture.h"
 
 using namespace korvo;
@@ -261,6 +262,33 @@ TEST_F(Shoe, TheCountingDrillShufflesWithoutATray) {
     EXPECT_EQ(view.shuffleTexts.back(), "Shuffling");
     EXPECT_EQ(EngineTestAccess::table(engine).discardTray[1].id, 0);
     EXPECT_EQ(EngineTestAccess::table(engine).shoePos, 2);
+}
+
+TEST_F(Shoe, TheCardCheckFindsACardInTwoPlacesOrInNone) {
+    for (const int casino : {1, 0}) {
+        gs.shuffleType = static_cast<int16_t>(casino);
+        gs.washEvery = 1000;
+        openTable();
+        round({10, 9, 10, 8}, "S");
+        const TableState& t = engine.table();
+        ASSERT_EQ(tableCardsFault(t), "") << casino;
+        const int next = t.shoe[t.shoePos].id;
+
+        TableState twice = t;  // the next card also on the table
+        twice.tableCards[1][1][1] = twice.shoe[twice.shoePos];
+        EXPECT_EQ(tableCardsFault(twice), "card " + std::to_string(next) + " held 2 times")
+            << casino;
+
+        TableState duplicate = t;  // a card of another id in the next card's place
+        duplicate.shoe[duplicate.shoePos] = cardFromId(next % 52 + 1);
+        EXPECT_NE(tableCardsFault(duplicate), "") << casino;
+
+        if (casino != 0) {
+            TableState lost = t;  // the next card dealt into no place
+            ++lost.shoePos;
+            EXPECT_EQ(tableCardsFault(lost), "card " + std::to_string(next) + " held 0 times");
+        }
+    }
 }
 
 TEST_F(Shoe, ANewNumberOfDecksTakesEffectAtTheNextShuffleBetweenRounds) {

@@ -212,6 +212,28 @@ struct FakeTable : DisplayPort, HostPort {
     void setPeekLight(PeekLight c) override {
         if (c != PeekLight::Black) peek += c == PeekLight::Red ? 'R' : 'G';
     }
+    // The steps and pauses of the table view's animations: five steps of a
+    // tenth each way, three flashes of two tenths on and two off.
+    float peekAnimationStep(PeekAnimation a, int step) override {
+        switch (a) {
+            case PeekAnimation::Lower:
+                if (step > 5) return -1;
+                showPeekDevice(true, 40 - 8 * step);
+                return step == 0 ? 0 : 1;
+            case PeekAnimation::FlashRed:
+            case PeekAnimation::FlashGreen:
+                if (step >= 6) return -1;
+                setPeekLight(step % 2 != 0                  ? PeekLight::Black
+                             : a == PeekAnimation::FlashRed ? PeekLight::Red
+                                                            : PeekLight::Green);
+                return 2;
+            case PeekAnimation::Raise:
+                if (step > 5) return -1;
+                showPeekDevice(step < 5, step < 5 ? 8 * (step + 1) : 40);
+                return step < 5 ? 1 : 0;
+        }
+        return -1;
+    }
     void showBetDialog(const BetDialogState& s) override {
         bet = s;
         note("betDialog " + s.caption + " " + std::to_string(s.unit) + " " + s.wager);
