@@ -21,6 +21,7 @@ DetailSnapshot snapshotOf(const SimEngine& e) {
         d.halvesWon = st.halvesWon;
         d.wagered = st.totalWagered;
         d.squaredHalves = st.squaredHalves;
+        d.flatHalves = st.flatHalves;
         for (int r = 0; r < kCountRanges; ++r) {
             d.rangeWagered[r] = st.countStats[2][r];
             d.rangeWon[r] = st.countStats[3][r];
@@ -104,7 +105,8 @@ double ratioError(const std::vector<std::pair<double, double>>& batches) {
 
 }  // namespace
 
-std::string simDetailText(const SimEngine& e, const std::vector<const DetailRecord*>& parts) {
+std::string simDetailText(const SimEngine& e, const std::vector<const DetailRecord*>& parts,
+                          uint64_t seed) {
     // The batches of every part, one after another.
     struct Batch {
         const DetailSnapshot* from;
@@ -119,7 +121,7 @@ std::string simDetailText(const SimEngine& e, const std::vector<const DetailReco
     const int64_t n = static_cast<int64_t>(batches.size());
 
     std::string out;
-    Line(out).label("Simulation detail").whole(1);
+    Line(out).label("Simulation detail").whole(2);
     Line(out)
         .label("Rounds")
         .whole(rounds)
@@ -127,6 +129,11 @@ std::string simDetailText(const SimEngine& e, const std::vector<const DetailReco
         .whole(n > 0 ? std::max<int64_t>(1, (rounds + n / 2) / n) : 1)
         .label("Batches")
         .whole(n);
+    {
+        Line run(out);
+        run.label("Workers").whole(static_cast<int64_t>(parts.size())).label("Seed");
+        out += ',' + std::to_string(seed);
+    }
 
     // Up to kMaxBankrollSamples batch ends, evenly spread over the batches.
     std::vector<size_t> sampled;
@@ -138,13 +145,18 @@ std::string simDetailText(const SimEngine& e, const std::vector<const DetailReco
         const SimSeat& st = e.seat[p];
         Line(out).label("Seat").whole(p).label("Hands").whole(st.handsPlayed);
 
-        std::vector<std::pair<double, double>> money;
+        std::vector<std::pair<double, double>> money, perRound, flatPerRound;
         double halves = 0, squares = 0;
         for (const Batch& b : batches) {
             const auto& f = b.from->seat[p];
             const auto& t = b.to->seat[p];
+            const double batchRounds = static_cast<double>(b.to->rounds - b.from->rounds);
             money.emplace_back(0.5 * static_cast<double>(t.halvesWon - f.halvesWon),
                                static_cast<double>(t.wagered - f.wagered));
+            perRound.emplace_back(0.5 * static_cast<double>(t.halvesWon - f.halvesWon),
+                                  batchRounds);
+            flatPerRound.emplace_back(0.5 * static_cast<double>(t.flatHalves - f.flatHalves),
+                                      batchRounds);
             halves += static_cast<double>(t.halvesWon - f.halvesWon);
             squares += t.squaredHalves - f.squaredHalves;
         }
@@ -181,6 +193,30 @@ std::string simDetailText(const SimEngine& e, const std::vector<const DetailReco
                 ++next;
             }
         }
+
+        // The risk figures' inputs.
+        Line(out).label("Round error").real(ratioError(perRound));
+        const double flatMean = 0.5 * static_cast<double>(st.flatHalves) / r;
+        const double flatVariance =
+            std::max(0.0, 0.25 * static_cast<double>(st.flatSquares) / r - flatMean * flatMean);
+        Line(out)
+            .label("Flat")
+            .real(flatMean)
+            .real(ratioError(flatPerRound))
+            .real(std::sqrt(flatVariance));
+        Line(out)
+            .label("Trips")
+            .whole(e.tripRounds)
+            .whole(e.tripsPlayed)
+            .whole(st.tripsBroke)
+            .real(e.bankroll[p]);
+        Line(out).label("Counts").whole(kRiskCounts);
+        for (int c = 0; c < kRiskCounts; ++c)
+            Line(out)
+                .whole(kRiskCountLow + c)
+                .whole(st.countRounds[c])
+                .real(0.5 * static_cast<double>(st.countHalves[c]))
+                .real(0.25 * static_cast<double>(st.countSquares[c]));
     }
     return out;
 }

@@ -32,6 +32,7 @@ struct DetailSnapshot {
         int64_t halvesWon = 0;  // money won, insurance included, in half dollars
         int64_t wagered = 0;
         double squaredHalves = 0;
+        int64_t flatHalves = 0;  // the flat-bet baseline's win, in half units
         std::array<int64_t, kCountRanges> rangeWon{}, rangeWagered{};
     };
     int64_t rounds = 0;
@@ -53,7 +54,9 @@ DetailRecord playInBatches(SimEngine& e, int64_t hands, int64_t batch,
 
 // The file's text for a run whose records, in order, were played one after
 // another (one per worker); `e` is the finished run (the workers merged).
-std::string simDetailText(const SimEngine& e, const std::vector<const DetailRecord*>& parts);
+// `seed` is the run's seed, written so a run can be played again.
+std::string simDetailText(const SimEngine& e, const std::vector<const DetailRecord*>& parts,
+                          uint64_t seed = 0);
 
 // Writes simdetail.sim into `folder` as simoutput.sim is written (a
 // temporary file of its own, flushed, renamed into place). False on failure.

@@ -1,6 +1,7 @@
 #include "simengine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -309,6 +310,13 @@ void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
     dealer = SimHand{};
     riffles = washes = 0;
     roundsPlayed = 0;
+    tripsPlayed = 0;
+    tripRounds = s.tripRounds;
+    tripLeft_ = tripRounds > 0 ? tripRounds - 1 : std::numeric_limits<int64_t>::max();
+    for (int p = 1; p <= kSeats; ++p) {
+        brokeHalves_[p] = static_cast<int64_t>(std::llround(2 * std::max(0.0, s.bankroll[p])));
+        seat[p].tripHeadroom = tripRounds > 0 ? brokeHalves_[p] - 1 : kNoFloor;
+    }
     simBuildShoe();
     simRandomShuffle(N);
     roundStartPos_ = 2;
@@ -657,10 +665,12 @@ SIM_INLINE void SimEngine::roundOf() {
             SimSeat& st = seat[p];
             if (dealer.total == 21) {
                 st.halvesWon += 2 * static_cast<int64_t>(st.bet);
+                st.tripHeadroom += 2 * static_cast<int64_t>(st.bet);
                 st.heldInsurance += 2 * static_cast<int64_t>(st.bet);
                 ++st.insuranceWon;
             } else {
                 st.halvesWon -= st.bet;
+                st.tripHeadroom -= st.bet;
                 st.heldInsurance -= st.bet;
                 ++st.insuranceLost;
             }
@@ -687,6 +697,35 @@ SIM_INLINE void SimEngine::roundOf() {
         if (heldRounds_) settleHeldRounds();
         if (offTable) settleOffTable();
     }
+    // The simulated trips: one test of the sign bits for a seat gone broke
+    // (headroom below zero) and for the end of the trip.
+    int64_t signs = --tripLeft_;
+#pragma GCC unroll 3
+    for (int i = 0; i < Seats; ++i) signs |= inPlay_[i].seat->tripHeadroom;
+    if (signs < 0) [[unlikely]]
+        tripChecks();
+}
+
+// A seat whose headroom went below zero is broke this trip, and its headroom
+// goes out of reach until the trip ends. At the end of a trip the broke
+// ones are counted and every seat starts the next from where it stands.
+void SimEngine::tripChecks() {
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimSeat& st = seat[seatsInPlay_[i]];
+        if (st.tripHeadroom < 0) {
+            st.tripBroke = true;
+            st.tripHeadroom = kNoFloor;
+        }
+    }
+    if (tripLeft_ >= 0) return;
+    for (int i = 0; i < numInPlay_; ++i) {
+        SimSeat& st = seat[seatsInPlay_[i]];
+        st.tripsBroke += st.tripBroke;
+        st.tripBroke = false;
+        st.tripHeadroom = brokeHalves_[seatsInPlay_[i]] - 1;
+    }
+    ++tripsPlayed;
+    tripLeft_ = tripRounds - 1;
 }
 
 SIM_INLINE SimEngine::Cursor SimEngine::loadCursor() const {
@@ -948,10 +987,20 @@ constexpr PayoutRule kPayout[] = {
     {StatLost, StatSurrendered, 1, -1},  // Surrender
 };
 
+// The win in half bets of a tally column, kNoPayout (a hand settled
+// earlier in the round) winning nothing more.
+constexpr int8_t kColumnHalves[kPayouts + 1] = {-2, 2, 0, 3, 4, -4, -1, 0};
+
+// The risk figures' index of a running count, the ends open.
+int riskCountIndex(int32_t count) {
+    return std::clamp(count, kRiskCountLow, kRiskCountHigh) - kRiskCountLow;
+}
+
 }  // namespace
 
 SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, Payout payout) {
     ++st.tallyRow[static_cast<int>(payout)];
+    st.tripHeadroom += static_cast<int64_t>(st.bet) * kPayout[static_cast<int>(payout)].winHalves;
     ++st.handsPlayed;
     if (casino_) simCollectHand(h);
     h.total = 0;
@@ -960,7 +1009,7 @@ SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, Payout payout) {
 
 // Moves a row of settlement counts into the seat's tallies under the bet and
 // count range the row stands for, and empties it.
-void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range) {
+void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range, int32_t count) {
     // Most rows of the bet tables are empty: nothing to move.
     uint64_t any = 0;
     for (int k = 0; k < kPayouts; ++k) any |= row[k];
@@ -968,6 +1017,7 @@ void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range) {
         row[kNoPayout] = 0;
         return;
     }
+    const int c = riskCountIndex(count);
     for (int k = 0; k < kPayouts; ++k) {
         const int64_t n = static_cast<int64_t>(row[k]);
         const int64_t halves = static_cast<int64_t>(bet) * kPayout[k].winHalves;
@@ -978,6 +1028,13 @@ void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range) {
         t.won += n * halfRoundedEven(halves);
         st.halvesWon += n * halves;
         st.squaredHalves += static_cast<double>(n) * static_cast<double>(halves * halves);
+        // One hand is one round of one unit (held rounds correct this).
+        const int64_t unit = kPayout[k].winHalves;
+        st.countRounds[c] += n;
+        st.countHalves[c] += n * unit;
+        st.countSquares[c] += n * unit * unit;
+        st.flatHalves += n * unit;
+        st.flatSquares += n * unit * unit;
     }
     std::fill(row, row + kPayouts + 1, 0);
 }
@@ -999,10 +1056,11 @@ void SimEngine::settleHeldRounds() {
         if (st.tableRow == nullptr) continue;
         // The round's hands in half dollars of one bet unit: sum and sum
         // of squares, then scaled by the bet.
-        int64_t units = 0, unitSquares = 0;
+        int64_t units = 0, unitSquares = 0, hands = 0;
 #pragma GCC unroll 7
         for (int k = 0; k < kPayouts; ++k) {
             const int64_t n = static_cast<int64_t>(st.heldRow[k]);
+            hands += n;
             units += n * kPayout[k].winHalves;
             unitSquares += n * kPayout[k].winHalves * kPayout[k].winHalves;
             st.tableRow[k] += st.heldRow[k];
@@ -1013,6 +1071,14 @@ void SimEngine::settleHeldRounds() {
         const double round =
             bet * static_cast<double>(units) + static_cast<double>(st.heldInsurance);
         st.squaredHalves += round * round - bet * bet * static_cast<double>(unitSquares);
+        // The round's hands were counted as rounds of one hand each: make
+        // them one round, with its insurance (in half units: +2 or -1).
+        const int c = riskCountIndex(roundStartCount[seatsInPlay_[i]]);
+        const int64_t insurance = st.bet != 0 ? st.heldInsurance / st.bet : 0;
+        st.countRounds[c] -= hands - 1;
+        st.countHalves[c] += insurance;
+        st.countSquares[c] += (units + insurance) * (units + insurance) - unitSquares;
+        st.flatSquares += units * units - unitSquares;
         st.tallyRow = st.tableRow;
         st.tableRow = nullptr;
         st.heldInsurance = 0;
@@ -1026,7 +1092,7 @@ void SimEngine::settleOffTable() {
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
         if (st.tallyRow == st.slotTally[kBetTableSize])
-            foldTally(st, st.tallyRow, st.bet, st.range);
+            foldTally(st, st.tallyRow, st.bet, st.range, roundStartCount[seatsInPlay_[i]]);
     }
 }
 
@@ -1035,7 +1101,7 @@ void SimEngine::finishStats() {
         SimSeat& st = seat[p];
         for (int slot = 0; slot < kBetTableSize; ++slot) {
             const RoundStart& r = roundStartTable_[p][slot];
-            foldTally(st, st.slotTally[slot], r.bet, r.range);
+            foldTally(st, st.slotTally[slot], r.bet, r.range, kBetTableLow + slot);
         }
         std::fill(std::begin(st.handStats), std::end(st.handStats), 0);
         std::fill(&st.countStats[0][0], &st.countStats[0][0] + 4 * kCountRanges, 0);
@@ -1069,10 +1135,19 @@ void SimEngine::addResults(const SimEngine& later) {
                 st.tally[r][k].won += more.tally[r][k].won;
             }
         st.halvesWon += more.halvesWon;
+        for (int c = 0; c < kRiskCounts; ++c) {
+            st.countRounds[c] += more.countRounds[c];
+            st.countHalves[c] += more.countHalves[c];
+            st.countSquares[c] += more.countSquares[c];
+        }
+        st.flatHalves += more.flatHalves;
+        st.flatSquares += more.flatSquares;
+        st.tripsBroke += more.tripsBroke;
         st.insuranceWon += more.insuranceWon;
         st.insuranceLost += more.insuranceLost;
     }
     roundsPlayed += later.roundsPlayed;
+    tripsPlayed += later.tripsPlayed;
     riffles += later.riffles;
     washes += later.washes;
     finishStats();
@@ -1114,7 +1189,9 @@ SIM_INLINE void SimEngine::settleAll() {
     int32_t pos = discardPos;
     const auto settle = [&](SimSeat& st, SimHand& hand) {
         const int32_t t = hand.total;  // a standing hand holds 21 or less
-        ++st.tallyRow[byDealer[hand.doubled][t]];
+        const uint8_t column = byDealer[hand.doubled][t];
+        ++st.tallyRow[column];
+        st.tripHeadroom += static_cast<int64_t>(st.bet) * kColumnHalves[column];
         st.handsPlayed += t != 0;
         if (casino_) collectInto(hand, pos);
         hand.total = 0;

@@ -20,6 +20,11 @@ inline constexpr int kCountRanges = 14;
 // Running counts from kBetTableLow to kBetTableLow + kBetTableSize - 1 have
 // their bets and count ranges looked up in tables made once per run.
 inline constexpr int kBetTableLow = -64, kBetTableSize = 128;
+// The risk figures keep a round's unit-bet result by the running count it
+// started with, from kRiskCountLow to kRiskCountHigh; counts beyond either
+// end are kept with that end.
+inline constexpr int kRiskCountLow = -30, kRiskCountHigh = 30;
+inline constexpr int kRiskCounts = kRiskCountHigh - kRiskCountLow + 1;
 
 // A card value 2..11 as stored in the shoe, the tray and the hands. Not a
 // character type, so the compiler knows a stored card changes no other
@@ -148,7 +153,11 @@ struct SimSeat {
     int32_t softAces = 0;
     int32_t range = 0;             // count range of roundStartCount
     uint64_t* tallyRow = nullptr;  // slotTally row of this round's start count
-    SimHand hand[4];               // hands 1..3
+    // What this trip may still lose before it is broke, in half dollars,
+    // less one: the seat's bankroll - 1 at the start of a trip, then
+    // changed hand by hand (insurance included). Below zero: broke.
+    int64_t tripHeadroom = 0;
+    SimHand hand[4];  // hands 1..3
     // the run's results, worked out by finishStats() from the tallies
     int64_t handsPlayed = 0;
     int64_t handStats[kHandStats] = {};
@@ -178,6 +187,22 @@ struct SimSeat {
     uint64_t heldRow[kPayouts + 1] = {};
     uint64_t* tableRow = nullptr;
     int64_t heldInsurance = 0;
+
+    // ---- For the risk figures (simdetail.h) ----
+    // A round's result over its opening bet, in half units, by the running
+    // count it started with (index count - kRiskCountLow): rounds, sum and
+    // sum of squares, insurance included. Kept from the tally rows as they
+    // are folded, so a round costs nothing more; a held round corrects them
+    // at its end. Whole numbers, so workers add up exactly.
+    int64_t countRounds[kRiskCounts] = {};
+    int64_t countHalves[kRiskCounts] = {};
+    int64_t countSquares[kRiskCounts] = {};
+    // The same over every round without insurance: the flat-bet baseline.
+    int64_t flatHalves = 0, flatSquares = 0;
+    // Simulated trips: whether this one went broke, and the trips that lost
+    // the seat's whole bankroll.
+    bool tripBroke = false;
+    int64_t tripsBroke = 0;
 };
 
 using ProgressFn = int32_t (*)(int32_t);
@@ -325,7 +350,11 @@ private:
     void settleHand(SimSeat& st, SimHand& h, Payout payout);
     template <int Seats>
     void settleAll();
-    void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range);
+    void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range, int32_t count);
+    void tripChecks();
+    // The headroom of a seat already broke this trip (or playing none):
+    // out of reach of any loss.
+    static constexpr int64_t kNoFloor = int64_t{1} << 62;
     void settleOffTable();
     // A seat split or insured: the rest of its round settles apart, so the
     // round's whole result is known at its end (for the error file).
@@ -371,11 +400,20 @@ private:
     bool heldOutThisRound_ = false;  // shoe[shoeEnd+1..N] are this round's table cards
     SimRandom rng_;
     uint16_t riffleWork_[kMaxCards] = {};
+    // Rounds left in this trip less one (below zero after its last round)
+    // and each seat's bankroll in half dollars, which a trip loses to go
+    // broke.
+    int64_t tripLeft_ = kDefaultTripRounds;
+    int64_t brokeHalves_[kSeats + 1] = {};
 
 public:
     // Rounds played by this engine and by the runs addResults() added; last
     // in the record, so the round's own fields keep their places.
     int64_t roundsPlayed = 0;
+    // Trips of tripRounds rounds (from the settings; 0 plays none) begun
+    // and ended; a trip cut short by the end of the run is left out.
+    int64_t tripRounds = kDefaultTripRounds;
+    int64_t tripsPlayed = 0;
 };
 
 }  // namespace korvosim

@@ -15,6 +15,9 @@ inline constexpr int kSeats = 3;     // seats 1..3
 inline constexpr int kFirstRow = 2;  // table rows 2..39
 inline constexpr int kLastRow = 39;
 inline constexpr int kMaxDecks = 8;
+// Trip length in rounds when the caller gives none (100 rounds an hour for
+// ten hours).
+inline constexpr int64_t kDefaultTripRounds = 1000;
 // No valid sim.rul or simtable.sim is larger; a larger file is refused
 // before it is read.
 inline constexpr size_t kMaxInputBytes = 64 * 1024;
@@ -41,6 +44,9 @@ struct SimSettings {
     std::string deviationTable[12][kLastRow + 1];  // empty: no deviation
 
     int32_t cutCard = 0;  // from the penetration, before the seat limit
+
+    // From the optional simoptions.sim (simoptions.h).
+    int64_t tripRounds = kDefaultTripRounds;  // rounds of a simulated trip; 0: none
 };
 
 // Both readers take and refuse exactly the files the program's own readers

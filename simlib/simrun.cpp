@@ -6,6 +6,7 @@
 
 #include "simdetail.h"
 #include "siminput.h"
+#include "simoptions.h"
 #include "simresults.h"
 #include "simworkers.h"
 
@@ -39,9 +40,15 @@ RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
     bool anySeat = false;
     for (int p = 1; p <= kSeats; ++p) anySeat = anySeat || settings->seatType[p] != 0;
     if (!anySeat) return RunResult::BadInput;
+    // What the caller adds beside sim.rul; the caller's own options first.
+    SimOptions extra;
+    if (readSimOptions(options.folder / kSimOptionsFile, extra) == OptionsRead::Damaged)
+        return RunResult::BadInput;
+    settings->tripRounds = extra.tripRounds.value_or(kDefaultTripRounds);
 
-    const uint64_t seed = options.seed ? *options.seed : clockSeed();
-    const int workers = workerCount(hands, options.workers);
+    const uint64_t seed = options.seed ? *options.seed : extra.seed ? *extra.seed : clockSeed();
+    const int workers =
+        workerCount(hands, options.workers > 0 ? options.workers : extra.workers.value_or(0));
     // With the error file each worker plays its share in batches and keeps
     // a snapshot of its statistics after each.
     std::vector<DetailRecord> records;
@@ -56,7 +63,7 @@ RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
         for (const DetailRecord& r : records) parts.push_back(&r);
         // The error file is an extra: a run whose results were written
         // stands even when it cannot be written.
-        writeSimDetail(options.folder, simDetailText(*engine, parts));
+        writeSimDetail(options.folder, simDetailText(*engine, parts, seed));
     }
     return stopped ? RunResult::Stopped : RunResult::Written;
 }

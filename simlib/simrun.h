@@ -37,9 +37,11 @@ enum class RunResult { Written, Stopped, BadInput, WriteFailed };
 // least as many). SIMSTART clears the flag when it returns.
 std::atomic<bool>& stopRequest();
 
-// One run. With bad inputs (a missing, short or damaged file, no seat in
-// play, decks outside 1..8, hands below 1) it writes nothing and returns at
-// once. Stopped by `options.stop`, it writes what was played (see above).
+// One run. The folder's simoptions.sim, when there, gives the trip rounds,
+// seed and workers that `options` leaves open. With bad inputs (a missing,
+// short or damaged file, a damaged simoptions.sim, no seat in play, decks
+// outside 1..8, hands below 1) it writes nothing and returns at once.
+// Stopped by `options.stop`, it writes what was played (see above).
 RunResult runSimulation(ProgressFn progress, int32_t hands, int32_t fast,
                         const RunOptions& options = {});
 

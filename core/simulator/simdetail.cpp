@@ -52,6 +52,37 @@ std::string twoDecimals(double v) {
     return std::string(buf, r.ptr);
 }
 
+// The risk inputs after a seat's bankroll samples.
+bool readRiskInputs(ItemReader& in, SimSeatDetail& s) {
+    SimRiskInputs r;
+    bool ok = in.line(2) && label(in, "Round error") &&
+              standardError(in, r.meanError, "The win's standard error");
+    ok = ok && in.line(4) && label(in, "Flat") &&
+         decimal(in, r.flatMean, "The flat-bet result", -kHuge, kHuge) &&
+         standardError(in, r.flatError, "The flat-bet result's standard error") &&
+         decimal(in, r.flatSd, "The flat-bet SD", 0, kHuge);
+    ok = ok && in.line(5) && label(in, "Trips") &&
+         in.whole(r.tripRounds, "The rounds of a trip", 0, kInt64Big) &&
+         in.whole(r.trips, "The trips", 0, kInt64Big) &&
+         in.whole(r.tripsBroke, "The trips gone broke", 0, kInt64Big) &&
+         decimal(in, r.tripBankroll, "The trips' bankroll", -kHuge, kHuge);
+    if (ok && r.tripsBroke > r.trips) ok = in.fail("more trips went broke than were played");
+    int n = 0;
+    ok = ok && in.line(2) && label(in, "Counts") &&
+         in.whole(n, "The running counts", kRiskCounts, kRiskCounts);
+    for (int c = 0; ok && c < kRiskCounts; ++c) {
+        int count = 0;
+        SimRiskInputs::Count& row = r.counts[static_cast<size_t>(c)];
+        ok = in.line(4) &&
+             in.whole(count, "The running count", kRiskCountLow + c, kRiskCountLow + c) &&
+             in.whole(row.rounds, "The rounds at a count", 0, kInt64Big) &&
+             decimal(in, row.units, "The units won at a count", -kHuge, kHuge) &&
+             decimal(in, row.squares, "The squared units at a count", 0, kHuge);
+    }
+    if (ok) s.risk = r;
+    return ok;
+}
+
 }  // namespace
 
 std::optional<FileError> readSimDetail(const std::string& path,
@@ -68,11 +99,22 @@ std::optional<FileError> readSimDetail(const std::string& path,
     int version = 0;
     bool ok = in.open(path, kMaxDetailBytes) && in.line(2) && label(in, "Simulation detail") &&
               in.whole(version, "The layout", 0, kInt32Max);
-    if (ok && version != kSimDetailVersion) ok = in.fail("a layout this program does not know");
+    if (ok && (version < 1 || version > kSimDetailVersion))
+        ok = in.fail("a layout this program does not know");
     ok = ok && in.line(6) && label(in, "Rounds") &&
          in.whole(d.rounds, "The rounds", 0, kInt64Big) && label(in, "Batch rounds") &&
          in.whole(d.batchRounds, "The rounds of a batch", 1, kInt64Big) && label(in, "Batches") &&
          in.whole(d.batches, "The batches", 0, kInt32Max);
+    if (ok && version >= 2) {
+        std::string seed;
+        ok = in.line(4) && label(in, "Workers") && in.whole(d.workers, "The workers", 1, 64) &&
+             label(in, "Seed") && in.text(seed);
+        uint64_t v = 0;
+        const auto r = std::from_chars(seed.data(), seed.data() + seed.size(), v);
+        if (ok && (seed.empty() || r.ec != std::errc() || r.ptr != seed.data() + seed.size()))
+            ok = in.fail("The seed \"" + seed + "\" is not a whole number");
+        if (ok) d.seed = v;
+    }
     for (SimSeatDetail& s : d.seats) {
         int seat = 0;
         ok = ok && in.line(4) && label(in, "Seat") && in.whole(seat, "The seat", 1, kSeats);
@@ -107,6 +149,7 @@ std::optional<FileError> readSimDetail(const std::string& path,
             last = sample.rounds;
             s.bankroll.push_back(sample);
         }
+        if (ok && version >= 2) ok = readRiskInputs(in, s);
     }
     ok = ok && in.end();
     if (!ok) return in.error();

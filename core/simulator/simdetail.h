@@ -18,8 +18,33 @@
 namespace korvo {
 
 inline constexpr const char* kSimDetailFile = "simdetail.sim";
-inline constexpr int kSimDetailVersion = 1;
+inline constexpr int kSimDetailVersion = 2;  // 1 lacks the risk inputs
 inline constexpr int kMaxBankrollSamples = 500;
+// The running counts the risk inputs are kept by; the ends stand for every
+// count beyond them.
+inline constexpr int kRiskCountLow = -30, kRiskCountHigh = 30;
+inline constexpr int kRiskCounts = kRiskCountHigh - kRiskCountLow + 1;
+
+// What the library gathers for the risk figures (layout 2 and later).
+struct SimRiskInputs {
+    std::optional<double> meanError;  // standard error of the dollars won per round
+    // The flat-bet baseline: each round's result over its opening bet,
+    // without insurance: mean (units per round), its standard error, SD.
+    double flatMean = 0;
+    std::optional<double> flatError;
+    double flatSd = 0;
+    // Trips of tripRounds rounds from `tripBankroll` dollars: played, broke.
+    int64_t tripRounds = 0, trips = 0, tripsBroke = 0;
+    double tripBankroll = 0;
+    // By the running count a round started with: rounds, and the sums of a
+    // round's result over its opening bet and of its square (insurance in).
+    struct Count {
+        int64_t rounds = 0;
+        double units = 0, squares = 0;
+        bool operator==(const Count&) const = default;
+    };
+    std::array<Count, kRiskCounts> counts{};  // [count - kRiskCountLow]
+};
 
 struct SimSeatDetail {
     int seat = 0;
@@ -39,12 +64,15 @@ struct SimSeatDetail {
         bool operator==(const Sample&) const = default;
     };
     std::vector<Sample> bankroll;
+    std::optional<SimRiskInputs> risk;  // none from a file of layout 1
 };
 
 struct SimDetail {
-    int64_t rounds = 0;                // rounds played
-    int64_t batchRounds = 0;           // rounds per batch
-    int32_t batches = 0;               // batches the errors come from
+    int64_t rounds = 0;       // rounds played
+    int64_t batchRounds = 0;  // rounds per batch
+    int32_t batches = 0;      // batches the errors come from
+    int32_t workers = 0;      // layout 2: the run's workers and seed
+    std::optional<uint64_t> seed;
     std::vector<SimSeatDetail> seats;  // the seats in play, in seat order
 
     const SimSeatDetail* seat(int p) const {

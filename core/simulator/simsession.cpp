@@ -59,6 +59,26 @@ std::optional<std::string> writeRunInputs(const GameSettings& gs, const Strategy
     return std::nullopt;
 }
 
+std::string simOptionsText(int64_t tripRounds, std::optional<uint64_t> seed, int workers) {
+    std::string out = "\"Simulation options\",1\r\n\"Trip rounds\"," +
+                      std::to_string(std::max<int64_t>(1, tripRounds)) + "\r\n";
+    if (seed) out += "\"Seed\"," + std::to_string(*seed) + "\r\n";
+    if (workers > 0) out += "\"Workers\"," + std::to_string(workers) + "\r\n";
+    return out;
+}
+
+SeatRamp seatRampFor(const GameSettings& gs, const StrategyModel& sm, int p) {
+    SeatRamp s;
+    s.countBetting = gs.countBet[p] != 0;
+    s.unitDollars = gs.betUnit[p];
+    s.bankroll = gs.bankroll[p];
+    for (int i = 0; i < kRampRows; ++i) {
+        s.ramp.limit[static_cast<size_t>(i)] = s.countBetting ? sm.betCountLimit[i + 1][p] : 99;
+        s.ramp.units[static_cast<size_t>(i)] = s.countBetting ? sm.betUnits[i + 1][p] : 1;
+    }
+    return s;
+}
+
 RunOutcome collectRunResults(const GameSettings& gs, TableState& t, int32_t requested) {
     RunOutcome out;
     if (!std::filesystem::exists(kSimResultsFile)) {

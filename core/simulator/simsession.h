@@ -11,11 +11,23 @@
 #include "settings/settings.h"
 #include "simulator/simdetail.h"
 #include "simulator/simresults.h"
+#include "simulator/simrisk.h"
 #include "strategy/strategymodel.h"
 
 namespace korvo {
 
 inline constexpr const char* kSimTableFile = "simtable.sim";
+// What a run takes beside sim.rul, whose 50 lines stay as they are: the
+// simulated trips' length, and for the command line a seed and workers.
+inline constexpr const char* kSimOptionsFile = "simoptions.sim";
+
+// The text of simoptions.sim.
+std::string simOptionsText(int64_t tripRounds, std::optional<uint64_t> seed = std::nullopt,
+                           int workers = 0);
+
+// Seat p's ramp, unit and bankroll as the settings and betting strategy
+// give them (one unit at every count for a seat that does not bet by count).
+SeatRamp seatRampFor(const GameSettings& gs, const StrategyModel& sm, int p);
 
 // Kept by the program from one opening of the simulator to the next, for as
 // long as it runs; stored in no file.

@@ -446,6 +446,50 @@ TEST(SimDetail, ReadsTheErrorFileAndWorksOutTheIntervalAndN0) {
     EXPECT_FALSE(detailMatches(d, r));
 }
 
+// Layout 2 adds the risk inputs after each seat's bankroll samples.
+TEST(SimDetail, ReadsTheRiskInputsOfLayoutTwo) {
+    ScratchFolder dir;
+    std::string text = detailText(1012);
+    text.replace(text.find(",1\r\n"), 4, ",2\r\n");
+    const size_t afterHead = text.find("\r\n", text.find("\"Rounds\"")) + 2;
+    text.insert(afterHead, "\"Workers\",2,\"Seed\",18446744073709551615\r\n");
+    std::vector<std::string> risk = {"\"Round error\",0.031", "\"Flat\",-0.0077,0.0006,1.15",
+                                     "\"Trips\",1000,120,7,1000", "\"Counts\",61"};
+    for (int c = kRiskCountLow; c <= kRiskCountHigh; ++c)
+        risk.push_back(std::to_string(c) + ",100," + std::to_string(c) + ".5,130.25");
+    writeFile(kSimDetailFile, text + crlf(risk));
+    SimDetail d;
+    ASSERT_FALSE(readSimDetail(kSimDetailFile, seats(1, 0, 0), d));
+    const SimSeatDetail& s = d.seats[0];
+    ASSERT_TRUE(s.risk);
+    EXPECT_EQ(d.workers, 2);
+    EXPECT_EQ(*d.seed, 18446744073709551615ull);
+    EXPECT_DOUBLE_EQ(*s.risk->meanError, 0.031);
+    EXPECT_DOUBLE_EQ(s.risk->flatMean, -0.0077);
+    EXPECT_DOUBLE_EQ(*s.risk->flatError, 0.0006);
+    EXPECT_EQ(s.risk->trips, 120);
+    EXPECT_EQ(s.risk->tripsBroke, 7);
+    EXPECT_EQ(s.risk->counts[0], (SimRiskInputs::Count{100, -30.5, 130.25}));
+    EXPECT_EQ(s.risk->counts[60], (SimRiskInputs::Count{100, 30.5, 130.25}));
+
+    // The old layout still reads, without the risk inputs.
+    writeFile(kSimDetailFile, detailText(1012));
+    ASSERT_FALSE(readSimDetail(kSimDetailFile, seats(1, 0, 0), d));
+    EXPECT_FALSE(d.seats[0].risk);
+
+    // Damaged risk inputs refuse the file with their line.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"Trips\",1000,120,7", "\"Trips\",1000,120,121"},
+             {"\"Counts\",61", "\"Counts\",60"},
+             {"-30,100", "-29,100"},
+             {"\"Flat\",-0.0077,0.0006,1.15", "\"Flat\",-0.0077,0.0006,-1"}}) {
+        std::string bad = text + crlf(risk);
+        bad.replace(bad.find(from), from.size(), to);
+        writeFile(kSimDetailFile, bad);
+        EXPECT_TRUE(readSimDetail(kSimDetailFile, seats(1, 0, 0), d)) << to;
+    }
+}
+
 TEST(SimDetail, DamagedFilesAreRefused) {
     ScratchFolder dir;
     const std::string good = detailText(5);

@@ -149,3 +149,43 @@ TEST(SimRun, SameSeedSameResultsAndRunsDoNotCarryOver) {
     ASSERT_EQ(runSimulation(nullptr, 20000, 1, RunOptions{b.path(), 43}), RunResult::Written);
     EXPECT_NE(readText(b / "simoutput.sim"), alone);
 }
+
+// simoptions.sim beside sim.rul: the trip length, seed and workers of a run;
+// anything damaged refuses the run as any damaged input does.
+TEST(SimOptions, TheOptionsFileSetsTheTripSeedAndWorkersOrRefusesTheRun) {
+    Scratch fixed, fromFile;
+    fixed.writeInputs();
+    fromFile.writeInputs();
+    writeText(fromFile / "simoptions.sim",
+              "\"Simulation options\",1\r\n\"Trip rounds\",250\r\n\"Seed\",424242\r\n"
+              "\"Workers\",1\r\n");
+    ASSERT_EQ(runSimulation(nullptr, 20000, 1, RunOptions{fixed.path(), 424242, 1}),
+              RunResult::Written);
+    RunOptions options;
+    options.folder = fromFile.path();
+    ASSERT_EQ(runSimulation(nullptr, 20000, 1, options), RunResult::Written);
+    EXPECT_EQ(readText(fixed / "simoutput.sim"), readText(fromFile / "simoutput.sim"));
+    const auto trips = [](const Scratch& d) {
+        const std::string text = readText(d / "simdetail.sim");
+        const size_t at = text.find("\"Trips\",");
+        return text.substr(at, text.find('\r', at) - at);
+    };
+    EXPECT_EQ(trips(fixed).substr(0, 13), "\"Trips\",1000,");
+    EXPECT_EQ(trips(fromFile).substr(0, 12), "\"Trips\",250,");
+
+    for (const char* bad : {"\"Simulation options\",2\r\n", "\"Options\",1\r\n",
+                            "\"Simulation options\",1\r\n\"Trip rounds\",0\r\n",
+                            "\"Simulation options\",1\r\n\"Trip rounds\",12x\r\n",
+                            "\"Simulation options\",1\r\n\"Seed\",-1\r\n",
+                            "\"Simulation options\",1\r\n\"Workers\",65\r\n",
+                            "\"Simulation options\",1\r\n\"Seed\",1\r\n\"Seed\",2\r\n",
+                            "\"Simulation options\",1\r\n\"Colour\",1\r\n"}) {
+        Scratch dir;
+        dir.writeInputs();
+        writeText(dir / "simoptions.sim", bad);
+        EXPECT_EQ(runSimulation(nullptr, 1000, 1, RunOptions{dir.path(), 1, 1}),
+                  RunResult::BadInput)
+            << bad;
+        EXPECT_FALSE(std::filesystem::exists(dir / "simoutput.sim")) << bad;
+    }
+}

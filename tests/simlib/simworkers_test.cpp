@@ -198,11 +198,40 @@ TEST(SimWorkers, TwoWorkersAddUpToTwoOneWorkerRunsOnTheSameStreams) {
     }
     EXPECT_GE(one[0]->seat[3].handsPlayed + one[1]->seat[3].handsPlayed, hands);
 
+    // The risk figures' counters add up exactly too.
+    SimSeat sum[kSeats + 1];
+    for (const int p : {1, 3})
+        for (const auto& e : one) {
+            const SimSeat& st = e->seat[p];
+            for (int c = 0; c < kRiskCounts; ++c) {
+                sum[p].countRounds[c] += st.countRounds[c];
+                sum[p].countHalves[c] += st.countHalves[c];
+                sum[p].countSquares[c] += st.countSquares[c];
+            }
+            sum[p].flatHalves += st.flatHalves;
+            sum[p].flatSquares += st.flatSquares;
+            sum[p].tripsBroke += st.tripsBroke;
+        }
+    const int64_t trips = one[0]->tripsPlayed + one[1]->tripsPlayed;
+    EXPECT_EQ(one[0]->tripsPlayed, one[0]->roundsPlayed / kDefaultTripRounds);
+
     // The merge adds the same: its results file is the run's.
     std::vector<std::unique_ptr<SimEngine>> both;
     for (auto& e : one) both.push_back(std::move(e));
     const auto merged = mergeWorkers(std::move(both));
     EXPECT_EQ(simResultsText(*merged), readText(dir / "simoutput.sim"));
+    EXPECT_EQ(merged->tripsPlayed, trips);
+    for (const int p : {1, 3}) {
+        const SimSeat& st = merged->seat[p];
+        for (int c = 0; c < kRiskCounts; ++c) {
+            EXPECT_EQ(st.countRounds[c], sum[p].countRounds[c]) << p << " " << c;
+            EXPECT_EQ(st.countHalves[c], sum[p].countHalves[c]) << p << " " << c;
+            EXPECT_EQ(st.countSquares[c], sum[p].countSquares[c]) << p << " " << c;
+        }
+        EXPECT_EQ(st.flatHalves, sum[p].flatHalves);
+        EXPECT_EQ(st.flatSquares, sum[p].flatSquares);
+        EXPECT_EQ(st.tripsBroke, sum[p].tripsBroke);
+    }
 }
 
 TEST(SimWorkers, ProgressComesFromTheCallersThreadAndNeverGoesBack) {

@@ -219,6 +219,36 @@ TEST_F(PresentationTest, OneSoundAtATimeAndZeroStops) {
     stopSound();
 }
 
+// A machine without an audio output: the outputs are looked up once, every
+// sound is then skipped quietly, and the game goes on with its pauses.
+TEST_F(PresentationTest, WithoutASoundDeviceTheOutputsAreLookedUpOnceAndTheGameGoesOn) {
+    int lookups = 0;
+    setSoundDeviceProbe([&] {
+        ++lookups;
+        return false;
+    });
+    GameSettings gs;
+    soundLog().clear();
+    preloadSounds();
+    const qint64 start = clock.t;
+    for (int id : {203, 204, 203, 205, 211}) EXPECT_TRUE(playSound(id, 1, &gs)) << id;
+    EXPECT_EQ(clock.t - start, 500);
+    EXPECT_EQ(soundLog(), (QList<int>{203, 204, 203, 205, 211}));
+    EXPECT_FALSE(soundDeviceAvailable());
+    EXPECT_EQ(lookups, 1);
+
+    // A new look-up is asked once more, and only once.
+    setSoundDeviceProbe([&] {
+        ++lookups;
+        return true;
+    });
+    EXPECT_TRUE(soundDeviceAvailable());
+    EXPECT_TRUE(soundDeviceAvailable());
+    EXPECT_EQ(lookups, 2);
+    setSoundDeviceProbe({});
+    stopSound();
+}
+
 TEST(PresentationSounds, EverySoundIsAWaveFileOfItsLength) {
     for (int id = kFirstSound; id <= kLastSound; ++id) {
         const QByteArray wav = synthesizeSound(id);

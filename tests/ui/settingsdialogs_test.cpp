@@ -19,6 +19,7 @@
 #include "common/help.h"
 #include "common/msgbox.h"
 #include "engineaccess.h"
+#include "presentation/sounds.h"
 #include "shell/frmmain.h"
 #include "shell/frmoptions.h"
 #include "shell/frmplayers.h"
@@ -287,6 +288,32 @@ TEST_F(Dialogs, OptionsTutorsForceErrorRecordingAndDelaysKeepFractions) {
     EXPECT_EQ(gs.bettingTutor, 0);
     EXPECT_EQ(gs.playingTutor, 0);
     EXPECT_EQ(gs.delayCollect, 0.0f);
+}
+
+// Without an audio output the sound boxes say why nothing is heard, and
+// still keep the player's choice for a machine that has one.
+TEST_F(Dialogs, OptionsNoteOnTheSoundBoxesWhenThereIsNoSoundDevice) {
+    gs.casinoSounds = 1;
+    gs.actionSounds = 1;
+    for (bool device : {true, false}) {
+        SCOPED_TRACE(device ? "a sound device" : "no sound device");
+        setSoundDeviceProbe([device] { return device; });
+        whenShown<FrmOptions>([&](FrmOptions* d) {
+            for (QCheckBox* c : {d->chkCasino, d->chkAction}) {
+                EXPECT_EQ(c->toolTip(), device ? QString() : noSoundDeviceNote());
+                EXPECT_TRUE(c->isEnabled());
+                EXPECT_TRUE(c->isChecked());
+            }
+            d->chkCasino->click();
+            d->cmdOK->click();
+        });
+        trigger("mnuOptions");
+        EXPECT_EQ(gs.casinoSounds, 0);
+        gs.casinoSounds = 1;
+    }
+    EXPECT_TRUE(noSoundDeviceNote().startsWith("No sound device was found"));
+    EXPECT_TRUE(msgbox::log().isEmpty()) << "no message box";
+    setSoundDeviceProbe({});
 }
 
 TEST_F(Dialogs, DisplayCountHidesAndShowsTheCountLabelsBeforeOk) {
@@ -738,7 +765,7 @@ TEST_F(Dialogs, ABankrollSetDuringAGameShowsOnTheTableAtOnce) {
                 d->cmdOK->click();
             });
             trigger("mnuPlayers");
-            EXPECT_EQ(w.table()->lblTotal[1]->text(), "$5000");
+            EXPECT_EQ(w.table()->lblTotal[1]->text(), "$5,000");
             EXPECT_EQ(EngineTestAccess::table(e).currentBankroll[1], 5000.f);
             // The seat's results so far stay: the count statistics' total
             // is still the sum of its rows.

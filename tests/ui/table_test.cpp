@@ -11,8 +11,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -320,6 +324,59 @@ TEST_F(TableLayout, EveryAmountShowsWhole) {
         QLabel* l = table()->lblTotal[1];
         EXPECT_EQ(l->text(), text);
         EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << money;
+    }
+}
+
+// The table's condensed cut not installed (a family name that is not): a
+// five-digit amount is narrowed to fit its chip, none of it clipped.
+TEST_F(TableLayout, FiveDigitAmountsFitTheirChipWithoutTheCondensedCut) {
+    const QString installed = QStringLiteral("DejaVu Sans Condensed");
+    const QString missing = QStringLiteral("Korvo Missing Condensed");
+    ASSERT_FALSE(QFontDatabase::hasFamily(missing));
+    struct Restore {
+        QString family;
+        ~Restore() { setChipCondensedFamily(family); }
+    } restore{installed};
+    const QString shots = qEnvironmentVariable("KORVO_SHOTS_OUT");
+    for (const QString& family : {installed, missing}) {
+        setChipCondensedFamily(family);
+        for (int amount : {10000, 32767, 65534, 99999}) {
+            SCOPED_TRACE(family.toStdString() + " " + std::to_string(amount));
+            const QString text = QString::number(amount);
+            const QFont f = chipAmountFont(text);
+            EXPECT_LE(QFontMetrics(f).horizontalAdvance(text), chipAmountRoom());
+            EXPECT_GE(QFontInfo(f).pixelSize(), 10);
+            // A missing cut falls back on the table's own sans.
+            if (family == missing) EXPECT_EQ(QFontInfo(f).family(), "DejaVu Sans");
+
+            view().placeChip(2, 1, amount);
+            QLabel* chip = label(QStringLiteral("imgC5"));
+            QLabel* l = label(QStringLiteral("lblCamt5"));
+            ASSERT_TRUE(chip && l);
+            EXPECT_EQ(l->text(), text);
+            EXPECT_LE(l->geometry().right(), chip->geometry().right());
+            EXPECT_GE(l->x(), chip->x());
+            // The digits' ink stays inside the label: nothing dark in its
+            // last column, where a clipped digit would be cut.
+            const QImage shot = l->grab().toImage();
+            int inkLeft = shot.width(), inkRight = -1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 100) {
+                        inkLeft = std::min(inkLeft, x);
+                        inkRight = std::max(inkRight, x);
+                    }
+            EXPECT_LT(inkRight, shot.width() - 1);
+            EXPECT_GT(inkRight - inkLeft, 20) << "five digits drawn";
+            if (!shots.isEmpty() && amount == 65534) {
+                const QRect around = chip->geometry().adjusted(-6, -6, 6, 6);
+                const QString name = family == missing ? "chip_no_condensed" : "chip_condensed";
+                table()
+                    ->grab(around)
+                    .scaled(around.size() * 6)
+                    .save(QDir(shots).filePath(name + QStringLiteral(".png")));
+            }
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <map>
+#include <optional>
 
 #include "engine/sounds.h"
 #include "presentation/soundsynth.h"
@@ -20,6 +21,15 @@ namespace korvo {
 namespace {
 
 int g_current = 0;
+
+std::function<bool()> g_deviceProbe;
+std::optional<bool> g_deviceFound;
+
+// An output to play on: at least one, and a default the effects go to.
+bool audioOutputFound() {
+    return !QMediaDevices::audioOutputs().isEmpty() &&
+           !QMediaDevices::defaultAudioOutput().isNull();
+}
 
 // The sound files, made once per run into a private temporary folder that
 // goes away with the program, and one loaded QSoundEffect per id.
@@ -69,7 +79,22 @@ SoundBank* bank() {
 }  // namespace
 
 bool soundDeviceAvailable() {
-    return !QMediaDevices::audioOutputs().isEmpty();
+    if (!g_deviceFound) {
+        if (!g_deviceProbe && !QCoreApplication::instance()) return false;
+        g_deviceFound = g_deviceProbe ? g_deviceProbe() : audioOutputFound();
+    }
+    return *g_deviceFound;
+}
+
+void setSoundDeviceProbe(std::function<bool()> probe) {
+    g_deviceProbe = std::move(probe);
+    g_deviceFound.reset();
+}
+
+QString noSoundDeviceNote() {
+    return QStringLiteral(
+        "No sound device was found, so the game is silent. The choice is kept for when "
+        "there is one.");
 }
 
 void preloadSounds() {

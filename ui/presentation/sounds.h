@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <functional>
 
 namespace korvo {
 
@@ -35,7 +37,17 @@ int currentSound();
 // Every sound started (its id) and every stop (0), in order. For tests.
 QList<int>& soundLog();
 
-// False when there is no audio output, and sounds are silent.
+// False when there is no audio output, and sounds are silent. The outputs
+// are looked up once, at the first call after the application has started,
+// so a machine without sound costs nothing per sound and says nothing.
 bool soundDeviceAvailable();
+
+// Replaces the look-up of an audio output (tests); the next
+// soundDeviceAvailable asks `probe` once. An empty function restores the
+// real look-up.
+void setSoundDeviceProbe(std::function<bool()> probe);
+
+// The options dialog's note on the sound boxes when there is no audio output.
+QString noSoundDeviceNote();
 
 }  // namespace korvo

@@ -15,6 +15,7 @@
 #include "common/preferences.h"
 #include "common/screenfit.h"
 #include "engine/engine.h"
+#include "presentation/sounds.h"
 
 namespace korvo {
 
@@ -44,6 +45,10 @@ FrmOptions::FrmOptions(Engine& engine, GameSettings& settings, QWidget* parent)
     };
     chkCasino = box("chkCasino", "Casino Sounds");
     chkAction = box("chkAction", "Action Sounds");
+    // Without an audio output the boxes stay as they are, with a word on why
+    // nothing is heard.
+    if (!soundDeviceAvailable())
+        for (auto* c : {chkCasino, chkAction}) c->setToolTip(noSoundDeviceNote());
     chkCount = box("chkCount", "Display Count");
     chkPeek = box("chkPeek", "Display Peek Device");
     chkErrors = box("chkErrors", "Record Errors");

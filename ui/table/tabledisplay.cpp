@@ -1,5 +1,6 @@
 #include "table/tabledisplay.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -37,6 +38,8 @@ const QString kCountStyle = QStringLiteral("color: #ffe36e; font-weight: bold;")
 const QString kChipStyle =
     QStringLiteral("color: #1a1a1a; background: rgba(250, 248, 240, 230); border-radius: 4px;");
 constexpr int kChipTextPadding = 1;
+// The smallest chip amount still read at a glance.
+constexpr int kChipAmountSmallest = 8;
 const QString kResultStyle = QStringLiteral(
     "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 3px; "
     "font-weight: bold;");
@@ -49,21 +52,45 @@ QString moneyText(float amount) {
     return QString::fromStdString(money(amount));
 }
 
-// The chip amount's font: the table's bold sans at 11 pixels, or its
-// condensed cut where the plain one would run past the chip (five digits),
-// a pixel smaller only where no condensed cut is installed.
+// The family of the table's condensed cut.
+QString& condensedFamily() {
+    static QString family = QStringLiteral("DejaVu Sans Condensed");
+    return family;
+}
+
+}  // namespace
+
+int chipAmountRoom() {
+    return kChipSize.width() - 2 * places::kChipLabelMargin - 2 * kChipTextPadding;
+}
+
+void setChipCondensedFamily(const QString& family) {
+    condensedFamily() = family;
+}
+
 QFont chipAmountFont(const QString& text) {
-    const int room = kChipSize.width() - 2 * places::kChipLabelMargin - 2 * kChipTextPadding;
-    QFont f(QStringLiteral("DejaVu Sans"));
+    const int room = chipAmountRoom();
+    auto fits = [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(text) <= room; };
+    const QString sans = QStringLiteral("DejaVu Sans");
+    QFont f(sans);
     f.setPixelSize(11);
     f.setBold(true);
-    if (QFontMetrics(f).horizontalAdvance(text) <= room) return f;
-    f.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+    if (fits(f)) return f;
+    // Without the condensed cut the sans itself is asked narrower, rather than
+    // whatever the font set-up puts in place of a missing family.
+    f.setFamily(QFontDatabase::hasFamily(condensedFamily()) ? condensedFamily() : sans);
     f.setStretch(QFont::Condensed);
-    if (QFontMetrics(f).horizontalAdvance(text) <= room) return f;
-    f.setPixelSize(10);
+    if (fits(f)) return f;
+    // Where nothing narrows the letters, smaller ones, measured each time.
+    for (int px = 10; px > kChipAmountSmallest; --px) {
+        f.setPixelSize(px);
+        if (fits(f)) return f;
+    }
+    f.setPixelSize(kChipAmountSmallest);
     return f;
 }
+
+namespace {
 
 // Shows `amount` in a chip's label, centred across the chip at `chipAt`.
 void showChipAmount(QLabel* label, QPoint chipAt, int amount) {

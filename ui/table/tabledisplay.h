@@ -17,6 +17,17 @@ namespace korvo {
 
 class Transpic;
 
+// The font of a chip's amount `text`: the table's bold sans at 11 pixels, or
+// where that runs past the chip (five digits) its condensed cut, or where that
+// cut is not installed the sans stretched narrower; and where still too wide,
+// a pixel smaller at a time until it fits.
+QFont chipAmountFont(const QString& text);
+// The family of that condensed cut ("DejaVu Sans Condensed"); tests name one
+// that is not installed.
+void setChipCondensedFamily(const QString& family);
+// The width a chip's amount may take, across the chip.
+int chipAmountRoom();
+
 class TableDisplay : public QWidget, public DisplayPort {
     Q_OBJECT
 public:

@@ -1,0 +1,659 @@
+// korvosim: the simulation library headless, for scripts. Reads bj.rul and
+// its strategy file, runs libKORVOSIM.so (from beside this executable, as
+// the program loads it) in a private temporary folder, and prints the
+// figures of every seat in play as text or one JSON object.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <getopt.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+#include "simulator/simdetail.h"
+#include "simulator/simresults.h"
+#include "simulator/simrisk.h"
+#include "simulator/simsession.h"
+#include "stats/statsviews.h"
+#include "strategy/strategyfile.h"
+
+namespace fs = std::filesystem;
+using namespace korvo;
+
+namespace {
+
+// Exit statuses.
+constexpr int kDone = 0, kStopped = 1, kBadInput = 2, kCannotRun = 3;
+constexpr int64_t kDefaultHands = 1000000;
+
+struct Args {
+    std::string rul, stg;
+    int64_t hands = kDefaultHands;
+    int workers = 0;
+    std::optional<uint64_t> seed;
+    RiskSettings risk;
+    bool json = false, help = false;
+};
+
+struct Refusal {
+    std::string message;
+};
+
+const char* const kUsage =
+    "Usage: korvosim [OPTION]...\n"
+    "Plays the simulation library headless and prints what each seat in play wins\n"
+    "and risks: win and SD per round and per hour, N0, DI, SCORE, risk of ruin,\n"
+    "bankrolls, trip risk (formula and simulated), the flat-bet baseline and the\n"
+    "best bet ramp for the count.\n"
+    "\n"
+    "  --rul FILE            settings file (default: bj.rul in the data folder,\n"
+    "                        $XDG_DATA_HOME/Larkvale/korvoplay, or the shipped one\n"
+    "                        beside korvosim when the data folder has none)\n"
+    "  --stg FILE            strategy file (default: the one the settings name,\n"
+    "                        in the settings file's folder)\n"
+    "  --hands N             hands to play, counted for the highest seat in play,\n"
+    "                        1 to 2147483647 (default 1000000)\n"
+    "  --workers N           threads, 1 to 64 (default: one per core, one for every\n"
+    "                        100000 hands at most)\n"
+    "  --seed S              seed, 0 to 18446744073709551615 (default: from the clock;\n"
+    "                        the seed used is printed)\n"
+    "  --rounds-per-hour N   rounds played an hour, 1 to 1000 (default 100)\n"
+    "  --trip-hours N        hours of a trip, 0.1 to 1000 (default 10)\n"
+    "  --target-risk P       risk of ruin to find a bankroll for, in percent,\n"
+    "                        0.1 to 50 (default 1)\n"
+    "  --json                one JSON object on standard output instead of text\n"
+    "  --help                this help\n"
+    "\n"
+    "Nothing is written into the data folder: the run's files go to a private\n"
+    "temporary folder, removed afterwards. A progress bar is drawn on standard\n"
+    "error when it is a terminal.\n"
+    "\n"
+    "Exit status: 0 done; 1 stopped by the user (Ctrl-C; the hands played so far are\n"
+    "reported); 2 bad input (a damaged file, an unknown flag, a value out of range,\n"
+    "no seat in play); 3 the library could not be run.\n";
+
+template <typename T>
+bool wholeText(const std::string& text, T& out) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool decimalText(std::string text, double& out) {
+    if (!text.empty() && text.back() == '%') text.pop_back();
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+        return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+std::optional<Refusal> parseArgs(int argc, char** argv, Args& a) {
+    enum { Rul = 1, Stg, Hands, Workers, Seed, Rph, Trip, Target, Json, Help };
+    static const option longOptions[] = {{"rul", required_argument, nullptr, Rul},
+                                         {"stg", required_argument, nullptr, Stg},
+                                         {"hands", required_argument, nullptr, Hands},
+                                         {"workers", required_argument, nullptr, Workers},
+                                         {"seed", required_argument, nullptr, Seed},
+                                         {"rounds-per-hour", required_argument, nullptr, Rph},
+                                         {"trip-hours", required_argument, nullptr, Trip},
+                                         {"target-risk", required_argument, nullptr, Target},
+                                         {"json", no_argument, nullptr, Json},
+                                         {"help", no_argument, nullptr, Help},
+                                         {nullptr, 0, nullptr, 0}};
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        const int before = optind;
+        const int c = getopt_long(argc, argv, "", longOptions, nullptr);
+        if (c == -1) break;
+        const std::string flag = before < argc ? argv[before] : "";
+        const std::string value = optarg ? optarg : "";
+        const std::string name = flag.substr(0, flag.find('='));
+        const auto bad = [&](const std::string& range) {
+            return Refusal{name + " \"" + value + "\" is not " + range};
+        };
+        switch (c) {
+            case Rul:
+                a.rul = value;
+                break;
+            case Stg:
+                a.stg = value;
+                break;
+            case Hands:
+                if (!wholeText(value, a.hands) || a.hands < 1 || a.hands > 2147483647)
+                    return bad("a whole number from 1 to 2147483647");
+                break;
+            case Workers:
+                if (!wholeText(value, a.workers) || a.workers < 1 || a.workers > 64)
+                    return bad("a whole number from 1 to 64");
+                break;
+            case Seed: {
+                uint64_t s = 0;
+                if (!wholeText(value, s))
+                    return bad("a whole number from 0 to 18446744073709551615");
+                a.seed = s;
+                break;
+            }
+            case Rph:
+                if (!wholeText(value, a.risk.roundsPerHour) || a.risk.roundsPerHour < 1 ||
+                    a.risk.roundsPerHour > 1000)
+                    return bad("a whole number from 1 to 1000");
+                break;
+            case Trip:
+                if (!decimalText(value, a.risk.tripHours) || a.risk.tripHours < 0.1 ||
+                    a.risk.tripHours > 1000)
+                    return bad("a number of hours from 0.1 to 1000");
+                break;
+            case Target: {
+                double percent = 0;
+                if (!decimalText(value, percent) || percent < 0.1 || percent > 50)
+                    return bad("a percent from 0.1 to 50");
+                a.risk.targetRisk = percent / 100;
+                break;
+            }
+            case Json:
+                a.json = true;
+                break;
+            case Help:
+                a.help = true;
+                break;
+            default: {
+                // An unknown flag, or one without its value.
+                const std::string shown = before < argc ? argv[before] : "?";
+                if (optopt != 0)
+                    for (const option& o : longOptions)
+                        if (o.name != nullptr && o.val == optopt)
+                            return Refusal{std::string("--") + o.name + " needs a value"};
+                return Refusal{"unknown flag " + shown.substr(0, shown.find('=')) +
+                               " (korvosim --help lists the flags)"};
+            }
+        }
+    }
+    if (optind < argc)
+        return Refusal{std::string("unexpected argument \"") + argv[optind] +
+                       "\" (korvosim --help lists the flags)"};
+    return std::nullopt;
+}
+
+fs::path executableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+// Beside the executable (the build tree), else the install layout relative
+// to it, wherever the first holds `marker`.
+fs::path shippedPlace(const fs::path& exeFolder, const char* installed, const char* marker) {
+    std::error_code ec;
+    if (fs::is_regular_file(exeFolder / marker, ec)) return exeFolder;
+    const fs::path other = (exeFolder / installed).lexically_normal();
+    return fs::is_regular_file(other / marker, ec) ? other : exeFolder;
+}
+
+fs::path dataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (xdg != nullptr && xdg[0] == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != 0)
+        base = fs::path(home) / ".local" / "share";
+    else
+        return {};
+    return base / "Larkvale" / "korvoplay";
+}
+
+// ---- The run, in a child process so that a stop leaves nothing behind ----
+
+using SimStart = void (*)(int32_t (*)(int32_t), int32_t, int32_t);
+using SimStop = void (*)(int32_t);
+
+// The child's way to stop the run: the library ends every worker at its
+// next round and writes the results of the hands played.
+SimStop childStop = nullptr;
+void onChildStop(int) {
+    if (childStop != nullptr) childStop(1);
+}
+volatile sig_atomic_t runningChild = 0;
+
+struct Progress {
+    int64_t total = 0;
+    std::chrono::steady_clock::time_point start, lastDrawn;
+    uint32_t calls = 0;
+};
+Progress progressState;
+
+std::string grouped(int64_t v) {
+    std::string digits = std::to_string(v < 0 ? -v : v), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return (v < 0 ? "-" : "") + out;
+}
+
+void drawProgress(int64_t done) {
+    Progress& p = progressState;
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - p.start).count();
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+    const int width = 30;
+    const int filled =
+        static_cast<int>(width * static_cast<double>(done) / static_cast<double>(p.total));
+    std::string bar(static_cast<size_t>(std::clamp(filled, 0, width)), '#');
+    bar.resize(width, '.');
+    char left[32] = "--:--";
+    if (rate > 0) {
+        const auto s = static_cast<long>(static_cast<double>(p.total - done) / rate);
+        std::snprintf(left, sizeof left, "%ld:%02ld", s / 60, s % 60);
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "\r[%s] %s / %s hands  %.1f M/s  %s left ", bar.c_str(),
+                  grouped(done).c_str(), grouped(p.total).c_str(), rate / 1e6, left);
+    const ssize_t ignored = write(STDERR_FILENO, line, std::strlen(line));
+    (void)ignored;
+    p.lastDrawn = now;
+}
+
+int32_t onProgress(int32_t hands) {
+    if ((++progressState.calls & 0x3fff) != 0) return 0;
+    if (std::chrono::steady_clock::now() - progressState.lastDrawn >=
+        std::chrono::milliseconds(200))
+        drawProgress(hands);
+    return 0;
+}
+
+// Runs SIMSTART in `folder` in a child process. Gives kDone, kStopped or
+// kCannotRun (with `why`).
+int runLibrary(const fs::path& library, const fs::path& folder, int32_t hands, bool bar,
+               std::string& why) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        why = std::string("cannot start the run: ") + std::strerror(errno);
+        return kCannotRun;
+    }
+    if (child == 0) {
+        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) _exit(10);
+        auto start = reinterpret_cast<SimStart>(dlsym(handle, "SIMSTART"));
+        if (start == nullptr) _exit(11);
+        childStop = reinterpret_cast<SimStop>(dlsym(handle, "SIMSTOP"));
+        struct sigaction stop {};
+        stop.sa_handler = childStop != nullptr ? onChildStop : SIG_DFL;
+        sigaction(SIGINT, &stop, nullptr);
+        sigaction(SIGTERM, &stop, nullptr);
+        if (chdir(folder.c_str()) != 0) _exit(12);
+        progressState.total = hands;
+        progressState.start = progressState.lastDrawn = std::chrono::steady_clock::now();
+        start(bar ? onProgress : nullptr, hands, bar ? 0 : 1);
+        if (bar) {
+            drawProgress(hands);
+            const char clear[] = "\r\033[K";
+            const ssize_t ignored = write(STDERR_FILENO, clear, sizeof clear - 1);
+            (void)ignored;
+        }
+        _exit(0);
+    }
+    // The parent waits; a stop (Ctrl-C reaches both, SIGTERM is passed on)
+    // makes the child write what it played and end.
+    runningChild = child;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) break;
+    if (WIFSIGNALED(status)) return kStopped;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        why = code == 10 ? "cannot load " + library.string() + ": " +
+                               std::string(dlerror() ? "" : "") + "the file is missing or damaged"
+              : code == 11 ? library.string() + " has no SIMSTART"
+                           : "the run failed";
+        return kCannotRun;
+    }
+    return kDone;
+}
+
+volatile sig_atomic_t stopRequested = 0;
+void onStop(int signal) {
+    stopRequested = 1;
+    if (signal == SIGTERM && runningChild > 0) kill(runningChild, SIGTERM);
+}
+
+// ---- Output ---------------------------------------------------------------
+
+std::string jsonNumber(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+std::string jsonFigure(const std::optional<double>& v) {
+    return v ? jsonNumber(*v) : "null";
+}
+
+std::string jsonRamp(const BetRamp& r) {
+    std::string out = "[";
+    for (int i = 0; i < kRampRows; ++i) {
+        if (i) out += ", ";
+        out += "{\"count\": " + std::to_string(r.limit[static_cast<size_t>(i)]) +
+               ", \"units\": " + std::to_string(r.units[static_cast<size_t>(i)]) + "}";
+    }
+    return out + "]";
+}
+
+struct SeatOut {
+    SeatRisk risk;
+    const SimSeatResults* results = nullptr;
+    const SimSeatDetail* detail = nullptr;
+};
+
+std::string jsonText(const Args& a, const SimDetail& d, double seconds,
+                     const std::vector<SeatOut>& seats, bool stopped) {
+    std::string o = "{\n";
+    o += "  \"hands\": " + std::to_string(a.hands) + ",\n";
+    o += std::string("  \"stopped\": ") + (stopped ? "true" : "false") + ",\n";
+    o += "  \"rounds\": " + std::to_string(d.rounds) + ",\n";
+    o += "  \"seconds\": " + jsonNumber(std::round(seconds * 1000) / 1000) + ",\n";
+    o += "  \"workers\": " + std::to_string(d.workers) + ",\n";
+    o += "  \"seed\": " + (d.seed ? std::to_string(*d.seed) : std::string("null")) + ",\n";
+    o += "  \"seats\": [";
+    for (size_t i = 0; i < seats.size(); ++i) {
+        const SeatRisk& r = seats[i].risk;
+        const auto field = [&](const char* key, const std::string& v, bool last = false) {
+            o += std::string("      \"") + key + "\": " + v + (last ? "\n" : ",\n");
+        };
+        o += i ? ",\n    {\n" : "\n    {\n";
+        field("seat", std::to_string(r.seat));
+        field("value", jsonFigure(r.value.value));
+        field("value_se", jsonFigure(r.value.error));
+        field("win_per_round", jsonFigure(r.winPerRound.value));
+        field("win_per_round_se", jsonFigure(r.winPerRound.error));
+        field("sd_per_round", jsonFigure(r.sdPerRound.value));
+        field("unit", std::to_string(r.unitDollars));
+        field("n0", jsonFigure(r.n0.value));
+        field("di", jsonFigure(r.di.value));
+        field("score", jsonFigure(r.score.value));
+        field("flat_edge", jsonFigure(r.flatEdge.value));
+        field("flat_edge_se", jsonFigure(r.flatEdge.error));
+        field("bankroll", jsonNumber(r.bankroll));
+        field("risk_of_ruin", jsonFigure(r.riskOfRuin.value));
+        field("bankroll_5pct", jsonFigure(r.bankroll5.value));
+        field("bankroll_13_5pct", jsonFigure(r.bankroll13_5.value));
+        field("target_risk", jsonNumber(r.targetRisk));
+        field("bankroll_target", jsonFigure(r.bankrollTarget.value));
+        field("rounds_per_hour", std::to_string(r.roundsPerHour));
+        field("win_per_hour", jsonFigure(r.winPerHour.value));
+        field("sd_per_hour", jsonFigure(r.sdPerHour.value));
+        field("trip_hours", jsonNumber(r.tripHours));
+        field("trip_risk", jsonFigure(r.tripRisk.value));
+        field("ruin_simulated", "{\"trips\": " + std::to_string(r.trips) +
+                                    ", \"rounds_per_trip\": " + std::to_string(r.tripRounds) +
+                                    ", \"broke\": " + std::to_string(r.tripsBroke) +
+                                    ", \"fraction\": " + jsonFigure(r.ruinSimulated.value) +
+                                    ", \"se\": " + jsonFigure(r.ruinSimulated.error) + "}");
+        field("ramp", jsonRamp(r.ramp));
+        field("best_ramp", r.bestRamp ? jsonRamp(*r.bestRamp) : "null");
+        const auto expected = [&](const RampFigures& f) {
+            return "{\"win_per_round\": " + jsonFigure(f.mu.value) +
+                   ", \"sd_per_round\": " + jsonFigure(f.sigma.value) +
+                   ", \"n0\": " + jsonFigure(f.n0.value) +
+                   ", \"score\": " + jsonFigure(f.score.value) + "}";
+        };
+        field("ramp_expected", expected(r.rampExpected));
+        field("best_ramp_expected", r.bestRamp ? expected(r.bestExpected) : "null");
+        std::string ranges = "[";
+        for (int k = 0; k < kCountRanges; ++k) {
+            const auto& c = seats[i].results->countStats[static_cast<size_t>(k)];
+            const auto& se = seats[i].detail->rangeError[static_cast<size_t>(k)];
+            if (k) ranges += ", ";
+            ranges += "{\"range\": \"" + std::string(kCountRangeLabels[static_cast<size_t>(k)]) +
+                      "\", \"hands\": " + std::to_string(c[0]) +
+                      ", \"wagered\": " + std::to_string(c[1]) +
+                      ", \"won\": " + std::to_string(c[2]) + ", \"win_rate\": " +
+                      (c[1] != 0 ? jsonNumber(static_cast<double>(c[2]) / c[1]) : "null") +
+                      ", \"win_rate_se\": " + jsonFigure(se) + "}";
+        }
+        field("ranges", ranges + "]", true);
+        o += "    }";
+    }
+    o += "\n  ]\n}\n";
+    return o;
+}
+
+std::string valueOr(const Figure& f, std::string (*format)(double)) {
+    if (!f.value) return "\xE2\x80\x94 (" + f.reason + ")";
+    if (!f.reason.empty()) return f.reason;
+    std::string s = format(*f.value);
+    if (f.error) s += " \xC2\xB1 " + format(*f.error);
+    return s;
+}
+std::string money(double v) {
+    return dollarsText(v, 2);
+}
+std::string money0(double v) {
+    return dollarsText(v, 0);
+}
+std::string percent(double v) {
+    return percentText(v, 2);
+}
+std::string percent3(double v) {
+    return percentText(v, 3);
+}
+std::string twoPlaces(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+}
+// Up to three decimals, without trailing zeros: "10", "2.5".
+std::string shortNumber(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f", v);
+    std::string s = b;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+std::string rounds(double v) {
+    return grouped(std::llround(v)) + " rounds";
+}
+
+std::string plainText(const Args& a, const SimDetail& d, double seconds,
+                      const std::vector<SeatOut>& seats) {
+    std::string o = grouped(a.hands) + " hands, " + grouped(d.rounds) + " rounds in " +
+                    twoPlaces(seconds) + " s on " + std::to_string(d.workers) +
+                    (d.workers == 1 ? " worker" : " workers") + ", seed " +
+                    (d.seed ? std::to_string(*d.seed) : std::string("?")) + "\n";
+    for (const SeatOut& s : seats) {
+        const SeatRisk& r = s.risk;
+        std::vector<std::pair<std::string, std::string>> rows = {
+            {"Strategy value", valueOr(r.value, percent3)},
+            {"Win per round", valueOr(r.winPerRound, money)},
+            {"SD per round", valueOr(r.sdPerRound, money)},
+            {"Win per hour", valueOr(r.winPerHour, money) + " at " +
+                                 std::to_string(r.roundsPerHour) + " rounds an hour"},
+            {"SD per hour", valueOr(r.sdPerHour, money)},
+            {"N0", valueOr(r.n0, rounds)},
+            {"DI", valueOr(r.di, twoPlaces)},
+            {"SCORE", valueOr(r.score, twoPlaces)},
+            {"Risk of ruin (" + money0(r.bankroll) + ")", valueOr(r.riskOfRuin, percent)},
+            {"Bankroll for 5% risk", valueOr(r.bankroll5, money0)},
+            {"Bankroll for 13.5% risk", valueOr(r.bankroll13_5, money0)},
+            {"Bankroll for " + shortNumber(r.targetRisk * 100) + "% risk",
+             valueOr(r.bankrollTarget, money0)},
+            {"Risk within " + shortNumber(r.tripHours) + " hours", valueOr(r.tripRisk, percent)},
+            {"Ruin simulated",
+             valueOr(r.ruinSimulated, percent) +
+                 (r.ruinSimulated.value ? " (" + grouped(r.tripsBroke) + " of " + grouped(r.trips) +
+                                              " trips of " + grouped(r.tripRounds) + " rounds)"
+                                        : "")},
+            {"Flat-bet baseline", valueOr(r.flatEdge, percent3) + " a unit a round"},
+            {"Seat's ramp", rampText(r.ramp)},
+            {"  expected", "win " + figureText(r.rampExpected.mu, money) + ", SD " +
+                               figureText(r.rampExpected.sigma, money) + ", SCORE " +
+                               figureText(r.rampExpected.score, twoPlaces)},
+            {"Best ramp",
+             r.bestRamp ? rampText(*r.bestRamp) : "\xE2\x80\x94 (" + r.bestRampReason + ")"},
+        };
+        if (r.bestRamp)
+            rows.push_back({"  expected", "win " + figureText(r.bestExpected.mu, money) + ", SD " +
+                                              figureText(r.bestExpected.sigma, money) + ", SCORE " +
+                                              figureText(r.bestExpected.score, twoPlaces)});
+        size_t width = 0;
+        for (const auto& row : rows) width = std::max(width, row.first.size());
+        o += "\nSeat " + std::to_string(r.seat) + " ($" + std::to_string(r.unitDollars) +
+             " units)\n";
+        for (const auto& [label, value] : rows)
+            o += "  " + label + std::string(width - label.size() + 2, ' ') + value + "\n";
+    }
+    return o;
+}
+
+int refuse(const std::string& what) {
+    std::fprintf(stderr, "korvosim: %s\n", what.c_str());
+    return kBadInput;
+}
+
+// The private folder, removed with everything in it when the run is over.
+struct TempFolder {
+    fs::path path;
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+bool writeText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (const auto r = parseArgs(argc, argv, a)) return refuse(r->message);
+    if (a.help) {
+        std::fputs(kUsage, stdout);
+        return kDone;
+    }
+
+    // The settings and the strategy file they name.
+    const fs::path exeFolder = executableFolder();
+    const fs::path shipped = shippedPlace(exeFolder, KORVO_INSTALLED_SHARED, "bj.rul");
+    const fs::path libraryFolder =
+        shippedPlace(exeFolder, KORVO_INSTALLED_LIBRARY, "libKORVOSIM.so");
+    fs::path rul = a.rul;
+    if (rul.empty()) {
+        const fs::path data = dataFolder();
+        std::error_code ec;
+        rul =
+            !data.empty() && fs::exists(data / "bj.rul", ec) ? data / "bj.rul" : shipped / "bj.rul";
+    }
+    GameSettings gs;
+    StrategyModel sm;
+    designDefaults(gs, sm);
+    std::string warning;
+    if (const auto e = readSettingsFile(rul.string(), gs, sm, &warning))
+        return refuse(e->message());
+    if (!warning.empty()) std::fprintf(stderr, "korvosim: %s: %s\n", rul.c_str(), warning.c_str());
+    const fs::path stg = a.stg.empty() ? rul.parent_path() / gs.strategyFile : fs::path(a.stg);
+    const StrategyReadResult read = readStrategyFile(stg.string(), sm);
+    if (read.error) return refuse(read.error->message());
+    if (!read.warning.empty())
+        std::fprintf(stderr, "korvosim: %s: %s\n", stg.c_str(), read.warning.c_str());
+    bool anySeat = false;
+    for (int p = 1; p <= kSeats; ++p) anySeat = anySeat || gs.seatType[p] != 0;
+    if (!anySeat) return refuse(rul.string() + ": no seat is in play");
+
+    // A private folder for the run's files.
+    TempFolder temp;
+    {
+        const char* tmpdir = std::getenv("TMPDIR");
+        std::string pattern =
+            (fs::path(tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp") / "korvosim-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "korvosim: cannot create a temporary folder: %s\n",
+                         std::strerror(errno));
+            return kCannotRun;
+        }
+        temp.path = pattern;
+    }
+    const fs::path folder = temp.path;
+    if (const auto e = writeSettingsFile((folder / "sim.rul").string(), gs, sm))
+        return refuse(e->message());
+    if (const auto e = writeStrategyFile((folder / kSimTableFile).string(), sm))
+        return refuse(e->message());
+    if (!writeText(folder / kSimOptionsFile,
+                   simOptionsText(tripRoundsFor(a.risk), a.seed, a.workers))) {
+        std::fprintf(stderr, "korvosim: cannot write into %s\n", folder.c_str());
+        return kCannotRun;
+    }
+
+    // The run. A stop is passed to the child (same process group) and waited for.
+    struct sigaction stop {};
+    stop.sa_handler = onStop;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    const bool bar = isatty(STDERR_FILENO) != 0;
+    const auto started = std::chrono::steady_clock::now();
+    std::string why;
+    const int ran = runLibrary(libraryFolder / "libKORVOSIM.so", folder,
+                               static_cast<int32_t>(a.hands), bar, why);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::error_code ec;
+    const fs::path output = folder / kSimResultsFile;
+    if (ran == kStopped || (stopRequested && !fs::exists(output, ec))) {
+        std::fprintf(stderr, "%skorvosim: stopped; no results\n", bar ? "\r\033[K" : "");
+        return kStopped;
+    }
+    if (ran != kDone) {
+        std::fprintf(stderr, "korvosim: %s\n", why.c_str());
+        return kCannotRun;
+    }
+
+    SimResults results;
+    if (!fs::exists(output, ec))
+        return refuse("the library refused the inputs of " + rul.string() + " and " + stg.string());
+    if (const auto e = readSimResults(output.string(), gs.seatType, results)) {
+        std::fprintf(stderr, "korvosim: %s\n", e->message().c_str());
+        return kCannotRun;
+    }
+    SimDetail detail;
+    if (const auto e = readSimDetail((folder / kSimDetailFile).string(), gs.seatType, detail)) {
+        std::fprintf(stderr, "korvosim: %s\n", e->message().c_str());
+        return kCannotRun;
+    }
+
+    std::vector<SeatOut> seats;
+    for (size_t i = 0; i < results.seats.size(); ++i) {
+        const int p = results.seats[i].seat;
+        const SimSeatDetail* d = detail.seat(p);
+        if (d == nullptr) continue;
+        seats.push_back({seatRisk(*d, seatRampFor(gs, sm, p), a.risk), &results.seats[i], d});
+    }
+    // A stopped run reports the hands it played.
+    if (stopRequested && !results.seats.empty()) {
+        a.hands = results.seats.back().handsPlayed;
+        std::fprintf(stderr, "%skorvosim: stopped after %s hands\n", bar ? "\r\033[K" : "",
+                     grouped(a.hands).c_str());
+    }
+    const std::string text = a.json ? jsonText(a, detail, seconds, seats, stopRequested != 0)
+                                    : plainText(a, detail, seconds, seats);
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0) return kCannotRun;
+    return stopRequested ? kStopped : kDone;
+}
