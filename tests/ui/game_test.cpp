@@ -30,7 +30,7 @@ QString moneyText(float v) {
 
 // `dropped`: hands dealt in a round that Reset ended before they were settled.
 void expectStatisticsAddUp(const Engine& e, int p, int dropped = 0) {
-    const auto& t = EngineTestAccess::table(e);
+    const auto& t = e.table();
     EXPECT_EQ(t.handStats[kWon][p] + t.handStats[kLost][p] + t.handStats[kPushed][p] + dropped,
               t.handsPlayed[p]);
     int64_t wagered = 0;
@@ -112,8 +112,7 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
         }
         if (!table->actionsVisible()) return;
         const Engine& e = w.engine();
-        const int total =
-            EngineTestAccess::table(e).handTotal[EngineTestAccess::table(e).currentHand][1];
+        const int total = e.table().handTotal[e.table().currentHand][1];
         auto press = [&](QPushButton* b, Qt::Key key, const char* name) {
             ASSERT_TRUE(b->isEnabled());
             // Either case works: stand is typed as a capital.
@@ -137,17 +136,15 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
     EXPECT_EQ(done,
               (std::set<std::string>{"double", "hit", "insurance", "split", "stand", "surrender"}));
     const Engine& e = w.engine();
-    EXPECT_EQ(EngineTestAccess::table(e).tableMode, kModeIdle);
-    EXPECT_GT(EngineTestAccess::table(e).handsPlayed[1], 0);
-    EXPECT_NE(EngineTestAccess::table(e).currentBankroll[1], gs.bankroll[1]);
-    EXPECT_GT(EngineTestAccess::table(e).handStats[kInsuranceWon][1] +
-                  EngineTestAccess::table(e).handStats[kInsuranceLost][1],
-              0);
+    EXPECT_EQ(e.table().tableMode, kModeIdle);
+    EXPECT_GT(e.table().handsPlayed[1], 0);
+    EXPECT_NE(e.table().currentBankroll[1], gs.bankroll[1]);
+    EXPECT_GT(e.table().handStats[kInsuranceWon][1] + e.table().handStats[kInsuranceLost][1], 0);
     expectStatisticsAddUp(e, 1);
     expectStatisticsAddUp(e, 2);
     // Reset hides the labels but keeps the statistics and bankrolls.
     EXPECT_FALSE(table->lblTotal[1]->isVisible());
-    EXPECT_EQ(table->lblTotal[1]->text(), moneyText(EngineTestAccess::table(e).currentBankroll[1]));
+    EXPECT_EQ(table->lblTotal[1]->text(), moneyText(e.table().currentBankroll[1]));
 }
 
 TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
@@ -162,30 +159,26 @@ TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
     clock.onIdle = [&] {
         // A round begins when seat 1's hand count moves on.
         const Engine& e = w.engine();
-        if (EngineTestAccess::table(e).handsPlayed[1] != lastHands) {
-            lastHands = EngineTestAccess::table(e).handsPlayed[1];
+        if (e.table().handsPlayed[1] != lastHands) {
+            lastHands = e.table().handsPlayed[1];
             ++rounds;
         }
         if (rounds > 1000) {
-            for (int p = 1; p <= kSeats; ++p) inRound[p] = EngineTestAccess::table(e).handCount[p];
+            for (int p = 1; p <= kSeats; ++p) inRound[p] = e.table().handCount[p];
             w.findChild<QAction*>("mnuReset")->trigger();
         }
     };
     w.findChild<QAction*>("mnuStart")->trigger();
     const Engine& e = w.engine();
-    EXPECT_GE(EngineTestAccess::table(e).handsPlayed[1], 1000);
+    EXPECT_GE(e.table().handsPlayed[1], 1000);
     for (int p = 1; p <= kSeats; ++p) {
         // Reset drops the round in progress: its hands were dealt, some not settled.
-        int unsettled = EngineTestAccess::table(e).handsPlayed[p] -
-                        EngineTestAccess::table(e).handStats[kWon][p] -
-                        EngineTestAccess::table(e).handStats[kLost][p] -
-                        EngineTestAccess::table(e).handStats[kPushed][p];
+        int unsettled = e.table().handsPlayed[p] - e.table().handStats[kWon][p] -
+                        e.table().handStats[kLost][p] - e.table().handStats[kPushed][p];
         EXPECT_GE(unsettled, 0);
         EXPECT_LE(unsettled, inRound[p]);
         expectStatisticsAddUp(e, p, unsettled);
-        EXPECT_EQ(EngineTestAccess::table(e).bettingErrors[p] +
-                      EngineTestAccess::table(e).playingErrors[p],
-                  0);
+        EXPECT_EQ(e.table().bettingErrors[p] + e.table().playingErrors[p], 0);
     }
 }
 

@@ -447,8 +447,7 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
         TableDisplay* table = w.table();
         if (!table->actionsVisible()) return;
         const Engine& e = w.engine();
-        const int total =
-            EngineTestAccess::table(e).handTotal[EngineTestAccess::table(e).currentHand][1];
+        const int total = e.table().handTotal[e.table().currentHand][1];
         if (table->cmdDouble->isEnabled() && total == 11)
             table->cmdDouble->click();
         else
