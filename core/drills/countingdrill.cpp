@@ -23,23 +23,24 @@ int drillCountSeat(const GameSettings& gs) {
     return 1;
 }
 
-CountingDrill::CountingDrill(Engine& engine, std::function<int64_t()> now,
+CountingDrill::CountingDrill(DrillTable& engine, std::function<int64_t()> now,
                              std::function<void()> changed)
     : e_(engine), now_(std::move(now)), changed_(std::move(changed)) {}
 
 void CountingDrill::open() {
-    e_.t.currentSeat = 1;
+    e_.dealAsFirstSeat();
     s_.cardsPerHit = 1;
     e_.takeDrillPlaces();
-    countSeat_ = drillCountSeat(e_.gs);
+    countSeat_ = drillCountSeat(e_.settings());
     // The drill's decks are 1, 2, 4 or 8; six become eight, for the drill
     // only: the house rules stay as they are.
-    decks_ = std::clamp<int>(e_.gs.decks == 6 ? 8 : e_.gs.decks, 1, kMaxDecks);
+    const int decksSet = e_.settings().decks;
+    decks_ = std::clamp<int>(decksSet == 6 ? 8 : decksSet, 1, kMaxDecks);
     const int decks = decks_;
     changed();
     if (decks == 1 || decks == 2 || decks == 4 || decks == 8) chooseDecks(decks);
     if (closed_) return;
-    e_.gs.displayCount = 1;
+    e_.setDrillCountDisplay(true);
     refreshCaption();
     changed();
 }
@@ -74,8 +75,7 @@ void CountingDrill::restart() {
     if (shuffling_ || closed_ || !shoeReady_) return;
     stopClock();
     e_.clearRound();
-    e_.t.shoePos = 1;
-    e_.resetRunningCounts();
+    e_.rewindDrillShoe();
     waiting();
 }
 
@@ -92,14 +92,13 @@ void CountingDrill::waiting() {
 
 void CountingDrill::hit() {
     if (shuffling_ || closed_ || !shoeReady_ || !s_.hitEnabled) return;
-    auto& t = e_.t;
-    const int cards = t.shoeCards;
-    if (t.shoePos == 1) {
+    const int cards = e_.drillShoeSize();
+    if (e_.drillShoePosition() == 1) {
         start_ = now_();
         s_.clockRunning = true;
         s_.whiteFlag = false;
     }
-    if (t.shoePos > cards) {
+    if (e_.drillShoePosition() > cards) {
         // The first Hit after the last card stops the clock at its time.
         s_.clockText = drillClockText(now_() - start_);
         stopClock();
@@ -109,12 +108,11 @@ void CountingDrill::hit() {
         changed();
         return;
     }
-    for (int k = 1; k <= s_.cardsPerHit && t.shoePos <= cards; ++k) {
-        const Card c = t.shoe[t.shoePos];
+    for (int k = 1; k <= s_.cardsPerHit && e_.drillShoePosition() <= cards; ++k) {
+        const Card c = e_.drawDrillCard();
         e_.showDrillCard(k, cardPicture(c.id));
         e_.countCard(c.value);
         refreshCaption();
-        ++t.shoePos;
     }
     changed();
 }
@@ -131,15 +129,15 @@ void CountingDrill::chooseCardsPerHit(int cards) {
 
 void CountingDrill::toggleCount() {
     if (closed_) return;
-    e_.gs.displayCount = e_.gs.displayCount != 0 ? 0 : 1;
+    e_.setDrillCountDisplay(!e_.countDisplayed());
     refreshCaption();
     changed();
 }
 
 void CountingDrill::countKey() {
     if (closed_) return;
-    e_.gs.displayCount = e_.gs.displayCount != 0 ? 0 : 1;
-    e_.host.updateMainCaption();
+    e_.setDrillCountDisplay(!e_.countDisplayed());
+    e_.captionChanged();
 }
 
 void CountingDrill::clockTick() {
@@ -153,13 +151,13 @@ void CountingDrill::close() {
     closed_ = true;
     stopClock();
     e_.clearRound();
-    e_.host.roundStateChanged();  // a running shuffle display looks at its end
+    e_.wakeWaits();  // a running shuffle display looks at its end
     changed();
 }
 
 void CountingDrill::refreshCaption() {
-    s_.caption = e_.gs.displayCount != 0
-                     ? "Counting Drill    Count:" + std::to_string(e_.t.runningCount[countSeat_])
+    s_.caption = e_.countDisplayed()
+                     ? "Counting Drill    Count:" + std::to_string(e_.runningCount(countSeat_))
                      : "Counting Drill";
 }
 

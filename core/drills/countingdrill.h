@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/drilltable.h"
 
 namespace korvo {
 
@@ -40,7 +40,7 @@ class CountingDrill {
 public:
     // `now` is a monotonic clock in milliseconds; `changed` is called
     // whenever the state changed, also in the middle of a shuffle.
-    CountingDrill(Engine& engine, std::function<int64_t()> now, std::function<void()> changed);
+    CountingDrill(DrillTable& engine, std::function<int64_t()> now, std::function<void()> changed);
 
     // The window opened: takes the card places, takes the house's decks as
     // the drill's own (6 become 8) and shuffles for 1, 2, 4 or 8 decks; 3, 5
@@ -78,7 +78,7 @@ private:
         if (changed_) changed_();
     }
 
-    Engine& e_;
+    DrillTable& e_;
     std::function<int64_t()> now_;
     std::function<void()> changed_;
     CountingDrillState s_;

@@ -44,14 +44,12 @@ int HandOrder::next(Random& rng) {
     return last_;
 }
 
-PlayingDrill::PlayingDrill(Engine& engine, std::function<void()> changed,
+PlayingDrill::PlayingDrill(DrillTable& engine, std::function<void()> changed,
                            std::function<void()> focusLight)
     : e_(engine), changed_(std::move(changed)), focusLight_(std::move(focusLight)) {}
 
 std::string PlayingDrill::open(const std::string& path) {
-    e_.t.tableMode = kModePlayingDrill;
-    e_.resetTable();
-    e_.clearRound();
+    e_.takeTable(kModePlayingDrill);
     e_.takeDrillPlaces();
     // Messages name the file by its full path, as those of the other files do.
     std::error_code ec;
@@ -70,7 +68,7 @@ void PlayingDrill::startDrill() {
         // The running loop drops its hand and deals the next one; loops
         // never stack up.
         restart_ = true;
-        e_.host.roundStateChanged();
+        e_.wakeWaits();
         return;
     }
     running_ = true;
@@ -87,14 +85,14 @@ void PlayingDrill::startDrill() {
         s_.answersEnabled = false;
         answered_ = false;
         given_ = 0;
-        hand_ = order_.next(e_.rng);
+        hand_ = order_.next(e_.random());
         const BorderlineHand& h = hands_[hand_ - 1];
         changed();
         if (!deal(h)) continue;
         s_.message = h.message;
         s_.answersEnabled = true;
         changed();
-        e_.host.waitUntil([this] { return answered_ || stopped(); });
+        e_.waitUntil([this] { return answered_ || stopped(); });
         if (stopped()) continue;
         if (!answered_) break;  // the program is ending: no wait can last
         result(h);
@@ -160,15 +158,15 @@ bool PlayingDrill::answer(char letter) {
     s_.panelVisible = false;
     s_.answersEnabled = false;
     changed();
-    e_.host.roundStateChanged();
+    e_.wakeWaits();
     return true;
 }
 
 bool PlayingDrill::key(char k) {
     if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
     if (k == 'C') {
-        e_.gs.displayCount = e_.gs.displayCount != 0 ? 0 : 1;
-        e_.host.updateMainCaption();
+        e_.setDrillCountDisplay(!e_.countDisplayed());
+        e_.captionChanged();
         return true;
     }
     if (k != 'H' && k != 'S' && k != 'D' && k != 'P') return false;
@@ -183,7 +181,7 @@ void PlayingDrill::close() {
     s_.panelVisible = false;
     s_.answersEnabled = false;
     changed();
-    e_.host.roundStateChanged();  // the loop's wait looks at its end
+    e_.wakeWaits();  // the loop's wait looks at its end
 }
 
 }  // namespace korvo

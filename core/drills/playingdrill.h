@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "drills/borderline.h"
-#include "engine/engine.h"
+#include "engine/drilltable.h"
+#include "engine/sounds.h"
 
 namespace korvo {
 
@@ -57,7 +58,8 @@ class PlayingDrill {
 public:
     // `changed` is called whenever the state changed; `focusLight` when the
     // keyboard focus should move to the light, away from the buttons.
-    PlayingDrill(Engine& engine, std::function<void()> changed, std::function<void()> focusLight);
+    PlayingDrill(DrillTable& engine, std::function<void()> changed,
+                 std::function<void()> focusLight);
 
     // The window opened: the table is taken for the drill and the hands read
     // from `path`. Returns "" or the message naming the file (by its full
@@ -91,7 +93,7 @@ private:
         if (changed_) changed_();
     }
 
-    Engine& e_;
+    DrillTable& e_;
     std::function<void()> changed_;
     std::function<void()> focusLight_;
     PlayingDrillState s_;

@@ -33,28 +33,23 @@ void Engine::revealHoleCard() {
     waitTenths(gs.delayPlay);
 }
 
+void Engine::playPeekAnimation(PeekAnimation animation) {
+    for (int step = 0;; ++step) {
+        const float pause = display.peekAnimationStep(animation, step);
+        if (pause < 0) return;
+        if (pause > 0) waitTenths(pause);
+    }
+}
+
 void Engine::peekDown() {
     if (gs.peekDevice == 0) return;
-    display.showPeekDevice(true, 40);
-    for (int step = 4; step >= 0; --step) {
-        display.showPeekDevice(true, 8 * step);
-        waitTenths(1);
-    }
+    playPeekAnimation(PeekAnimation::Lower);
 }
 
 void Engine::peekResult(bool dealerHas21) {
     if (gs.peekDevice == 0) return;
-    for (int i = 0; i < 3; ++i) {
-        display.setPeekLight(dealerHas21 ? PeekLight::Red : PeekLight::Green);
-        waitTenths(2);
-        display.setPeekLight(PeekLight::Black);
-        waitTenths(2);
-    }
-    for (int step = 1; step <= 5; ++step) {
-        display.showPeekDevice(true, 8 * step);
-        waitTenths(1);
-    }
-    display.showPeekDevice(false, 40);
+    playPeekAnimation(dealerHas21 ? PeekAnimation::FlashRed : PeekAnimation::FlashGreen);
+    playPeekAnimation(PeekAnimation::Raise);
 }
 
 void Engine::insure(int p) {

@@ -15,6 +15,10 @@ void Engine::takeDrillPlaces() {
     t.dealerCardImage[2] = static_cast<int16_t>(defaultDealerCardImage(2));
 }
 
+void Engine::dealAsFirstSeat() {
+    t.currentSeat = 1;
+}
+
 void Engine::showDrillCard(int place, int picture) {
     if (place == 1 || place == 2)
         display.showDrillCard(place, picture);
@@ -40,6 +44,19 @@ bool Engine::drillShoe(int decks, const WaitCondition& stop) {
     }
     t.shoePos = 1;  // the drill burns no card
     return !stop();
+}
+
+Card Engine::drawDrillCard() {
+    return t.shoe[t.shoePos++];
+}
+
+void Engine::rewindDrillShoe() {
+    t.shoePos = 1;
+    resetRunningCounts();
+}
+
+void Engine::setDrillCountDisplay(bool on) {
+    gs.displayCount = on ? 1 : 0;
 }
 
 bool Engine::drillSound(int id, float pauseTenths, const WaitCondition& stop) {

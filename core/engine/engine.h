@@ -14,8 +14,11 @@
 // leaves the engine), drops it and collects its cards.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/drilltable.h"
 #include "engine/ports.h"
 #include "engine/random.h"
 #include "engine/recordport.h"
@@ -49,7 +52,7 @@ std::string handTotalText(int total, int softAces);
 // The count range 0..13 of the statistics for a running count.
 int countRange(int runningCount);
 
-class Engine {
+class Engine final : public DrillTable {
 public:
     Engine(GameSettings& settings, StrategyModel& strategy, DisplayPort& display, HostPort& host)
         : gs(settings), sm(strategy), display(display), host(host) {}
@@ -119,8 +122,25 @@ public:
     // recordErrors is on) and of each game's start and end; none by default.
     void setRecorder(RecordPort* recorder) { recorder_ = recorder; }
 
+    // ==== Taking the table =========================================================
+    // Enters `mode`: a game that runs ends at its next wait (a drill chosen
+    // during a game opens once the game has returned).
+    void enterTableMode(TableMode mode);
+    // Enters `mode`, resets the table for it and clears its pictures.
+    void takeTable(TableMode mode) override;
+    // The simulator window takes the table away from any game or drill: the
+    // table is cleared and every seat's statistics are zero.
+    void takeTableForSimulator();
+    // A simulation's results replace the seats' statistics: `store` writes
+    // them into the table.
+    void replaceStatistics(const std::function<void(TableState&)>& store);
+    // Seeds the table's random generator (a repeatable game).
+    void seedRandom(uint64_t seed) { rng.seed(seed); }
+
     // Read by the windows.
     const TableState& table() const { return t; }
+    const GameSettings& settings() const override { return gs; }
+    const StrategyModel& strategy() const { return sm; }
     const BetDialogState& betDialog() const { return betDialog_; }
     bool actionsShown() const { return actionsShown_; }
     const ActionButtons& actionButtons() const { return buttons_; }
@@ -128,12 +148,12 @@ public:
     bool gameRunning() const { return gameRunning_; }
 
     // ==== Operations the drills and the simulator window use ====================
-    // Resets the table for the current tableMode: 0 Reset, 1 new game,
-    // -1 re-seating during a game, 2 or 3 a drill or the simulator window
+    // Resets the table for the current tableMode: Idle (Reset), Game (a new
+    // game), Reseating (during a game), a drill or the simulator window
     // (tablestate.cpp).
     void resetTable();
     // Clears the table's pictures and, in a game, prepares the next round.
-    void clearRound();
+    void clearRound() override;
     // Puts every seat's running count back to its initial value.
     void resetRunningCounts();
     // Builds, shuffles at random and burns a new shoe; running counts back to
@@ -149,24 +169,37 @@ public:
     void showShuffle(const std::string& text);
     // A card of `value` (2..11) was turned face up: every seat's count moves
     // (counting.cpp).
-    void countCard(int value);
+    void countCard(int value) override;
     // The "C" key: count labels of the occupied seats on or off.
     void toggleCountDisplay();
+
+    // ==== The drills' table (drills.cpp) ===========================================
     // The drills' card places: 1 and 2 on the table (the pictures imgP1(27)
     // and imgP1(41), which become card slot 1 of seat 1's hands 1 and 2 until
-    // the next resetTable), 3 and 4 the dealer's first two places
-    // (drills.cpp).
-    void takeDrillPlaces();
-    void showDrillCard(int place, int picture);
+    // the next resetTable), 3 and 4 the dealer's first two places.
+    void takeDrillPlaces() override;
+    void dealAsFirstSeat() override;
+    void showDrillCard(int place, int picture) override;
     // A new shoe for the counting drill, dealt from its first card (no burn
     // card), with the shuffle display and sound, of the drill's own `decks`
     // (the house rules stay as they are). The display ends early when `stop`
     // holds; the shoe is complete either way. Returns !stop().
-    bool drillShoe(int decks, const WaitCondition& stop);
+    bool drillShoe(int decks, const WaitCondition& stop) override;
+    int drillShoeSize() const override { return t.shoeCards; }
+    int drillShoePosition() const override { return t.shoePos; }
+    Card drawDrillCard() override;
+    void rewindDrillShoe() override;
+    int runningCount(int seat) const override { return t.runningCount[seat]; }
+    bool countDisplayed() const override { return gs.displayCount != 0; }
+    void setDrillCountDisplay(bool on) override;
     // A sound (if its class is switched on) and the pause after it; a pause.
     // Both end early when `stop` holds, and then return false.
-    bool drillSound(int id, float pauseTenths, const WaitCondition& stop);
-    bool drillPause(float tenths, const WaitCondition& stop);
+    bool drillSound(int id, float pauseTenths, const WaitCondition& stop) override;
+    bool drillPause(float tenths, const WaitCondition& stop) override;
+    void waitUntil(const WaitCondition& done) override { host.waitUntil(done); }
+    void wakeWaits() override { host.roundStateChanged(); }
+    void captionChanged() override { host.updateMainCaption(); }
+    Random& random() override { return rng; }
 
     // ==== What the strategy says (decisions.cpp, actions.cpp) ====================
     // The move for hand currentHand of currentSeat.
@@ -176,6 +209,7 @@ public:
     // The buttons the hand being played allows.
     ActionButtons allowedActions() const;
 
+private:
     GameSettings& gs;
     StrategyModel& sm;
     DisplayPort& display;
@@ -185,7 +219,6 @@ public:
     TableState t;
     Random rng;
 
-private:
     // Tests reach the round's steps through this.
     friend struct EngineTestAccess;
 
@@ -204,6 +237,9 @@ private:
 
     // ---- Round driver (round.cpp) -----------------------------------------------
     void playRound();
+    // Every card of the shoe in exactly one place after a round: aborts the
+    // sanitizer build with the fault, asserts in a debug build.
+    void checkTableCards() const;
     void takeBets();
     void dealRound();
     void playSeats();
@@ -276,6 +312,9 @@ private:
     // ---- Insurance, dealer and settlement (dealer.cpp) ----------------------------------
     void showDealerCard(Card card);
     void revealHoleCard();
+    // The view plays the animation a step at a time; the engine waits
+    // between the steps, so that a round's end cuts it short.
+    void playPeekAnimation(PeekAnimation animation);
     void peekDown();
     void peekResult(bool dealerHas21);
     void offerInsurance();

@@ -45,6 +45,9 @@ struct BetDialogState {
 };
 
 enum class PeekLight { Black, Red, Green };
+// The peek device's animations: lowered onto the hole card, its light
+// flashing the answer, raised and taken away.
+enum class PeekAnimation { Lower, FlashRed, FlashGreen, Raise };
 
 using WaitCondition = std::function<bool()>;
 
@@ -141,6 +144,11 @@ public:
     // pixels (0 = down in place), or hidden.
     virtual void showPeekDevice(bool visible, int raisedBy) = 0;
     virtual void setPeekLight(PeekLight colour) = 0;
+    // Shows step `step` (0, 1, ...) of `animation` and gives the pause to
+    // wait after it, in tenths (0 none); below 0 when the animation has no
+    // such step, having ended. Lower ends with the device down in place,
+    // the flashes with the light off, Raise with the device hidden.
+    virtual float peekAnimationStep(PeekAnimation animation, int step) = 0;
 
     // --- Discard pile and shuffle message -----------------------------------
     virtual void showDiscardPile(bool visible) = 0;

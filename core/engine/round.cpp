@@ -1,7 +1,12 @@
 // The round driver: the game loop, one round from the bets to the
 // settlement, the waits that may end it, and the table commands of the
 // windows (Reset, the players dialog, Wong-In).
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/engine.h"
+#include "engine/tablecheck.h"
 
 namespace korvo {
 
@@ -180,6 +185,20 @@ void Engine::playRound() {
     } catch (const RoundEnded&) {
         abandonRound();
     }
+    checkTableCards();
+}
+
+void Engine::checkTableCards() const {
+#if defined(KORVO_SANITIZE)
+    const std::string fault = tableCardsFault(t);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "The table's cards are inconsistent after a round: %s\n",
+                     fault.c_str());
+        std::abort();
+    }
+#else
+    assert(tableCardsFault(t).empty());
+#endif
 }
 
 void Engine::takeBets() {

@@ -84,6 +84,28 @@ void Engine::resetTable() {
     }
 }
 
+void Engine::enterTableMode(TableMode mode) {
+    t.tableMode = mode;
+}
+
+void Engine::takeTable(TableMode mode) {
+    t.tableMode = mode;
+    resetTable();
+    clearRound();
+}
+
+void Engine::takeTableForSimulator() {
+    // As a new game would: bankrolls from the settings; then the simulator's
+    // own mode, which zeroes every seat's statistics.
+    takeTable(kModeGame);
+    t.tableMode = kModeSimulator;
+    resetTable();
+}
+
+void Engine::replaceStatistics(const std::function<void(TableState&)>& store) {
+    store(t);
+}
+
 void Engine::clearRound() {
     hideActions();
     // Between rounds the tutor's balloon stays for the player to read; a

@@ -43,7 +43,8 @@ enum TableMode : int16_t {
     kModeIdle = 0,
     kModeGame = 1,
     kModeCountingDrill = 2,
-    kModePlayingDrill = 3,  // also the simulator window
+    kModePlayingDrill = 3,
+    kModeSimulator = 4,
 };
 
 template <class T, int N>
@@ -51,7 +52,7 @@ using Arr1 = std::array<T, N + 1>;  // indexed 1..N (0 unused unless noted)
 
 struct TableState {
     // Table mode and cursors.
-    int16_t tableMode = kModeIdle;
+    TableMode tableMode = kModeIdle;
     int16_t roundAbort = 0;
     int16_t betEntered = 0;
     int16_t currentSeat = 0;

@@ -7,14 +7,6 @@
 
 namespace korvo {
 
-void takeTableForSimulator(Engine& engine) {
-    engine.t.tableMode = kModeGame;
-    engine.resetTable();
-    engine.clearRound();
-    engine.t.tableMode = kModePlayingDrill;
-    engine.resetTable();
-}
-
 const char* const kSimulatorTakesTableQuestion =
     "The simulator takes the table: the game ends and its statistics are replaced by the "
     "simulation's. Go on?";
@@ -23,7 +15,7 @@ bool simulatorWouldEndAGame(const Engine& engine) {
     const TableState& t = engine.table();
     if (engine.gameRunning() || t.tableMode == kModeGame) return true;
     // With the table in the simulator's mode the statistics are a run's.
-    if (t.tableMode == kModePlayingDrill) return false;
+    if (t.tableMode == kModeSimulator) return false;
     for (int p = 1; p <= kSeats; ++p)
         if (t.handsPlayed[p] > 0) return true;
     return false;

@@ -40,10 +40,6 @@ struct SimulatorMemory {
     std::optional<SimResults> lastResults;
 };
 
-// Takes the table away from any game or drill: the table is cleared and
-// every seat's statistics are zero (tableMode 3 afterwards).
-void takeTableForSimulator(Engine& engine);
-
 // Whether taking the table would end a game or replace a game's statistics:
 // a game is running, or the statistics hold rounds that are not the
 // simulator's own (a game ended with Reset). The player is asked first.

@@ -3,7 +3,7 @@
 namespace korvo {
 
 bool tableHoldsLastRun(const TableState& t, const SimulatorMemory& sim) {
-    if (!sim.lastResults || t.tableMode != kModePlayingDrill) return false;
+    if (!sim.lastResults || t.tableMode != kModeSimulator) return false;
     for (const SimSeatResults& s : sim.lastResults->seats) {
         const int p = s.seat;
         if (t.handsPlayed[p] != s.handsPlayed || t.totalWagered[p] != s.totalWagered ||

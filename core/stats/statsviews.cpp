@@ -1,5 +1,7 @@
 #include "stats/statsviews.h"
 
+#include <utility>
+
 namespace korvo {
 
 const std::array<const char*, kCountRanges> kCountRangeLabels = {
@@ -68,17 +70,25 @@ CountStatsView countStatsDesignTexts() {
     return v;
 }
 
-CountStatsView countStatsFor(TableState& t, [[maybe_unused]] const GameSettings& gs, int p) {
-    CountStatsView v = countStatsDesignTexts();
-    if (!validSeat(p)) return v;
-    // A game's result lives in the bankroll. After Reset (tableMode 0) the
+float seatNetWon(const TableState& t, int p) {
+    // A game's result lives in the bankroll. After Reset (tableMode Idle) the
     // game's figures stay on the table, so its total must still follow the
     // bankroll; the stored netWon would read $0 beside the ranges' losses.
     const bool gameFigures =
         t.tableMode == kModeGame || (t.tableMode == kModeIdle && t.handsPlayed[p] > 0);
     // The base, not the bankroll setting: a bankroll set in the players
     // dialog during the game moves both, and the results so far stay.
-    if (gameFigures) t.netWon[p] = t.currentBankroll[p] - t.resultBase[p];
+    return gameFigures ? t.currentBankroll[p] - t.resultBase[p] : t.netWon[p];
+}
+
+CountStatsView countStatsFor(TableState& t, const GameSettings& gs, int p) {
+    if (validSeat(p)) t.netWon[p] = seatNetWon(t, p);
+    return countStatsFor(std::as_const(t), gs, p);
+}
+
+CountStatsView countStatsFor(const TableState& t, [[maybe_unused]] const GameSettings& gs, int p) {
+    CountStatsView v = countStatsDesignTexts();
+    if (!validSeat(p)) return v;
     for (int r = 0; r < kCountRanges; ++r) {
         const int64_t hands = t.countStats[1][r][p];
         const int64_t wagered = t.countStats[2][r][p];
@@ -93,7 +103,7 @@ CountStatsView countStatsFor(TableState& t, [[maybe_unused]] const GameSettings&
         else
             row.percent = {"0%", TextColour::Black};
     }
-    const double net = t.netWon[p];
+    const double net = seatNetWon(t, p);
     v.total.hands = plainNumber(t.handsPlayed[p]);
     v.total.wagered = dollars(static_cast<double>(t.totalWagered[p]));
     v.total.won = lossColoured(dollars(net), net < 0);

@@ -70,11 +70,14 @@ struct CountStatsView {
 };
 
 CountStatsView countStatsDesignTexts();
-// Player button p. During a table game (tableMode 1), and after Reset ended
-// one (tableMode 0 with hands played), the seat's netWon is first brought up
-// to date from its bankroll (less the seat's resultBase), so the total row
-// follows the game; otherwise the stored netWon (a simulation's result) is
-// shown.
+// The seat's net result: during a table game, and after Reset ended one
+// (tableMode Idle with hands played), its bankroll less its resultBase, so
+// the total follows the game; otherwise the stored netWon (a simulation's
+// result).
+float seatNetWon(const TableState& t, int p);
+// Player button p, with the total row's result from seatNetWon. The second
+// form also stores that result as the seat's netWon.
+CountStatsView countStatsFor(const TableState& t, const GameSettings& gs, int p);
 CountStatsView countStatsFor(TableState& t, const GameSettings& gs, int p);
 
 // ---- Betting and playing errors ----------------------------------------------

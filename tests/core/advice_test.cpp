@@ -17,8 +17,8 @@ protected:
     MoveDecision decide(std::vector<int> cards, int dealer, int handCount = 1, int hand = 1,
                         bool split = false, int count = 0) {
         setHand(cards, handCount, split, hand);
-        engine.t.dealerUpCard = static_cast<int16_t>(dealer);
-        engine.t.runningCount[1] = static_cast<int16_t>(count);
+        EngineTestAccess::table(engine).dealerUpCard = static_cast<int16_t>(dealer);
+        EngineTestAccess::table(engine).runningCount[1] = static_cast<int16_t>(count);
         return engine.decideMove();
     }
     static std::string code(const MoveDecision& d) {
@@ -204,11 +204,11 @@ TEST_F(Bets, TheFirstRowAtOrAboveTheCountGivesTheUnits) {
         sm.betCountLimit[i][1] = static_cast<int16_t>(limits[i]);
         sm.betUnits[i][1] = static_cast<int16_t>(i);
     }
-    engine.t.currentSeat = 1;
+    EngineTestAccess::table(engine).currentSeat = 1;
     const std::pair<int, int> cases[] = {{-9, 1}, {-1, 1}, {0, 2},  {1, 3},
                                          {7, 9},  {8, 10}, {99, 10}};
     for (auto [count, units] : cases) {
-        engine.t.runningCount[1] = static_cast<int16_t>(count);
+        EngineTestAccess::table(engine).runningCount[1] = static_cast<int16_t>(count);
         EXPECT_EQ(engine.betUnitsForCount(), units) << count;
     }
 }
@@ -223,13 +223,13 @@ TEST_F(Bets, ShippedSeatsStartBelowZeroAndRaiseFromTheKeyCount) {
     openTable();
     for (int p = 1; p <= 2; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(engine.t.runningCount[p], -20);
+        EXPECT_EQ(EngineTestAccess::table(engine).runningCount[p], -20);
         EXPECT_EQ(sm.insureByCount[p], 1);
         EXPECT_EQ(sm.insureAtCount[p], 3);
-        engine.t.currentSeat = static_cast<int16_t>(p);
+        EngineTestAccess::table(engine).currentSeat = static_cast<int16_t>(p);
         int last = 1;
         for (int count = -64; count <= 64; ++count) {
-            engine.t.runningCount[p] = static_cast<int16_t>(count);
+            EngineTestAccess::table(engine).runningCount[p] = static_cast<int16_t>(count);
             const int units = engine.betUnitsForCount();
             EXPECT_GE(units, last) << count;
             EXPECT_LE(units, 12) << count;
@@ -264,8 +264,8 @@ TEST_F(Bets, ComputerSeatsBetFlatOrByCountWithinTheWagerLimits) {
 TEST_F(Bets, WagersAreJudgedByTheirNearestWholeNumberOfUnits) {
     gs.recordErrors = 1;
     gs.countBet[1] = 1;
-    engine.t.currentSeat = 1;
-    engine.t.runningCount[1] = 0;
+    EngineTestAccess::table(engine).currentSeat = 1;
+    EngineTestAccess::table(engine).runningCount[1] = 0;
     for (int i = 1; i <= kBetRows; ++i) {
         sm.betCountLimit[i][1] = 99;
         sm.betUnits[i][1] = 2;
@@ -280,15 +280,16 @@ TEST_F(Bets, WagersAreJudgedByTheirNearestWholeNumberOfUnits) {
     };
     for (const Case& c : cases) {
         for (int i = 1; i <= kBetRows; ++i) sm.betUnits[i][1] = static_cast<int16_t>(c.recommended);
-        engine.t.bet[1] = static_cast<int16_t>(c.bet);
+        EngineTestAccess::table(engine).bet[1] = static_cast<int16_t>(c.bet);
         gs.betUnit[1] = static_cast<int16_t>(c.unit);
-        const int before = engine.t.bettingErrors[1];
+        const int before = EngineTestAccess::table(engine).bettingErrors[1];
         EngineTestAccess::checkBet(engine);
-        EXPECT_EQ(engine.t.bettingErrors[1] - before, c.error ? 1 : 0) << c.bet << "/" << c.unit;
+        EXPECT_EQ(EngineTestAccess::table(engine).bettingErrors[1] - before, c.error ? 1 : 0)
+            << c.bet << "/" << c.unit;
     }
     gs.countBet[1] = 0;  // a flat bettor is never judged
     EngineTestAccess::checkBet(engine);
-    EXPECT_EQ(engine.t.bettingErrors[1], 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).bettingErrors[1], 2);
 }
 
 class BetDialog : public TableTest {
@@ -340,7 +341,7 @@ TEST_F(BetDialog, UnitsMultiplesAndKeys) {
     });
     // Unloaded by a reset, the dialog starts again from one unit with keys first.
     engine.resetGame();
-    engine.t.shoeCards = 0;
+    EngineTestAccess::table(engine).shoeCards = 0;
     withDialog([&] {
         EXPECT_EQ(engine.betDialog().wager, "10");
         EXPECT_TRUE(engine.betKey('3'));
@@ -358,10 +359,10 @@ TEST_F(BetDialog, OkTakesOnlyAWholeNumberOfDollarsFromOneTo32767) {
         EXPECT_EQ(engine.betOk(" 40 "), "");
         EXPECT_FALSE(engine.betDialog().visible);
     });
-    EXPECT_EQ(engine.t.bet[1], 40);
+    EXPECT_EQ(EngineTestAccess::table(engine).bet[1], 40);
     EXPECT_EQ(view.chips[0], "place 1 1 40");
     withDialog([&] { EXPECT_EQ(engine.betOk("32767"), ""); });
-    EXPECT_EQ(engine.t.bet[1], 32767);
+    EXPECT_EQ(EngineTestAccess::table(engine).bet[1], 32767);
 }
 
 TEST_F(BetDialog, RecommendGivesTheAdviceAndSelectsItsMultiple) {
@@ -388,7 +389,7 @@ TEST_F(BetDialog, RecommendGivesTheAdviceAndSelectsItsMultiple) {
         EXPECT_EQ(engine.betDialog().selectedMultiple, -1);
         EXPECT_EQ(engine.betDialog().wager, "120");
     });
-    EXPECT_EQ(engine.t.bet[1], 120);
+    EXPECT_EQ(EngineTestAccess::table(engine).bet[1], 120);
 }
 
 // ---- Tutor texts and error records ----------------------------------------------------
@@ -457,19 +458,20 @@ protected:
 TEST_F(Errors, ABettingErrorOnTheFirstHandOfAGameNamesHandOne) {
     gs.bettingTutor = 1;
     round({10, 10, 10, 11});  // bets 1 unit of 10 where 3 are right
-    EXPECT_EQ(engine.t.bettingErrors[1], 1);
-    EXPECT_EQ(engine.t.errorLog[1], "\r\nHand 1: Should have bet 3 units not 1, on count of 4");
+    EXPECT_EQ(EngineTestAccess::table(engine).bettingErrors[1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).errorLog[1],
+              "\r\nHand 1: Should have bet 3 units not 1, on count of 4");
     EXPECT_EQ(view.tutor, (std::vector<std::string>{"Should have bet 3 units"}));
     EXPECT_NE(std::find(view.sounds.begin(), view.sounds.end(), 213), view.sounds.end());
     // A right bet is no error; with the tutor off an error is logged but not shown.
     betFor[1] = 30;
     round({10, 10, 10, 11});
-    EXPECT_EQ(engine.t.bettingErrors[1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).bettingErrors[1], 1);
     gs.bettingTutor = 0;
     betFor[1] = 10;
     view.tutor.clear();
     round({10, 10, 10, 11});
-    EXPECT_EQ(engine.t.bettingErrors[1], 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).bettingErrors[1], 2);
     EXPECT_TRUE(view.tutor.empty());
     // Flat bettors and games without error recording are not judged.
     gs.countBet[1] = 0;
@@ -477,26 +479,27 @@ TEST_F(Errors, ABettingErrorOnTheFirstHandOfAGameNamesHandOne) {
     gs.countBet[1] = 1;
     gs.recordErrors = 0;
     round({10, 10, 10, 11});
-    EXPECT_EQ(engine.t.bettingErrors[1], 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).bettingErrors[1], 2);
 }
 
 TEST_F(Errors, APlayingErrorIsJudgedBeforeTheMoveAndCarriesTheCountOnlyWithADeviation) {
     betFor[1] = 30;
     gs.playingTutor = 1;
     round({10, 10, 6, 7}, "S");  // 16 against 10: the table hits
-    EXPECT_EQ(engine.t.playingErrors[1], 1);
-    EXPECT_EQ(engine.t.errorLog[1],
+    EXPECT_EQ(EngineTestAccess::table(engine).playingErrors[1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).errorLog[1],
               "\r\nHand 1: Should have HIT on 16, with dealer showing 10 , not STAND");
     EXPECT_EQ(view.tutor, (std::vector<std::string>{"Should have HIT"}));
     gs.customPlay[1] = 1;
     sm.deviationTable[10][16] = "S>=9";
     round({10, 10, 6, 7}, "S");
     EXPECT_EQ(
-        engine.t.errorLog[1].substr(engine.t.errorLog[1].rfind("\r\n")),
+        EngineTestAccess::table(engine).errorLog[1].substr(
+            EngineTestAccess::table(engine).errorLog[1].rfind("\r\n")),
         "\r\nHand 2: Should have HIT on 16, with dealer showing 10 , not STAND on count of 4");
     // The right move is no error.
     round({10, 10, 6, 7, 2}, "HS");
-    EXPECT_EQ(engine.t.playingErrors[1], 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).playingErrors[1], 2);
 }
 
 TEST_F(Errors, TheAdviceButtonTellsTheMove) {
@@ -507,13 +510,13 @@ TEST_F(Errors, TheAdviceButtonTellsTheMove) {
     };
     round({10, 10, 6, 7});
     EXPECT_EQ(view.tutor, (std::vector<std::string>{"You should HIT"}));
-    EXPECT_EQ(engine.t.playingErrors[1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).playingErrors[1], 1);
     // A cell without a move code gives an empty advice.
     sm.playTable[10][16] = "Q";
     view.tutor.clear();
     round({10, 10, 6, 7});
     EXPECT_EQ(view.tutor, (std::vector<std::string>{""}));
-    EXPECT_EQ(engine.t.playingErrors[1], 1);  // and no error to record
+    EXPECT_EQ(EngineTestAccess::table(engine).playingErrors[1], 1);  // and no error to record
 }
 
 // The human who stands on a soft 18 or 19 that cannot be doubled, or does
@@ -573,12 +576,12 @@ TEST_F(Errors, StandingOnASoftEighteenThatCannotDoubleAndNotResplittingAreRight)
         gs.doubleTenEleven = static_cast<int16_t>(c.tenEleven);
         gs.splitOnce = static_cast<int16_t>(c.once);
         gs.splitMultiple = static_cast<int16_t>(1 - c.once);
-        engine.t.shoeCards = 0;  // a fresh game and deck for every case
+        EngineTestAccess::table(engine).shoeCards = 0;  // a fresh game and deck for every case
         view.tutor.clear();
         round(c.cards, c.script);
         EXPECT_EQ(refused, "");
         EXPECT_EQ(view.tutor, c.advice);
-        EXPECT_EQ(engine.t.playingErrors[1], c.errors);
+        EXPECT_EQ(EngineTestAccess::table(engine).playingErrors[1], c.errors);
     }
 }
 
@@ -588,7 +591,7 @@ TEST_F(Decision, AComputerSeatResplitsOnlyUnderMultipleSplits) {
     for (const int once : {1, 0}) {
         gs.splitOnce = static_cast<int16_t>(once);
         gs.splitMultiple = static_cast<int16_t>(1 - once);
-        engine.t.shoeCards = 0;
+        EngineTestAccess::table(engine).shoeCards = 0;
         round({8, 10, 8, 7, 8, 3, 10, 10, 10, 10});
         EXPECT_EQ(view.results.size(), once ? 2u : 3u) << "once " << once;
     }

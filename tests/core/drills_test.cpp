@@ -159,7 +159,7 @@ class DrillsOnTheTable : public TableTest {};
 
 TEST_F(DrillsOnTheTable, ACountingShoeDealsEveryCardOnceFromTheFirstAndRestartsTheSame) {
     gs.decks = 2;
-    engine.t.tableMode = kModeCountingDrill;
+    EngineTestAccess::table(engine).tableMode = kModeCountingDrill;
     engine.resetTable();
     engine.clearRound();
     int64_t now = 0;
@@ -172,9 +172,9 @@ TEST_F(DrillsOnTheTable, ACountingShoeDealsEveryCardOnceFromTheFirstAndRestartsT
     std::vector<int> turned;
     for (int guard = 0; drill.state().hitEnabled && guard < 200; ++guard) {
         now += 250;
-        const int before = engine.t.shoePos;
+        const int before = EngineTestAccess::table(engine).shoePos;
         drill.hit();
-        for (int k = before; k < engine.t.shoePos; ++k)
+        for (int k = before; k < EngineTestAccess::table(engine).shoePos; ++k)
             turned.push_back(view.drillCards[k - before + 1]);
     }
     ASSERT_EQ(turned.size(), 104u);
@@ -182,7 +182,8 @@ TEST_F(DrillsOnTheTable, ACountingShoeDealsEveryCardOnceFromTheFirstAndRestartsT
     for (int p : turned) ++seen[p];
     for (int id = 1; id <= 52; ++id) EXPECT_EQ(seen[cardPicture(id)], 2) << id;
     EXPECT_EQ(drill.state().clockText, "00:13:00") << "52 hits and the last, 250 ms apart";
-    EXPECT_EQ(engine.t.runningCount[1], sm.initialRunningCount[1]) << "Hi-Lo counts back to zero";
+    EXPECT_EQ(EngineTestAccess::table(engine).runningCount[1], sm.initialRunningCount[1])
+        << "Hi-Lo counts back to zero";
 
     drill.restart();
     for (size_t i = 0; i < 10; i += 2) {
@@ -195,7 +196,7 @@ TEST_F(DrillsOnTheTable, ACountingShoeDealsEveryCardOnceFromTheFirstAndRestartsT
 }
 
 TEST_F(DrillsOnTheTable, TheCountingDrillsDecksAreItsOwnAndTheHouseRulesStay) {
-    engine.t.tableMode = kModeCountingDrill;
+    EngineTestAccess::table(engine).tableMode = kModeCountingDrill;
     engine.resetTable();
     engine.clearRound();
     for (const int house : {6, 3}) {
@@ -206,13 +207,13 @@ TEST_F(DrillsOnTheTable, TheCountingDrillsDecksAreItsOwnAndTheHouseRulesStay) {
         drill.open();
         if (house == 6) {
             EXPECT_EQ(drill.state().checkedDecks, 8) << "six are dealt as eight";
-            EXPECT_EQ(engine.t.shoeCards, 8 * 52);
+            EXPECT_EQ(EngineTestAccess::table(engine).shoeCards, 8 * 52);
         }
         for (const int decks : {1, 2, 4, 8}) {
             drill.chooseDecks(decks);
             EXPECT_EQ(drill.state().checkedDecks, decks);
             EXPECT_EQ(drill.decks(), decks);
-            EXPECT_EQ(engine.t.shoeCards, decks * 52);
+            EXPECT_EQ(EngineTestAccess::table(engine).shoeCards, decks * 52);
             EXPECT_EQ(gs.decks, house) << "the house rules are not the drill's";
         }
         drill.close();
@@ -224,7 +225,7 @@ TEST_F(DrillsOnTheTable, TheCountingDrillsDecksAreItsOwnAndTheHouseRulesStay) {
 TEST_F(DrillsOnTheTable, ThePlayingDrillDealsJudgesAndEndsWhenClosed) {
     PlayingDrill drill(engine, nullptr, nullptr);
     ASSERT_EQ(drill.open(resource("borderline.dck")), "");
-    EXPECT_EQ(engine.t.tableMode, kModePlayingDrill);
+    EXPECT_EQ(EngineTestAccess::table(engine).tableMode, kModePlayingDrill);
     int answered = 0;
     std::vector<int> dealt;
     view.logging = true;

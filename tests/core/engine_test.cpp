@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/tablecheck.h"
 #include "tablefixture.h"
 
 using namespace korvo;
@@ -66,9 +67,10 @@ TEST_F(Counting, EveryCardMovesEverySeatsCountByItsOwnValues) {
     openTable();
     view.count.clear();
     engine.countCard(5);
-    EXPECT_EQ(engine.t.runningCount[1], 1);
-    EXPECT_EQ(engine.t.runningCount[2], -3);
-    EXPECT_EQ(engine.t.runningCount[3], 6);  // empty or flat, every seat counts
+    EXPECT_EQ(EngineTestAccess::table(engine).runningCount[1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).runningCount[2], -3);
+    EXPECT_EQ(EngineTestAccess::table(engine).runningCount[3],
+              6);  // empty or flat, every seat counts
     // Only the labels that show are rewritten: seat 1 bets by count.
     EXPECT_EQ(view.count[1], std::make_pair(true, 1));
     EXPECT_EQ(view.count.count(3), 0u);
@@ -80,7 +82,7 @@ TEST_F(Counting, EveryCardMovesEverySeatsCountByItsOwnValues) {
     EXPECT_EQ(view.count[3], std::make_pair(true, 8));
     EXPECT_FALSE(view.count[2].first);  // the empty seat's label stays hidden
     engine.countCard(1);                // not a card value: nothing moves
-    EXPECT_EQ(engine.t.runningCount[3], 8);
+    EXPECT_EQ(EngineTestAccess::table(engine).runningCount[3], 8);
 }
 
 TEST_F(Counting, FaceDownCardsCountWhenTurnedUp) {
@@ -97,7 +99,8 @@ TEST_F(Counting, FaceDownCardsCountWhenTurnedUp) {
     while (up < log.size() && log[up].rfind("card 1 1 3 ", 0) != 0) ++up;
     ASSERT_LT(up, log.size()) << "the double card is turned up at settlement";
     EXPECT_NE(log[up], "card 1 1 3 100");
-    EXPECT_EQ(engine.t.runningCount[1], 11);  // both turned up by the end of the round
+    EXPECT_EQ(EngineTestAccess::table(engine).runningCount[1],
+              11);  // both turned up by the end of the round
 }
 
 // ---- Shoe and shuffles --------------------------------------------------------
@@ -111,10 +114,10 @@ protected:
         gs.riffleSize = riffle;
         gs.shuffleLoops = loops;
         gs.washEvery = 1000;
-        if (engine.t.shoeCards == 0) openTable();
-        engine.t.discardTray[1] = cardFromId(1);
-        for (int i = 2; i <= 52; ++i) engine.t.shoe[i] = cardFromId(i);
-        engine.t.shoePos = engine.t.discardPos = 2;
+        if (EngineTestAccess::table(engine).shoeCards == 0) openTable();
+        EngineTestAccess::table(engine).discardTray[1] = cardFromId(1);
+        for (int i = 2; i <= 52; ++i) EngineTestAccess::table(engine).shoe[i] = cardFromId(i);
+        EngineTestAccess::table(engine).shoePos = EngineTestAccess::table(engine).discardPos = 2;
     }
 };
 
@@ -134,31 +137,35 @@ TEST_F(Shoe, CutCardAndReserve) {
         gs.seatType = {0, kSeatHuman, c.seats >= 2 ? kSeatComputer : kSeatNone,
                        c.seats >= 3 ? kSeatComputer : kSeatNone};
         openTable();
-        EXPECT_EQ(engine.t.cutCard, c.cut) << c.decks << " " << c.penetration;
-        EXPECT_EQ(engine.t.shoeReserve, c.reserve) << c.decks << " " << c.seats;
+        EXPECT_EQ(EngineTestAccess::table(engine).cutCard, c.cut)
+            << c.decks << " " << c.penetration;
+        EXPECT_EQ(EngineTestAccess::table(engine).shoeReserve, c.reserve)
+            << c.decks << " " << c.seats;
         // A round starting at either index shuffles first; one before does not.
         const int due = std::min(c.cut, c.reserve);
-        engine.t.shoePos = static_cast<int16_t>(due - 1);
+        EngineTestAccess::table(engine).shoePos = static_cast<int16_t>(due - 1);
         EXPECT_FALSE(engine.shuffleDue());
-        engine.t.shoePos = static_cast<int16_t>(due);
+        EngineTestAccess::table(engine).shoePos = static_cast<int16_t>(due);
         EXPECT_TRUE(engine.shuffleDue());
     }
 }
 
 TEST_F(Shoe, RandomShuffleDrawsFromThePileBurnsTheFirstCardAndResetsCounts) {
     sm.initialRunningCount = {0, 2, -1, 0};
-    engine.t.runningCount = {0, 9, 9, 9};
+    EngineTestAccess::table(engine).runningCount = {0, 9, 9, 9};
     // Always the first card of the pile: the ordered deck lands reversed.
-    engine.rng.setSource([] { return 0.0; });
+    EngineTestAccess::rng(engine).setSource([] { return 0.0; });
     openTable();
-    for (int i = 1; i <= 52; ++i) ASSERT_EQ(engine.t.shoe[i], cardFromId(53 - i)) << i;
+    for (int i = 1; i <= 52; ++i)
+        ASSERT_EQ(EngineTestAccess::table(engine).shoe[i], cardFromId(53 - i)) << i;
     // Always the last card of the pile: the order stays.
-    engine.rng.setSource([] { return 0.999999; });
+    EngineTestAccess::rng(engine).setSource([] { return 0.999999; });
     engine.newShoe();
-    for (int i = 1; i <= 52; ++i) ASSERT_EQ(engine.t.shoe[i], cardFromId(i)) << i;
-    EXPECT_EQ(engine.t.shoePos, 2);
-    EXPECT_EQ(engine.t.runningCount[1], 2);
-    EXPECT_EQ(engine.t.runningCount[2], -1);
+    for (int i = 1; i <= 52; ++i)
+        ASSERT_EQ(EngineTestAccess::table(engine).shoe[i], cardFromId(i)) << i;
+    EXPECT_EQ(EngineTestAccess::table(engine).shoePos, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).runningCount[1], 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).runningCount[2], -1);
     EXPECT_EQ(view.shuffleTexts, (std::vector<std::string>(6, "Shuffling")));
     // The burn card (the ace of clubs) is never shown: the first card dealt
     // is index 2, the two of clubs.
@@ -178,18 +185,21 @@ TEST_F(Shoe, CasinoShuffleRifflesPacketsAndCuts) {
     for (int id = 37; id <= 52; ++id) riffled.push_back(id);
     std::vector<int> expected(riffled.begin() + 5, riffled.end());
     expected.insert(expected.end(), riffled.begin(), riffled.begin() + 5);
-    for (int i = 1; i <= 52; ++i) ASSERT_EQ(engine.t.shoe[i].id, expected[i - 1]) << i;
+    for (int i = 1; i <= 52; ++i)
+        ASSERT_EQ(EngineTestAccess::table(engine).shoe[i].id, expected[i - 1]) << i;
     EXPECT_EQ(view.shuffleTexts.back(), "Shuffling");
-    EXPECT_EQ(engine.t.discardTray[1], engine.t.shoe[1]);  // the new burn card
-    EXPECT_EQ(engine.t.discardPos, 2);
-    EXPECT_EQ(engine.t.shoePos, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).discardTray[1],
+              EngineTestAccess::table(engine).shoe[1]);  // the new burn card
+    EXPECT_EQ(EngineTestAccess::table(engine).discardPos, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).shoePos, 2);
 }
 
 TEST_F(Shoe, CasinoShuffleWithALargeRiffleIsAPlainCut) {
     orderedCasinoShoe(30, 3);  // riffles larger than the first packet
     drawsWillBe({0.5, 0.0});
     engine.reshuffle();
-    for (int i = 1; i <= 52; ++i) ASSERT_EQ(engine.t.shoe[i].id, (i + 4) % 52 + 1) << i;
+    for (int i = 1; i <= 52; ++i)
+        ASSERT_EQ(EngineTestAccess::table(engine).shoe[i].id, (i + 4) % 52 + 1) << i;
 }
 
 TEST_F(Shoe, CasinoWashesEveryWashEveryHands) {
@@ -199,15 +209,15 @@ TEST_F(Shoe, CasinoWashesEveryWashEveryHands) {
     gs.washEvery = 5;
     openTable();
     round({10, 9, 8, 8}, "S");  // one seat: the dealer's hand and the seat's
-    EXPECT_EQ(engine.t.handsSinceWash, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsSinceWash, 2);
     view.shuffleTexts.clear();
     engine.reshuffle();
     EXPECT_EQ(view.shuffleTexts.back(), "Shuffling");
-    EXPECT_EQ(engine.t.handsSinceWash, 2);
-    engine.t.handsSinceWash = 5;
+    EXPECT_EQ(EngineTestAccess::table(engine).handsSinceWash, 2);
+    EngineTestAccess::table(engine).handsSinceWash = 5;
     engine.reshuffle();
     EXPECT_EQ(view.shuffleTexts.back(), "Washing Cards");
-    EXPECT_EQ(engine.t.handsSinceWash, 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsSinceWash, 0);
 }
 
 TEST_F(Shoe, ANewShoeForChangedRulesStartsTheWashCountAgain) {
@@ -215,16 +225,16 @@ TEST_F(Shoe, ANewShoeForChangedRulesStartsTheWashCountAgain) {
     gs.washEvery = 100;
     openTable();
     round({10, 9, 8, 8}, "S");
-    engine.t.handsSinceWash = 90;
+    EngineTestAccess::table(engine).handsSinceWash = 90;
     gs.decks = 2;  // the rules dialog changed the shoe
     engine.clearRound();
     engine.reshuffle();
-    EXPECT_EQ(engine.t.shoeCards, 104);
-    EXPECT_EQ(engine.t.handsSinceWash, 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).shoeCards, 104);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsSinceWash, 0);
     // The counter stops at its top instead of wrapping to a negative count.
-    engine.t.handsSinceWash = INT16_MAX;
+    EngineTestAccess::table(engine).handsSinceWash = INT16_MAX;
     round({10, 9, 8, 8}, "S");
-    EXPECT_EQ(engine.t.handsSinceWash, INT16_MAX);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsSinceWash, INT16_MAX);
 }
 
 TEST_F(Shoe, BadRiffleSettingsAreReadAsOneAndZero) {
@@ -234,7 +244,7 @@ TEST_F(Shoe, BadRiffleSettingsAreReadAsOneAndZero) {
         drawsWillBe({0.3, 0.6});
         engine.reshuffle();
         std::vector<int> ids;
-        for (int i = 1; i <= 52; ++i) ids.push_back(engine.t.shoe[i].id);
+        for (int i = 1; i <= 52; ++i) ids.push_back(EngineTestAccess::table(engine).shoe[i].id);
         return ids;
     };
     EXPECT_EQ(shuffled(0, 2), shuffled(1, 2));
@@ -245,13 +255,40 @@ TEST_F(Shoe, BadRiffleSettingsAreReadAsOneAndZero) {
 
 TEST_F(Shoe, TheCountingDrillShufflesWithoutATray) {
     gs.shuffleType = 1;
-    engine.t.tableMode = kModeCountingDrill;
+    EngineTestAccess::table(engine).tableMode = kModeCountingDrill;
     engine.resetTable();
     engine.clearRound();
     engine.newShoe();
     EXPECT_EQ(view.shuffleTexts.back(), "Shuffling");
-    EXPECT_EQ(engine.t.discardTray[1].id, 0);
-    EXPECT_EQ(engine.t.shoePos, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).discardTray[1].id, 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).shoePos, 2);
+}
+
+TEST_F(Shoe, TheCardCheckFindsACardInTwoPlacesOrInNone) {
+    for (const int casino : {1, 0}) {
+        gs.shuffleType = static_cast<int16_t>(casino);
+        gs.washEvery = 1000;
+        openTable();
+        round({10, 9, 10, 8}, "S");
+        const TableState& t = engine.table();
+        ASSERT_EQ(tableCardsFault(t), "") << casino;
+        const int next = t.shoe[t.shoePos].id;
+
+        TableState twice = t;  // the next card also on the table
+        twice.tableCards[1][1][1] = twice.shoe[twice.shoePos];
+        EXPECT_EQ(tableCardsFault(twice), "card " + std::to_string(next) + " held 2 times")
+            << casino;
+
+        TableState duplicate = t;  // a card of another id in the next card's place
+        duplicate.shoe[duplicate.shoePos] = cardFromId(next % 52 + 1);
+        EXPECT_NE(tableCardsFault(duplicate), "") << casino;
+
+        if (casino != 0) {
+            TableState lost = t;  // the next card dealt into no place
+            ++lost.shoePos;
+            EXPECT_EQ(tableCardsFault(lost), "card " + std::to_string(next) + " held 0 times");
+        }
+    }
 }
 
 TEST_F(Shoe, ANewNumberOfDecksTakesEffectAtTheNextShuffleBetweenRounds) {
@@ -260,11 +297,11 @@ TEST_F(Shoe, ANewNumberOfDecksTakesEffectAtTheNextShuffleBetweenRounds) {
     gs.shuffleType = 1;
     gs.washEvery = 100;
     round({10, 9, 8, 8}, "S");
-    EXPECT_EQ(engine.t.shoeCards, 52);  // the running shoe stays
-    engine.t.shoePos = engine.t.cutCard;
+    EXPECT_EQ(EngineTestAccess::table(engine).shoeCards, 52);  // the running shoe stays
+    EngineTestAccess::table(engine).shoePos = EngineTestAccess::table(engine).cutCard;
     EngineTestAccess::playRound(engine);  // shuffles first
-    EXPECT_EQ(engine.t.shoeCards, 104);
-    EXPECT_EQ(engine.t.shoeCasino, 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).shoeCards, 104);
+    EXPECT_EQ(EngineTestAccess::table(engine).shoeCasino, 1);
 }
 
 TEST_F(Shoe, TheDiscardPileGrowsByTheCardsPickedUp) {
@@ -272,7 +309,7 @@ TEST_F(Shoe, TheDiscardPileGrowsByTheCardsPickedUp) {
     round({10, 9, 8, 8}, "S");
     // Two player cards and two dealer cards of 52: 2 + 4 / 52 x 100 pixels.
     EXPECT_EQ(view.discardWidth, 9);
-    EXPECT_FLOAT_EQ(engine.t.discardPileWidth, 2.0f + 400.0f / 52.0f);
+    EXPECT_FLOAT_EQ(EngineTestAccess::table(engine).discardPileWidth, 2.0f + 400.0f / 52.0f);
 }
 
 // ---- The deal, the peek and insurance ----------------------------------------------
@@ -313,19 +350,19 @@ TEST_F(Deal, InsuranceMoney) {
     EXPECT_TRUE(contains(view.chips, "place 1 4 7"));
     EXPECT_TRUE(contains(view.chips, "win 1 15"));
     EXPECT_EQ(won(1), 0);
-    EXPECT_EQ(engine.t.handStats[kInsuranceWon][1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).handStats[kInsuranceWon][1], 1);
     EXPECT_EQ(view.peek, "vRRR^");
     // No dealer 21: the stake is lost, then the hand is played (17 against 20).
     round({10, 11, 7, 9}, "S");
     EXPECT_TRUE(contains(view.chips, "lose 1 4"));
     EXPECT_FLOAT_EQ(won(1), -7.5f - 15);
-    EXPECT_EQ(engine.t.handStats[kInsuranceLost][1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).handStats[kInsuranceLost][1], 1);
     EXPECT_EQ(view.peek, "vGGG^");
     // "No": nothing staked.
     insure = false;
     round({10, 11, 7, 10});
     EXPECT_FLOAT_EQ(won(1), -15);
-    EXPECT_EQ(engine.t.handStats[kInsuranceWon][1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).handStats[kInsuranceWon][1], 1);
 }
 
 TEST_F(Deal, WhoIsAskedAboutInsurance) {
@@ -338,9 +375,9 @@ TEST_F(Deal, WhoIsAskedAboutInsurance) {
     view.logging = true;
     round({10, 10, 10, 11, 7, 9, 9, 10}, "S");
     for (const auto& s : view.log) EXPECT_NE(s.rfind("insurance", 0), 0u) << s;
-    EXPECT_EQ(engine.t.insuranceBet[1], 0);
-    EXPECT_EQ(engine.t.insuranceBet[2], 5);  // count 2 reaches 2
-    EXPECT_EQ(engine.t.insuranceBet[3], 0);  // count 2 is below 3
+    EXPECT_EQ(EngineTestAccess::table(engine).insuranceBet[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).insuranceBet[2], 5);  // count 2 reaches 2
+    EXPECT_EQ(EngineTestAccess::table(engine).insuranceBet[3], 0);  // count 2 is below 3
 }
 
 TEST_F(Deal, AHandsDownComputerInsuresOnItsOwnFaceDownCards) {
@@ -351,19 +388,20 @@ TEST_F(Deal, AHandsDownComputerInsuresOnItsOwnFaceDownCards) {
     sm.insureAtCount[1] = 2;
     for (int c = 2; c <= 11; ++c) sm.countValue[c][1] = c <= 6 ? 1 : 0;
     round({5, 11, 6, 10});  // both face down, +1 each
-    EXPECT_EQ(engine.t.insuranceBet[1], 5);
+    EXPECT_EQ(EngineTestAccess::table(engine).insuranceBet[1], 5);
 }
 
 TEST_F(Deal, ABlackjackIsPaidAtOnceAndTheSeatTakesNoTurn) {
     betFor[1] = 5;
     round({11, 9, 10, 7}, "H");
     EXPECT_EQ(view.results, (std::vector<std::string>{"1 1 21 BlackJack"}));
-    EXPECT_FLOAT_EQ(engine.t.currentBankroll[1], 1007.5f);
+    EXPECT_FLOAT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 1007.5f);
     EXPECT_EQ(nextMove, 0u);
     // Every seat had a blackjack: the hole card shows, the dealer draws nothing.
-    EXPECT_EQ(engine.t.dealerCardCount, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).dealerCardCount, 2);
     EXPECT_NE(view.dealerCards[2], kCardBackPicture);
-    EXPECT_EQ(engine.t.countStats[3][5][1], 8);  // 7.5 recorded as the even 8
+    EXPECT_EQ(EngineTestAccess::table(engine).countStats[3][5][1],
+              8);  // 7.5 recorded as the even 8
 }
 
 // ---- Settlement -------------------------------------------------------------------
@@ -410,7 +448,7 @@ TEST_F(Settlement, EveryResultWithItsMoneyTextAndChips) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.results.front());
-        engine.t.shoeCards = 0;  // a fresh table each time
+        EngineTestAccess::table(engine).shoeCards = 0;  // a fresh table each time
         round(c.cards, c.script);
         EXPECT_EQ(view.results, c.results);
         EXPECT_FLOAT_EQ(won(1), c.won);
@@ -418,7 +456,8 @@ TEST_F(Settlement, EveryResultWithItsMoneyTextAndChips) {
         expectedChips.insert(expectedChips.end(), c.chips.begin(), c.chips.end());
         EXPECT_EQ(view.chips, expectedChips);
         EXPECT_EQ(view.dealerResult, c.dealer);
-        EXPECT_EQ(view.bankroll[1], std::make_pair(true, engine.t.currentBankroll[1]));
+        EXPECT_EQ(view.bankroll[1],
+                  std::make_pair(true, EngineTestAccess::table(engine).currentBankroll[1]));
     }
 }
 
@@ -427,24 +466,24 @@ TEST_F(Settlement, SoftSeventeen) {
     // A,6,10 is a hard 17 and stands either way.
     for (int h17 : {0, 1}) {
         gs.dealerHitsSoft17 = static_cast<int16_t>(h17);
-        engine.t.shoeCards = 0;
+        EngineTestAccess::table(engine).shoeCards = 0;
         round({10, 11, 8, 6, 2}, "S");
-        EXPECT_EQ(engine.t.dealerCardCount, 2 + h17) << h17;
+        EXPECT_EQ(EngineTestAccess::table(engine).dealerCardCount, 2 + h17) << h17;
     }
     gs.dealerHitsSoft17 = 1;
-    engine.t.shoeCards = 0;
+    EngineTestAccess::table(engine).shoeCards = 0;
     round({10, 11, 8, 5, 10}, "S");  // A,5 = soft 16 draws a ten: hard 16, draws again
-    EXPECT_GE(engine.t.dealerCardCount, 4);
-    engine.t.shoeCards = 0;
+    EXPECT_GE(EngineTestAccess::table(engine).dealerCardCount, 4);
+    EngineTestAccess::table(engine).shoeCards = 0;
     round({10, 6, 8, 11, 10}, "S");  // 6,A soft 17 draws the ten: hard 17 stands
-    EXPECT_EQ(engine.t.dealerCardCount, 3);
-    EXPECT_EQ(engine.t.dealerTotal, 17);
+    EXPECT_EQ(EngineTestAccess::table(engine).dealerCardCount, 3);
+    EXPECT_EQ(EngineTestAccess::table(engine).dealerTotal, 17);
 }
 
 TEST_F(Settlement, AllHandsBustAndTheDealerDrawsNothing) {
     round({10, 6, 6, 10, 10}, "H");
     EXPECT_EQ(view.results, (std::vector<std::string>{"1 1 26 Bust"}));
-    EXPECT_EQ(engine.t.dealerCardCount, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).dealerCardCount, 2);
     EXPECT_NE(view.dealerCards[2], kCardBackPicture);  // the hole card still shows
 }
 
@@ -512,8 +551,9 @@ TEST_F(Actions, SplittingEightsPlaysEachHandFromOneCard) {
     EXPECT_TRUE(contains(view.chips, "place 1 2 10"));
     EXPECT_EQ(view.results, (std::vector<std::string>{"1 1 11 Lose", "1 2 18 Win"}));
     EXPECT_EQ(won(1), 0);
-    EXPECT_EQ(engine.t.handsPlayed[1], 2);
-    EXPECT_EQ(engine.t.handsSinceWash, 3);  // the dealer's hand, the seat's, the split
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[1], 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsSinceWash,
+              3);  // the dealer's hand, the seat's, the split
 }
 
 TEST_F(Actions, SplitAcesTakeOneCardEachAndEndTheTurn) {
@@ -528,14 +568,14 @@ TEST_F(Actions, SplitsUpToThreeHandsOrOnce) {
     gs.splitMultiple = 1;
     round({8, 10, 8, 7, 8, 3, 2, 10}, "PHPHSHSHS");
     EXPECT_EQ(refused, "");
-    EXPECT_EQ(engine.t.handCount[1], 3);
+    EXPECT_EQ(EngineTestAccess::table(engine).handCount[1], 3);
     EXPECT_EQ(view.results, (std::vector<std::string>{"1 1 11 Lose", "1 2 10 Lose", "1 3 18 Win"}));
     gs.splitOnce = 1;
     gs.splitMultiple = 0;
-    engine.t.shoeCards = 0;  // a fresh deck with four eights
+    EngineTestAccess::table(engine).shoeCards = 0;  // a fresh deck with four eights
     round({8, 10, 8, 7, 8, 3}, "PHPS");
     EXPECT_EQ(refused, "P");  // the second pair cannot be split
-    EXPECT_EQ(engine.t.handCount[1], 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).handCount[1], 2);
 }
 
 TEST_F(Actions, ADoubledHandThatBustsShowsItsCardAndPlayMovesOn) {
@@ -546,7 +586,7 @@ TEST_F(Actions, ADoubledHandThatBustsShowsItsCardAndPlayMovesOn) {
     EXPECT_EQ(view.results, (std::vector<std::string>{"1 1 25 Bust", "1 2 19 Win"}));
     EXPECT_EQ(won(1), -10);
     EXPECT_LT(indexOf(view.log, "card 1 1 3 100"), view.log.size());
-    EXPECT_EQ(engine.t.handStats[kLostDouble][1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).handStats[kLostDouble][1], 1);
 }
 
 TEST_F(Actions, NoSurrenderAfterASplit) {
@@ -554,7 +594,7 @@ TEST_F(Actions, NoSurrenderAfterASplit) {
     gs.doubleAfterSplit = 1;
     round({10, 10, 10, 7, 6, 9}, "PHRS");  // 10,6 on the first split hand
     EXPECT_EQ(refused, "R");
-    EXPECT_EQ(engine.t.handStats[kLostSurrender][1], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).handStats[kLostSurrender][1], 0);
 }
 
 TEST_F(Actions, HandsDownCardsTurnUpAtTheirMoment) {
@@ -610,8 +650,9 @@ TEST_F(Actions, HandsDownSwitchedDuringARoundStrandsNoCard) {
             EXPECT_FALSE(last.empty()) << slot;
             EXPECT_NE(last, std::string(slot) + std::to_string(kCardBackPicture));
         }
-        EXPECT_EQ(engine.t.runningCount[1], view.expectedCount[1]);
-        EXPECT_EQ(engine.t.hiddenCards, decltype(engine.t.hiddenCards){});
+        EXPECT_EQ(EngineTestAccess::table(engine).runningCount[1], view.expectedCount[1]);
+        EXPECT_EQ(EngineTestAccess::table(engine).hiddenCards,
+                  decltype(EngineTestAccess::table(engine).hiddenCards){});
     }
 }
 
@@ -619,9 +660,9 @@ TEST_F(Actions, ADroppedRoundForgetsItsHiddenCards) {
     gs.handsDown = 1;
     gs.seatType = {0, kSeatComputer, kSeatNone, kSeatNone};
     openTable();
-    engine.t.hiddenCards[1][1] = Card{5, 3};
+    EngineTestAccess::table(engine).hiddenCards[1][1] = Card{5, 3};
     engine.clearRound();
-    EXPECT_EQ(engine.t.hiddenCards[1][1].id, 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).hiddenCards[1][1].id, 0);
 }
 
 // ---- Statistics ----------------------------------------------------------------------
@@ -652,22 +693,23 @@ TEST_F(Stats, EachResultCountsItsHandWagerAndWin) {
         {2, 32767, {kWon, kWonDouble}, 65534, 65534},  // a wide enough wager
     };
     for (const Case& c : cases) {
-        engine.t = TableState{};
-        engine.t.currentSeat = 2;
-        engine.t.bet[2] = static_cast<int16_t>(c.bet);
-        engine.t.payoutFactor = c.factor;
-        engine.t.roundStartCount[2] = 5;
+        EngineTestAccess::table(engine) = TableState{};
+        EngineTestAccess::table(engine).currentSeat = 2;
+        EngineTestAccess::table(engine).bet[2] = static_cast<int16_t>(c.bet);
+        EngineTestAccess::table(engine).payoutFactor = c.factor;
+        EngineTestAccess::table(engine).roundStartCount[2] = 5;
         EngineTestAccess::recordStatistics(engine);
         for (int s = 0; s < kHandStats; ++s) {
             const bool expected = std::count(c.counters.begin(), c.counters.end(), s) > 0;
-            EXPECT_EQ(engine.t.handStats[s][2], expected ? 1 : 0) << c.factor << " counter " << s;
+            EXPECT_EQ(EngineTestAccess::table(engine).handStats[s][2], expected ? 1 : 0)
+                << c.factor << " counter " << s;
         }
-        EXPECT_EQ(engine.t.settledWager, c.wager) << c.factor;
-        EXPECT_EQ(engine.t.settledWin, c.win) << c.factor;
-        EXPECT_EQ(engine.t.totalWagered[2], c.wager);
-        EXPECT_EQ(engine.t.countStats[1][10][2], 1);
-        EXPECT_EQ(engine.t.countStats[2][10][2], c.wager);
-        EXPECT_EQ(engine.t.countStats[3][10][2], c.win);
+        EXPECT_EQ(EngineTestAccess::table(engine).settledWager, c.wager) << c.factor;
+        EXPECT_EQ(EngineTestAccess::table(engine).settledWin, c.win) << c.factor;
+        EXPECT_EQ(EngineTestAccess::table(engine).totalWagered[2], c.wager);
+        EXPECT_EQ(EngineTestAccess::table(engine).countStats[1][10][2], 1);
+        EXPECT_EQ(EngineTestAccess::table(engine).countStats[2][10][2], c.wager);
+        EXPECT_EQ(EngineTestAccess::table(engine).countStats[3][10][2], c.win);
     }
 }
 
@@ -675,9 +717,9 @@ TEST_F(Stats, TheFirstRoundAfterAShuffleCountsUnderTheInitialCount) {
     sm.initialRunningCount[1] = 5;
     for (int c = 2; c <= 11; ++c) sm.countValue[c][1] = 1;
     round({10, 10, 9, 7}, "S");
-    EXPECT_EQ(engine.t.countStats[1][countRange(5)][1], 1);
-    EXPECT_EQ(engine.t.countStats[3][countRange(5)][1], 10);
-    EXPECT_GT(engine.t.runningCount[1], 5);
+    EXPECT_EQ(EngineTestAccess::table(engine).countStats[1][countRange(5)][1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).countStats[3][countRange(5)][1], 10);
+    EXPECT_GT(EngineTestAccess::table(engine).runningCount[1], 5);
 }
 
 // ---- Sounds and pauses ----------------------------------------------------------
@@ -695,7 +737,7 @@ TEST_F(Settlement, SoundSwitchesSkipTheSoundsAndTheirPauses) {
     for (const Case& c : cases) {
         gs.casinoSounds = static_cast<int16_t>(c.casino);
         gs.actionSounds = static_cast<int16_t>(c.action);
-        engine.t.shoeCards = 0;
+        EngineTestAccess::table(engine).shoeCards = 0;
         openTable();
         view.pausedTenths = 0;
         view.sounds.clear();

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "engineaccess.h"
 #include "faketable.h"
 #include "strategy/strategyfile.h"
 #include "testutil.h"
@@ -123,7 +124,7 @@ public:
         gs.customPlay = {0, 1, 0, 1};
         gs.bankroll = {0, 1000, 2500, 500};
         gs.betUnit = {0, 5, 10, 25};
-        engine.rng.seed(cfg.seed);
+        engine.seedRandom(cfg.seed);
         view.engine = &engine;
         view.onBet = [this](FakeTable&) { bet(); };
         view.onInsurance = [this](FakeTable&) { engine.insuranceAnswer(coin(0.5)); };
@@ -133,12 +134,13 @@ public:
         // Every seat emptied: the game waits until one is taken again.
         view.onIdle = [this](FakeTable&) { takeASeat(); };
         view.onWait = [this](FakeTable&) {
-            const std::string cards = CardCheck::check(engine.t, false);
+            const std::string cards = CardCheck::check(EngineTestAccess::table(engine), false);
             if (!cards.empty() && faults++ < 5) ADD_FAILURE() << cards << " in round " << rounds;
         };
         if (cfg.toTheEnd)
             view.onShuffle = [this](FakeTable&) {
-                engine.t.cutCard = engine.t.shoeReserve = 30000;
+                EngineTestAccess::table(engine).cutCard =
+                    EngineTestAccess::table(engine).shoeReserve = 30000;
             };
         if (cfg.pauseAborts)
             view.onPause = [this](FakeTable&, float) {
@@ -149,7 +151,7 @@ public:
     void run() {
         engine.startGame();
         EXPECT_FALSE(view.stuck) << "a wait the human could not answer";
-        EXPECT_EQ(engine.t.tableMode, kModeIdle);
+        EXPECT_EQ(EngineTestAccess::table(engine).tableMode, kModeIdle);
         EXPECT_FALSE(engine.gameRunning());
     }
 
@@ -219,7 +221,9 @@ private:
         // Hands dealt this round and never settled.
         for (int p = 1; p <= kSeats; ++p)
             for (int h = 1; h <= kMaxHands; ++h)
-                if (engine.t.handCount[p] > 0 && engine.t.handTotal[h][p] != 0) ++unsettled_[p];
+                if (EngineTestAccess::table(engine).handCount[p] > 0 &&
+                    EngineTestAccess::table(engine).handTotal[h][p] != 0)
+                    ++unsettled_[p];
         switch (pick(4)) {
             case 0: {
                 gs.seatType[1] = static_cast<int16_t>(pick(3));
@@ -259,12 +263,13 @@ private:
             engine.wongIn();
             wongPending_ = false;
         }
-        if (gs.seatType[2] != kSeatHuman && engine.t.wongSeat == 0) gs.seatType[2] = kSeatHuman;
+        if (gs.seatType[2] != kSeatHuman && EngineTestAccess::table(engine).wongSeat == 0)
+            gs.seatType[2] = kSeatHuman;
         if (rounds >= cfg_.rounds) engine.resetGame();
     }
 
     void boundary() {
-        const TableState& t = engine.t;
+        const TableState& t = EngineTestAccess::table(engine);
         if (t.shoeCards == 0) {  // a new game: bankrolls and statistics start again
             ++games;
             view.settled.clear();

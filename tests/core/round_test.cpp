@@ -57,7 +57,7 @@ TEST_F(Driver, AWongSeatSitsOutUntilWongInThenBetsFromTheNextRound) {
             engine.wongIn();
             EXPECT_EQ(gs.seatType[2], kSeatHuman);
             EXPECT_EQ(view.wongButton, 0);
-            EXPECT_EQ(engine.t.wongSeat, 0);
+            EXPECT_EQ(EngineTestAccess::table(engine).wongSeat, 0);
             // The bankroll it had when the game started.
             EXPECT_EQ(view.bankroll[2], std::make_pair(true, 700.0f));
         }
@@ -66,21 +66,21 @@ TEST_F(Driver, AWongSeatSitsOutUntilWongInThenBetsFromTheNextRound) {
     EXPECT_EQ(captions[1], (std::vector<std::string>{"Player 1 Bet"}));
     EXPECT_EQ(captions[2], (std::vector<std::string>{"Player 1 Bet"}));
     EXPECT_EQ(captions[3], (std::vector<std::string>{"Player 1 Bet", "Player 2 Bet"}));
-    EXPECT_EQ(engine.t.handsPlayed[2], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[2], 1);
 }
 
 TEST_F(Driver, WongInDuringTheBetsJoinsFromTheNextRound) {
     gs.seatType[2] = kSeatHuman;
-    engine.t.tableMode = kModeGame;
+    EngineTestAccess::table(engine).tableMode = kModeGame;
     engine.playersConfirmed(2);  // before the game: only stores the waiting seat
-    EXPECT_EQ(engine.t.wongSeat, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).wongSeat, 2);
     view.onBet = [this](FakeTable& v) {
         captions[rounds + 1].push_back(v.bet.caption);
         if (rounds == 0) engine.wongIn();
         EXPECT_EQ(engine.betOk("10"), "");
     };
     lastRound = 2;
-    engine.t.tableMode = kModeIdle;
+    EngineTestAccess::table(engine).tableMode = kModeIdle;
     engine.startGame();
     EXPECT_EQ(captions[1], (std::vector<std::string>{"Player 1 Bet"}));
     EXPECT_EQ(captions[2], (std::vector<std::string>{"Player 1 Bet", "Player 2 Bet"}));
@@ -95,11 +95,11 @@ TEST_F(Driver, ResetEndsTheRoundAtOnceAndKeepsTheStatistics) {
     afterRound = [&](int) { ADD_FAILURE() << "the game went on after Reset"; };
     engine.startGame();
     EXPECT_FALSE(engine.gameRunning());
-    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_EQ(EngineTestAccess::table(engine).tableMode, kModeIdle);
     EXPECT_TRUE(shownAfter("reset").empty()) << shownAfter("reset").front();
     EXPECT_TRUE(view.results.empty());
-    EXPECT_EQ(engine.t.currentBankroll[1], 1000);
-    EXPECT_EQ(engine.t.handsPlayed[1], 1);  // dealt, never settled
+    EXPECT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 1000);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[1], 1);  // dealt, never settled
     EXPECT_FALSE(view.bankroll[1].first);
     EXPECT_FALSE(view.actions);
 }
@@ -115,7 +115,7 @@ TEST_F(Driver, AResetDuringAPauseEndsTheRoundThere) {
         }
     };
     engine.startGame();
-    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_EQ(EngineTestAccess::table(engine).tableMode, kModeIdle);
     EXPECT_TRUE(shownAfter("reset").empty());
     EXPECT_EQ(rounds, 0);
 }
@@ -124,7 +124,8 @@ TEST_F(Driver, ThePlayersDialogDropsTheRoundAndTheGameGoesOnWithTheNewSeats) {
     gs.seatType[2] = kSeatComputer;
     // The first round deals seat 1 a pair of eights, which it splits.
     view.onBoundary = [&](FakeTable&) {
-        if (rounds == 0 && engine.t.shoeCards > 0) stageValues(engine, {8, 10, 10, 8, 9, 7});
+        if (rounds == 0 && EngineTestAccess::table(engine).shoeCards > 0)
+            stageValues(engine, {8, 10, 10, 8, 9, 7});
     };
     int turns = 0;
     view.onTurn = [&](FakeTable&) {
@@ -143,23 +144,26 @@ TEST_F(Driver, ThePlayersDialogDropsTheRoundAndTheGameGoesOnWithTheNewSeats) {
         if (r != 1) return;
         // Nothing of the dropped round was settled; its split hands are gone.
         EXPECT_TRUE(view.results.empty());
-        EXPECT_EQ(engine.t.currentBankroll[1], 1000);
+        EXPECT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 1000);
         for (int p = 1; p <= kSeats; ++p)
-            for (int h = 1; h <= kMaxHands; ++h) EXPECT_EQ(engine.t.handTotal[h][p], 0);
-        EXPECT_EQ(engine.t.handsPlayed[1], 2);  // the deal and the split count
-        EXPECT_EQ(engine.t.handsPlayed[2], 0);  // seat 2 left: its statistics are cleared
+            for (int h = 1; h <= kMaxHands; ++h)
+                EXPECT_EQ(EngineTestAccess::table(engine).handTotal[h][p], 0);
+        EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[1],
+                  2);  // the deal and the split count
+        EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[2],
+                  0);  // seat 2 left: its statistics are cleared
     };
     lastRound = 2;
     engine.startGame();
     EXPECT_EQ(rounds, 2);
-    EXPECT_EQ(engine.t.handCount[2], 0);
-    EXPECT_EQ(engine.t.handsPlayed[1], 3);
+    EXPECT_EQ(EngineTestAccess::table(engine).handCount[2], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[1], 3);
 }
 
 TEST_F(Driver, StartGameDuringAGameEndsItFirstThenStartsAfresh) {
     int starts = 0;
     view.onBoundary = [&](FakeTable&) {
-        if (engine.t.shoeCards == 0) ++starts;
+        if (EngineTestAccess::table(engine).shoeCards == 0) ++starts;
     };
     view.onTurn = [&](FakeTable&) {
         if (rounds == 1 && starts == 1) {
@@ -175,7 +179,7 @@ TEST_F(Driver, StartGameDuringAGameEndsItFirstThenStartsAfresh) {
     EXPECT_FALSE(engine.gameRunning());
     // The new game's statistics hold its own two rounds only.
     EXPECT_EQ(rounds, 3);
-    EXPECT_EQ(engine.t.handsPlayed[1], 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[1], 2);
 }
 
 TEST_F(Driver, PlayKeysActOnlyForAHumanOnItsTurn) {
@@ -184,11 +188,11 @@ TEST_F(Driver, PlayKeysActOnlyForAHumanOnItsTurn) {
     gs.seatType = {0, kSeatComputer, kSeatHuman, kSeatNone};
     int tried = 0;
     view.onPause = [&](FakeTable&, float) {
-        if (engine.t.currentSeat == 1 && !engine.actionsShown() &&
-            engine.t.tableMode == kModeGame) {
-            const int cards = engine.t.cardCount;
+        if (EngineTestAccess::table(engine).currentSeat == 1 && !engine.actionsShown() &&
+            EngineTestAccess::table(engine).tableMode == kModeGame) {
+            const int cards = EngineTestAccess::table(engine).cardCount;
             EXPECT_FALSE(engine.playKey('H'));
-            EXPECT_EQ(engine.t.cardCount, cards);
+            EXPECT_EQ(EngineTestAccess::table(engine).cardCount, cards);
             ++tried;
         }
     };
@@ -212,7 +216,7 @@ TEST_F(Driver, AWindowThatCanWaitNoLongerStopsTheGame) {
     view.onBet = [](FakeTable&) {};  // nobody answers: the program is closing
     afterRound = [&](int) { ADD_FAILURE() << "a round was played"; };
     engine.startGame();
-    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_EQ(EngineTestAccess::table(engine).tableMode, kModeIdle);
     EXPECT_FALSE(engine.gameRunning());
     EXPECT_FALSE(engine.betDialog().visible);
 }
@@ -232,7 +236,7 @@ TEST_F(Driver, AResetDuringThePointersSlideLeavesNoPointer) {
         if (v.pointerTarget == 1 && ++steps == 2) engine.resetGame();
     };
     engine.startGame();
-    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_EQ(EngineTestAccess::table(engine).tableMode, kModeIdle);
     ASSERT_EQ(view.pointerSlides.size(), 1u);
     EXPECT_EQ(view.pointerSlides[0], "seat 1 steps 12");  // no step after the reset
     EXPECT_FALSE(view.pointer);
@@ -253,7 +257,7 @@ TEST_F(Driver, AGameWithEverySeatEmptyWaitsForASeatAndDealsNothing) {
     engine.startGame();
     EXPECT_EQ(view.idleWaits, 1);
     EXPECT_EQ(rounds, 1);
-    EXPECT_EQ(engine.t.handsPlayed[2], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[2], 1);
     // Nothing was dealt before the seat was taken.
     const auto idle = std::find(view.log.begin(), view.log.end(), "idle");
     ASSERT_NE(idle, view.log.end());
@@ -265,7 +269,7 @@ TEST_F(Driver, AnEmptyTableStopsWaitingWhenTheGameIsReset) {
     view.onIdle = [this](FakeTable&) { engine.resetGame(); };
     engine.startGame();
     EXPECT_EQ(view.idleWaits, 1);
-    EXPECT_EQ(engine.t.tableMode, kModeIdle);
+    EXPECT_EQ(EngineTestAccess::table(engine).tableMode, kModeIdle);
     EXPECT_FALSE(view.stuck);
 }
 
@@ -287,13 +291,15 @@ TEST_F(Driver, TheHumansHandShowsItsTotalWhileItIsPlayed) {
     gs.handsDown = 1;  // the total waits until the cards are turned up
     int turns = 0;
     view.onTurn = [&](FakeTable& v) {
-        const int h = engine.t.currentHand;
-        const std::string want = handTotalText(engine.t.handTotal[h][1], engine.t.softAces[1]);
+        const int h = EngineTestAccess::table(engine).currentHand;
+        const std::string want = handTotalText(EngineTestAccess::table(engine).handTotal[h][1],
+                                               EngineTestAccess::table(engine).softAces[1]);
         EXPECT_NE(v.handTotal, "");
         EXPECT_EQ(v.handTotal.substr(v.handTotal.rfind(' ') + 1), want.substr(want.rfind(' ') + 1));
         EXPECT_EQ(v.handTotal.rfind("1 " + std::to_string(h) + " ", 0), 0u) << v.handTotal;
         ++turns;
-        engine.playKey(engine.t.handTotal[h][1] < 15 && turns % 2 ? 'H' : 'S');
+        engine.playKey(EngineTestAccess::table(engine).handTotal[h][1] < 15 && turns % 2 ? 'H'
+                                                                                         : 'S');
     };
     view.onRoundEnd = [&](FakeTable& v) {
         EXPECT_EQ(v.handTotal, "") << "gone once the seat is done";

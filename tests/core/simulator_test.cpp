@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engineaccess.h"
 #include "faketable.h"
 #include "simulator/simdetail.h"
 #include "simulator/simexport.h"
@@ -619,7 +620,7 @@ TEST(SimSession, AsksBeforeEndingAGameOrReplacingAGamesStatistics) {
     FakeTable view;
     Engine engine(s.gs, s.sm, view, view);
     const struct {
-        int16_t mode;
+        TableMode mode;
         int32_t hands;
         bool asks;
     } cases[] = {
@@ -628,11 +629,11 @@ TEST(SimSession, AsksBeforeEndingAGameOrReplacingAGamesStatistics) {
         {kModeGame, 0, true},            // a game running, even before a hand
         {kModeGame, 12, true},           //
         {kModeCountingDrill, 0, false},  // a drill holds no statistics
-        {kModePlayingDrill, 12, false},  // the simulator's own last run
+        {kModeSimulator, 12, false},     // the simulator's own last run
     };
     for (const auto& c : cases) {
-        engine.t.tableMode = c.mode;
-        engine.t.handsPlayed[2] = c.hands;
+        EngineTestAccess::table(engine).tableMode = c.mode;
+        EngineTestAccess::table(engine).handsPlayed[2] = c.hands;
         EXPECT_EQ(simulatorWouldEndAGame(engine), c.asks) << c.mode << " " << c.hands;
     }
     EXPECT_EQ(std::string(kSimulatorTakesTableQuestion),
@@ -644,15 +645,15 @@ TEST(SimSession, TakingTheTableClearsEveryStatistic) {
     Shipped s;
     FakeTable view;
     Engine engine(s.gs, s.sm, view, view);
-    engine.t.tableMode = kModeGame;
-    engine.t.handsPlayed[2] = 9;
-    engine.t.countStats[2][3][1] = 40;
-    engine.t.netWon[3] = -5;
-    engine.t.currentBankroll[1] = 12;
-    takeTableForSimulator(engine);
-    EXPECT_EQ(engine.t.tableMode, kModePlayingDrill);
-    EXPECT_EQ(engine.t.handsPlayed[2], 0);
-    EXPECT_EQ(engine.t.countStats[2][3][1], 0);
-    EXPECT_EQ(engine.t.netWon[3], 0);
-    EXPECT_EQ(engine.t.currentBankroll[1], 1000);
+    EngineTestAccess::table(engine).tableMode = kModeGame;
+    EngineTestAccess::table(engine).handsPlayed[2] = 9;
+    EngineTestAccess::table(engine).countStats[2][3][1] = 40;
+    EngineTestAccess::table(engine).netWon[3] = -5;
+    EngineTestAccess::table(engine).currentBankroll[1] = 12;
+    engine.takeTableForSimulator();
+    EXPECT_EQ(EngineTestAccess::table(engine).tableMode, kModeSimulator);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[2], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).countStats[2][3][1], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).netWon[3], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 1000);
 }

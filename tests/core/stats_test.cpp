@@ -69,7 +69,7 @@ struct Seat2 {
     Seat2() {
         gs.bankroll = {0, 1000, 1000, 1000};
         t.resultBase = gs.bankroll;  // as the start of a game sets it
-        t.tableMode = kModePlayingDrill;
+        t.tableMode = kModeSimulator;
     }
 };
 
@@ -244,11 +244,12 @@ protected:
     // The players dialog's OK with `gs` already holding its values.
     void playersOk() {
         engine.playersConfirmed(0);
-        engine.t.roundAbort = 0;
+        EngineTestAccess::table(engine).roundAbort = 0;
     }
     std::string rowsSum(int p) {
         double sum = 0;
-        for (int r = 0; r < kCountRanges; ++r) sum += engine.t.countStats[3][r][p];
+        for (int r = 0; r < kCountRanges; ++r)
+            sum += EngineTestAccess::table(engine).countStats[3][r][p];
         return dollars(sum);
     }
 };
@@ -257,25 +258,26 @@ TEST_F(StatsOfAGame, TheTotalStaysTheSumOfItsRowsWhenTheBankrollIsSetMidGame) {
     openTable();
     losingRound();
     losingRound();
-    ASSERT_EQ(engine.t.currentBankroll[1], 980);
+    ASSERT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 980);
     gs.bankroll[1] = 5000;  // the players dialog stored a new bankroll
     engine.bankrollSet(1);
     playersOk();
-    EXPECT_EQ(engine.t.currentBankroll[1], 5000) << "the table plays on from it at once";
+    EXPECT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 5000)
+        << "the table plays on from it at once";
     EXPECT_EQ(view.bankroll[1], std::make_pair(true, 5000.f));
-    CountStatsView v = countStatsFor(engine.t, gs, 1);
+    CountStatsView v = countStatsFor(EngineTestAccess::table(engine), gs, 1);
     EXPECT_EQ(v.total.won.text, "-$20");
     EXPECT_EQ(v.total.won.text, rowsSum(1));
     EXPECT_EQ(v.total.percent.text, "-100.0%");
 
     losingRound();
-    v = countStatsFor(engine.t, gs, 1);
-    EXPECT_EQ(engine.t.currentBankroll[1], 4990);
+    v = countStatsFor(EngineTestAccess::table(engine), gs, 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 4990);
     EXPECT_EQ(v.total.won.text, "-$30");
     EXPECT_EQ(v.total.won.text, rowsSum(1));
     // After Reset the figures stay as they were.
-    engine.t.tableMode = kModeIdle;
-    EXPECT_EQ(countStatsFor(engine.t, gs, 1).total.won.text, "-$30");
+    EngineTestAccess::table(engine).tableMode = kModeIdle;
+    EXPECT_EQ(countStatsFor(EngineTestAccess::table(engine), gs, 1).total.won.text, "-$30");
 }
 
 TEST_F(StatsOfAGame, ASeatThatLeavesAndComesBackShowsTheSameRoundsInEveryWindow) {
@@ -287,14 +289,14 @@ TEST_F(StatsOfAGame, ASeatThatLeavesAndComesBackShowsTheSameRoundsInEveryWindow)
     playersOk();
     losingRound();
     const SimulatorMemory noRun;
-    const SeatCharts charts = seatCharts(engine.t, gs, noRun, 2);
-    EXPECT_EQ(engine.t.handsPlayed[2], 1);
+    const SeatCharts charts = seatCharts(EngineTestAccess::table(engine), gs, noRun, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[2], 1);
     EXPECT_EQ(charts.source, ChartSource::Game);
     ASSERT_EQ(charts.bankroll.size(), 2u) << "the chart plots the round the statistics hold";
     EXPECT_EQ(charts.bankroll.back().first, 1);
-    EXPECT_EQ(charts.bankroll.back().second, engine.t.currentBankroll[2]);
-    EXPECT_EQ(countStatsFor(engine.t, gs, 2).total.won.text, rowsSum(2));
+    EXPECT_EQ(charts.bankroll.back().second, EngineTestAccess::table(engine).currentBankroll[2]);
+    EXPECT_EQ(countStatsFor(EngineTestAccess::table(engine), gs, 2).total.won.text, rowsSum(2));
     // Seat 1 stayed: its chart and statistics hold all four rounds.
-    EXPECT_EQ(engine.t.handsPlayed[1], 4);
-    EXPECT_EQ(seatCharts(engine.t, gs, noRun, 1).bankroll.size(), 5u);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[1], 4);
+    EXPECT_EQ(seatCharts(EngineTestAccess::table(engine), gs, noRun, 1).bankroll.size(), 5u);
 }

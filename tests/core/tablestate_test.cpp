@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engineaccess.h"
 #include "faketable.h"
 
 using namespace korvo;
@@ -67,14 +68,14 @@ protected:
     }
     void dirtyStatistics() {
         for (int p = 1; p <= kSeats; ++p) {
-            engine.t.handsPlayed[p] = 10;
-            engine.t.handStats[kWon][p] = 3;
-            engine.t.countStats[2][7][p] = 40;
-            engine.t.errorLog[p] = "x";
-            engine.t.playingErrors[p] = 2;
-            engine.t.handTotal[2][p] = 15;
-            engine.t.currentBankroll[p] = 1234.5f;
-            engine.t.runningCount[p] = 9;
+            EngineTestAccess::table(engine).handsPlayed[p] = 10;
+            EngineTestAccess::table(engine).handStats[kWon][p] = 3;
+            EngineTestAccess::table(engine).countStats[2][7][p] = 40;
+            EngineTestAccess::table(engine).errorLog[p] = "x";
+            EngineTestAccess::table(engine).playingErrors[p] = 2;
+            EngineTestAccess::table(engine).handTotal[2][p] = 15;
+            EngineTestAccess::table(engine).currentBankroll[p] = 1234.5f;
+            EngineTestAccess::table(engine).runningCount[p] = 9;
         }
     }
     GameSettings gs;
@@ -87,17 +88,17 @@ protected:
 
 TEST_F(TableStateTest, NewGameRestoresBankrollsZeroesStatisticsAndShowsLabels) {
     dirtyStatistics();
-    engine.t.tableMode = kModeGame;
+    EngineTestAccess::table(engine).tableMode = kModeGame;
     engine.resetTable();
     for (int p = 1; p <= kSeats; ++p) {
-        EXPECT_EQ(engine.t.currentBankroll[p], gs.bankroll[p]);
-        EXPECT_EQ(engine.t.handsPlayed[p], 0);
-        EXPECT_EQ(engine.t.handStats[kWon][p], 0);
-        EXPECT_EQ(engine.t.countStats[2][7][p], 0);
-        EXPECT_EQ(engine.t.errorLog[p], "");
-        EXPECT_EQ(engine.t.handTotal[2][p], 0);
+        EXPECT_EQ(EngineTestAccess::table(engine).currentBankroll[p], gs.bankroll[p]);
+        EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[p], 0);
+        EXPECT_EQ(EngineTestAccess::table(engine).handStats[kWon][p], 0);
+        EXPECT_EQ(EngineTestAccess::table(engine).countStats[2][7][p], 0);
+        EXPECT_EQ(EngineTestAccess::table(engine).errorLog[p], "");
+        EXPECT_EQ(EngineTestAccess::table(engine).handTotal[2][p], 0);
     }
-    EXPECT_EQ(engine.t.discardSize, 6 * 52);
+    EXPECT_EQ(EngineTestAccess::table(engine).discardSize, 6 * 52);
     EXPECT_EQ(view.bankroll[1], std::make_pair(true, 1000.f));
     EXPECT_EQ(view.bankroll[2].first, false);  // empty seat
     EXPECT_EQ(view.count[1], std::make_pair(true, -4));
@@ -105,16 +106,16 @@ TEST_F(TableStateTest, NewGameRestoresBankrollsZeroesStatisticsAndShowsLabels) {
     gs.displayCount = 0;
     engine.resetTable();
     EXPECT_EQ(view.count[1].first, false);
-    EXPECT_EQ(engine.t.playerCardImage[7][3][3], 63);
+    EXPECT_EQ(EngineTestAccess::table(engine).playerCardImage[7][3][3], 63);
 }
 
 TEST_F(TableStateTest, ResetKeepsBankrollsAndStatisticsAndHidesLabels) {
     dirtyStatistics();
-    engine.t.tableMode = kModeIdle;
+    EngineTestAccess::table(engine).tableMode = kModeIdle;
     engine.resetTable();
     engine.clearRound();
-    EXPECT_EQ(engine.t.handsPlayed[1], 10);
-    EXPECT_EQ(engine.t.currentBankroll[1], 1234.5f);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[1], 10);
+    EXPECT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 1234.5f);
     EXPECT_FALSE(view.actions);
     EXPECT_FALSE(view.discard);
     for (int p = 1; p <= kSeats; ++p) {
@@ -127,25 +128,25 @@ TEST_F(TableStateTest, ResetKeepsBankrollsAndStatisticsAndHidesLabels) {
 
 TEST_F(TableStateTest, ReseatingZeroesOnlySeatsThatBecameEmpty) {
     dirtyStatistics();
-    engine.t.tableMode = kModeReseating;
+    EngineTestAccess::table(engine).tableMode = kModeReseating;
     engine.resetTable();
-    EXPECT_EQ(engine.t.handsPlayed[1], 10);
-    EXPECT_EQ(engine.t.handsPlayed[2], 0);  // seat 2 is empty now
-    EXPECT_EQ(engine.t.handsPlayed[3], 10);
-    EXPECT_EQ(engine.t.currentBankroll[1], 1234.5f);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[1], 10);
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[2], 0);  // seat 2 is empty now
+    EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[3], 10);
+    EXPECT_EQ(EngineTestAccess::table(engine).currentBankroll[1], 1234.5f);
     EXPECT_EQ(view.bankroll[1], std::make_pair(true, 1234.5f));
     EXPECT_EQ(view.count[1], std::make_pair(true, 9));  // the current count
 }
 
 TEST_F(TableStateTest, DrillTakesTheTableAndZeroesEverySeat) {
-    for (int16_t mode : {kModeCountingDrill, kModePlayingDrill}) {
+    for (TableMode mode : {kModeCountingDrill, kModePlayingDrill, kModeSimulator}) {
         dirtyStatistics();
         view.actions = view.discard = true;
-        engine.t.tableMode = mode;
+        EngineTestAccess::table(engine).tableMode = mode;
         engine.resetTable();
         for (int p = 1; p <= kSeats; ++p) {
-            EXPECT_EQ(engine.t.handsPlayed[p], 0);
-            EXPECT_EQ(engine.t.playingErrors[p], 0);
+            EXPECT_EQ(EngineTestAccess::table(engine).handsPlayed[p], 0);
+            EXPECT_EQ(EngineTestAccess::table(engine).playingErrors[p], 0);
             EXPECT_FALSE(view.bankroll[p].first);
         }
         EXPECT_FALSE(view.actions);
@@ -154,24 +155,25 @@ TEST_F(TableStateTest, DrillTakesTheTableAndZeroesEverySeat) {
 }
 
 TEST_F(TableStateTest, ClearRoundPreparesTheRoundOnlyInAGame) {
-    engine.t.tableMode = kModeIdle;
-    engine.t.handCount = {0, 3, 3, 3};
+    EngineTestAccess::table(engine).tableMode = kModeIdle;
+    EngineTestAccess::table(engine).handCount = {0, 3, 3, 3};
     engine.clearRound();
-    EXPECT_EQ(engine.t.handCount[1], 3);  // nothing prepared outside a game
+    EXPECT_EQ(EngineTestAccess::table(engine).handCount[1], 3);  // nothing prepared outside a game
 
-    engine.t.tableMode = kModeGame;
-    engine.t.hasSplit[1] = -1;
-    engine.t.insuranceBet[3] = 5;
-    engine.t.doubled[2][1] = 1;
-    engine.t.dealerResultText = "Busted";
+    EngineTestAccess::table(engine).tableMode = kModeGame;
+    EngineTestAccess::table(engine).hasSplit[1] = -1;
+    EngineTestAccess::table(engine).insuranceBet[3] = 5;
+    EngineTestAccess::table(engine).doubled[2][1] = 1;
+    EngineTestAccess::table(engine).dealerResultText = "Busted";
     engine.clearRound();
-    EXPECT_EQ(engine.t.handCount[1], 1);
-    EXPECT_EQ(engine.t.handCount[2], 0);  // an empty seat is skipped by everything
-    EXPECT_EQ(engine.t.handCount[3], 1);
-    EXPECT_EQ(engine.t.seatsInPlay, 2);
-    EXPECT_EQ(engine.t.hasSplit[1], 0);
-    EXPECT_EQ(engine.t.insuranceBet[3], 0);
-    EXPECT_EQ(engine.t.doubled[2][1], 0);
-    EXPECT_EQ(engine.t.currentHand, 1);
-    EXPECT_EQ(engine.t.dealerResultText, "");
+    EXPECT_EQ(EngineTestAccess::table(engine).handCount[1], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).handCount[2],
+              0);  // an empty seat is skipped by everything
+    EXPECT_EQ(EngineTestAccess::table(engine).handCount[3], 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).seatsInPlay, 2);
+    EXPECT_EQ(EngineTestAccess::table(engine).hasSplit[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).insuranceBet[3], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).doubled[2][1], 0);
+    EXPECT_EQ(EngineTestAccess::table(engine).currentHand, 1);
+    EXPECT_EQ(EngineTestAccess::table(engine).dealerResultText, "");
 }

@@ -91,7 +91,7 @@ std::string playGolden(const GoldenGame& g) {
     EXPECT_FALSE(readSettingsFile(test::resource("bj.rul"), gs, sm));
     EXPECT_TRUE(readStrategyFile(test::resource("default.stg"), sm).ok());
     g.setup(gs, sm);
-    engine.rng.seed(g.seed);
+    engine.seedRandom(g.seed);
     view.engine = &engine;
     view.logging = true;
 

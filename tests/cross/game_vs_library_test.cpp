@@ -43,7 +43,7 @@ protected:
 
 TEST_F(GameVsLibrary, FlatBasicStrategyLosesTheSameShareInBoth) {
     korvo::test::basicStrategyTable(gs);
-    engine.rng.seed(424242);
+    engine.seedRandom(424242);
     const auto game = korvo::test::playFlatRounds(engine, view, 2'000'000);
     const auto library = libraryEdge(10'000'000);
     const double allowed = 4 * std::hypot(game.standardError, library.standardError);

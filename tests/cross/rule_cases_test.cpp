@@ -660,7 +660,7 @@ struct GameTable {
     korvo::Engine engine{gs, sm, view, view};
     // The one place the test writes the table state directly: staging the
     // shoe and holding off the shuffle before the round.
-    korvo::TableState& table() { return engine.t; }
+    korvo::TableState& table() { return korvo::EngineTestAccess::table(engine); }
 };
 
 RoundResult gameRound(const RuleCase& c, const CaseFiles& files,
@@ -676,7 +676,7 @@ RoundResult gameRound(const RuleCase& c, const CaseFiles& files,
     g.gs.recordErrors = 0;
     g.gs.bettingTutor = g.gs.playingTutor = 0;
     g.gs.delayShuffle = g.gs.delayDeal = g.gs.delayPlay = g.gs.delayCollect = 0;
-    g.engine.rng.seed(7);
+    g.engine.seedRandom(7);
     g.view.engine = &g.engine;
 
     korvo::TableState& t = g.table();

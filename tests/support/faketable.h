@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engineaccess.h"
 
 namespace korvo::test {
 
@@ -86,7 +87,7 @@ struct FakeTable : DisplayPort, HostPort {
         discardPile = v;
         if (!v && engine) {  // a shuffle starts by hiding the pile
             shuffled();
-            if (engine->t.tableMode == kModeGame && cardsOnTable() > 0) ++midRoundShuffles;
+            if (engine->table().tableMode == kModeGame && cardsOnTable() > 0) ++midRoundShuffles;
             if (onShuffle) onShuffle(*this);
         }
     }
@@ -100,7 +101,7 @@ struct FakeTable : DisplayPort, HostPort {
         dealerResult.clear();
         handTotal.clear();
         note("clearTableDisplay");
-        if (engine && engine->t.tableMode == kModeGame) {
+        if (engine && engine->table().tableMode == kModeGame) {
             ++boundaries;
             if (onBoundary) onBoundary(*this);
         }
@@ -137,7 +138,8 @@ struct FakeTable : DisplayPort, HostPort {
         note("result " + std::to_string(seat) + " " + std::to_string(hand) + " " +
              std::to_string(slot) + " " + text);
         if (engine)
-            settled[seat] += static_cast<double>(engine->t.payoutFactor) * engine->t.bet[seat];
+            settled[seat] +=
+                static_cast<double>(engine->table().payoutFactor) * engine->table().bet[seat];
     }
     void showDealerResult(int n, const std::string& text) override {
         dealerResult = text;
@@ -150,14 +152,14 @@ struct FakeTable : DisplayPort, HostPort {
     void payWinnings(int seat, int amount) override {
         chips.push_back("win " + std::to_string(seat) + " " + std::to_string(amount));
         // Hands cannot win against a dealer blackjack: this pays insurance.
-        if (engine && engine->t.dealerResultText == "BlackJack")
-            insurance[seat] += 2.0 * engine->t.insuranceBet[seat];
+        if (engine && engine->table().dealerResultText == "BlackJack")
+            insurance[seat] += 2.0 * engine->table().insuranceBet[seat];
     }
     void takeChip(int seat, int place) override {
         chips.push_back("lose " + std::to_string(seat) + " " + std::to_string(place));
         // Before any hand is settled, the double/insurance chip is insurance.
-        if (engine && place == kExtraChipPlace && engine->t.handResultText.empty())
-            insurance[seat] -= engine->t.insuranceBet[seat];
+        if (engine && place == kExtraChipPlace && engine->table().handResultText.empty())
+            insurance[seat] -= engine->table().insuranceBet[seat];
     }
     void takeHalfChip(int seat, int place, int remaining) override {
         chips.push_back("half " + std::to_string(seat) + " " + std::to_string(place) + " " +
@@ -209,6 +211,28 @@ struct FakeTable : DisplayPort, HostPort {
     }
     void setPeekLight(PeekLight c) override {
         if (c != PeekLight::Black) peek += c == PeekLight::Red ? 'R' : 'G';
+    }
+    // The steps and pauses of the table view's animations: five steps of a
+    // tenth each way, three flashes of two tenths on and two off.
+    float peekAnimationStep(PeekAnimation a, int step) override {
+        switch (a) {
+            case PeekAnimation::Lower:
+                if (step > 5) return -1;
+                showPeekDevice(true, 40 - 8 * step);
+                return step == 0 ? 0 : 1;
+            case PeekAnimation::FlashRed:
+            case PeekAnimation::FlashGreen:
+                if (step >= 6) return -1;
+                setPeekLight(step % 2 != 0                  ? PeekLight::Black
+                             : a == PeekAnimation::FlashRed ? PeekLight::Red
+                                                            : PeekLight::Green);
+                return 2;
+            case PeekAnimation::Raise:
+                if (step > 5) return -1;
+                showPeekDevice(step < 5, step < 5 ? 8 * (step + 1) : 40);
+                return step < 5 ? 1 : 0;
+        }
+        return -1;
     }
     void showBetDialog(const BetDialogState& s) override {
         bet = s;
@@ -277,17 +301,18 @@ struct FakeTable : DisplayPort, HostPort {
     void turnedUp(int id) {
         if (!engine) return;
         for (int p = 1; p <= kSeats; ++p)
-            expectedCount[p] += engine->sm.countValue[cardValue(id)][p];
+            expectedCount[p] += engine->strategy().countValue[cardValue(id)][p];
     }
     int cardsOnTable() const {
         int n = 0;
-        for (const auto& slot : engine->t.tableCards)
+        for (const auto& slot : engine->table().tableCards)
             for (const auto& hand : slot)
                 for (const Card& c : hand) n += c.id != 0;
         return n;
     }
     void shuffled() {
-        for (int p = 1; p <= kSeats; ++p) expectedCount[p] = engine->sm.initialRunningCount[p];
+        for (int p = 1; p <= kSeats; ++p)
+            expectedCount[p] = engine->strategy().initialRunningCount[p];
     }
 };
 
@@ -295,13 +320,15 @@ struct FakeTable : DisplayPort, HostPort {
 // each swapped in from further down the undealt shoe, so the shoe keeps
 // every card exactly once.
 inline void stageValues(Engine& e, const std::vector<int>& values) {
-    int pos = e.t.shoePos;
+    int pos = EngineTestAccess::table(e).shoePos;
     for (int v : values) {
         int from = pos;
-        while (from <= e.t.shoeEnd && e.t.shoe[from].value != v) ++from;
-        if (from > e.t.shoeEnd)
+        while (from <= EngineTestAccess::table(e).shoeEnd &&
+               EngineTestAccess::table(e).shoe[from].value != v)
+            ++from;
+        if (from > EngineTestAccess::table(e).shoeEnd)
             throw std::runtime_error("no card of value " + std::to_string(v) + " left to stage");
-        std::swap(e.t.shoe[pos], e.t.shoe[from]);
+        std::swap(EngineTestAccess::table(e).shoe[pos], EngineTestAccess::table(e).shoe[from]);
         ++pos;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engineaccess.h"
 #include "faketable.h"
 
 namespace korvo::test {
@@ -43,9 +44,11 @@ inline EdgeEstimate playFlatRounds(Engine& engine, FakeTable& view, long rounds)
     double sum = 0, sumSquares = 0, last = 0;
     long played = 0;
     view.onRoundEnd = [&](FakeTable&) {
-        const double now = double(engine.t.currentBankroll[1]) + engine.t.currentBankroll[2] +
-                           engine.t.currentBankroll[3];
-        const double x = (now - last) / (3.0 * engine.gs.betUnit[1]);  // the round, in initial bets
+        const double now = double(EngineTestAccess::table(engine).currentBankroll[1]) +
+                           EngineTestAccess::table(engine).currentBankroll[2] +
+                           EngineTestAccess::table(engine).currentBankroll[3];
+        const double x =
+            (now - last) / (3.0 * engine.settings().betUnit[1]);  // the round, in initial bets
         last = now;
         sum += x;
         sumSquares += x * x;

@@ -32,7 +32,7 @@ protected:
         gs.recordErrors = 0;
         gs.bettingTutor = gs.playingTutor = 0;
         gs.delayShuffle = gs.delayDeal = gs.delayPlay = gs.delayCollect = 0;
-        engine.rng.seed(5);
+        engine.seedRandom(5);
         view.engine = &engine;
         view.onBet = [this](FakeTable& v) {
             EXPECT_EQ(engine.betOk(std::to_string(betFor[v.bet.seat])), "");
@@ -47,7 +47,7 @@ protected:
 
     // A game's table with a fresh shoe, ready for a round.
     void openTable() {
-        engine.t.tableMode = kModeGame;
+        EngineTestAccess::table(engine).tableMode = kModeGame;
         engine.resetTable();
         engine.clearRound();
         engine.newShoe();
@@ -57,7 +57,7 @@ protected:
     // card, the dealer's up card, each seat's second card, the hole card,
     // then every card drawn. The human plays `script` (keys H S D P R).
     void round(const std::vector<int>& values, const std::string& script = "") {
-        if (engine.t.shoeCards == 0) openTable();
+        if (EngineTestAccess::table(engine).shoeCards == 0) openTable();
         if (engine.shuffleDue()) engine.newShoe();  // so the staged cards are dealt
         moves = script;
         nextMove = 0;
@@ -70,16 +70,17 @@ protected:
             engine.newShoe();
             stageValues(engine, values);
         }
-        for (int p = 1; p <= kSeats; ++p) start[p] = engine.t.currentBankroll[p];
+        for (int p = 1; p <= kSeats; ++p)
+            start[p] = EngineTestAccess::table(engine).currentBankroll[p];
         view.results.clear();
         view.chips.clear();
         EngineTestAccess::playRound(engine);
     }
-    float won(int seat) const { return engine.t.currentBankroll[seat] - start.at(seat); }
+    float won(int seat) const { return engine.table().currentBankroll[seat] - start.at(seat); }
 
     // Seat 1 plays hand `hand` holding `cards`, set up directly.
     void setHand(const std::vector<int>& cards, int handCount, bool hasSplit, int hand = 1) {
-        auto& t = engine.t;
+        auto& t = EngineTestAccess::table(engine);
         t.currentSeat = 1;
         t.currentHand = static_cast<int16_t>(hand);
         t.handCount[1] = static_cast<int16_t>(handCount);
@@ -99,7 +100,8 @@ protected:
 
     // The generator gives these draws, in order.
     void drawsWillBe(std::vector<double> draws) {
-        engine.rng.setSource([draws, i = size_t{0}]() mutable { return draws.at(i++); });
+        EngineTestAccess::rng(engine).setSource(
+            [draws, i = size_t{0}]() mutable { return draws.at(i++); });
     }
 
     GameSettings gs;

@@ -18,6 +18,7 @@
 #include "common/msgbox.h"
 #include "drills/frmdrill.h"
 #include "drills/frmpdrill.h"
+#include "engineaccess.h"
 #include "presentation/pictures.h"
 #include "presentation/sounds.h"
 #include "shell/frmmain.h"
@@ -56,7 +57,7 @@ protected:
     void let(qint64 ms) { waitFor(ms, {}); }
 
     Engine& engine() { return w.engine(); }
-    TableState& t() { return w.engine().t; }
+    TableState& t() { return EngineTestAccess::table(w.engine()); }
 
     DataFolder data;
     GameClock clock;
@@ -382,7 +383,7 @@ protected:
     void dealHands(std::vector<int> hands) {
         std::vector<int> waiting;
         for (int h = 1; h <= kBorderlineHands; ++h) waiting.push_back(h);
-        engine().rng.setSource([hands, waiting, i = size_t{0}]() mutable {
+        EngineTestAccess::rng(engine()).setSource([hands, waiting, i = size_t{0}]() mutable {
             const int h = i < hands.size() ? hands[i++] : waiting.front();
             const auto at = std::find(waiting.begin(), waiting.end(), h);
             EXPECT_NE(at, waiting.end()) << "hand " << h << " was dealt already";

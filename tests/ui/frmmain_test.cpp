@@ -7,6 +7,7 @@
 
 #include "common/msgbox.h"
 #include "common/programfolders.h"
+#include "engineaccess.h"
 #include "shell/frmmain.h"
 #include "uitestutil.h"
 
@@ -152,7 +153,7 @@ TEST(FrmSave, SavesWhatIsTickedAndOnlyOccupiedSeatsTakeTheirTotals) {
         FrmMain w(state, KORVO_RESOURCES);
         w.start();
         state.gs.decks = 2;  // a change in memory, saved only when asked
-        w.engine().t.currentBankroll = {0, 1012.5f, -40.f, 777.f};
+        EngineTestAccess::table(w.engine()).currentBankroll = {0, 1012.5f, -40.f, 777.f};
         answerSaveDialog(c.settings, c.bankroll, true);
         msgbox::log().clear();
         EXPECT_TRUE(w.exitProgram()) << msgbox::log().join('\n').toStdString();

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "common/msgbox.h"
+#include "engineaccess.h"
 #include "shell/frmmain.h"
 #include "stats/statformats.h"
 #include "table/tabledisplay.h"
@@ -29,7 +30,7 @@ QString moneyText(float v) {
 
 // `dropped`: hands dealt in a round that Reset ended before they were settled.
 void expectStatisticsAddUp(const Engine& e, int p, int dropped = 0) {
-    const auto& t = e.t;
+    const auto& t = e.table();
     EXPECT_EQ(t.handStats[kWon][p] + t.handStats[kLost][p] + t.handStats[kPushed][p] + dropped,
               t.handsPlayed[p]);
     int64_t wagered = 0;
@@ -60,7 +61,7 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
     gs.handsDown = 0;
     gs.seatType = {0, kSeatHuman, kSeatComputer, kSeatNone};
     state.sm.insureByCount[1] = 1;  // so the player is asked
-    w.engine().rng.seed(7);
+    w.engine().seedRandom(7);
 
     std::set<std::string> done;
     int rounds = 0;
@@ -111,7 +112,7 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
         }
         if (!table->actionsVisible()) return;
         const Engine& e = w.engine();
-        const int total = e.t.handTotal[e.t.currentHand][1];
+        const int total = e.table().handTotal[e.table().currentHand][1];
         auto press = [&](QPushButton* b, Qt::Key key, const char* name) {
             ASSERT_TRUE(b->isEnabled());
             // Either case works: stand is typed as a capital.
@@ -135,15 +136,15 @@ TEST_F(Game, APlayerBetsInsuresAndPlaysEveryMoveWithTheDialogsAndKeys) {
     EXPECT_EQ(done,
               (std::set<std::string>{"double", "hit", "insurance", "split", "stand", "surrender"}));
     const Engine& e = w.engine();
-    EXPECT_EQ(e.t.tableMode, kModeIdle);
-    EXPECT_GT(e.t.handsPlayed[1], 0);
-    EXPECT_NE(e.t.currentBankroll[1], gs.bankroll[1]);
-    EXPECT_GT(e.t.handStats[kInsuranceWon][1] + e.t.handStats[kInsuranceLost][1], 0);
+    EXPECT_EQ(e.table().tableMode, kModeIdle);
+    EXPECT_GT(e.table().handsPlayed[1], 0);
+    EXPECT_NE(e.table().currentBankroll[1], gs.bankroll[1]);
+    EXPECT_GT(e.table().handStats[kInsuranceWon][1] + e.table().handStats[kInsuranceLost][1], 0);
     expectStatisticsAddUp(e, 1);
     expectStatisticsAddUp(e, 2);
     // Reset hides the labels but keeps the statistics and bankrolls.
     EXPECT_FALSE(table->lblTotal[1]->isVisible());
-    EXPECT_EQ(table->lblTotal[1]->text(), moneyText(e.t.currentBankroll[1]));
+    EXPECT_EQ(table->lblTotal[1]->text(), moneyText(e.table().currentBankroll[1]));
 }
 
 TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
@@ -151,33 +152,33 @@ TEST_F(Game, ThreeComputerSeatsPlayAThousandRoundsInTheWindow) {
     gs.handsDown = 1;
     gs.surrenderOffered = 1;
     gs.casinoSounds = gs.actionSounds = 0;
-    w.engine().rng.seed(11);
+    w.engine().seedRandom(11);
     int rounds = 0;
     int lastHands = -1;
     std::array<int, kSeats + 1> inRound{};
     clock.onIdle = [&] {
         // A round begins when seat 1's hand count moves on.
         const Engine& e = w.engine();
-        if (e.t.handsPlayed[1] != lastHands) {
-            lastHands = e.t.handsPlayed[1];
+        if (e.table().handsPlayed[1] != lastHands) {
+            lastHands = e.table().handsPlayed[1];
             ++rounds;
         }
         if (rounds > 1000) {
-            for (int p = 1; p <= kSeats; ++p) inRound[p] = e.t.handCount[p];
+            for (int p = 1; p <= kSeats; ++p) inRound[p] = e.table().handCount[p];
             w.findChild<QAction*>("mnuReset")->trigger();
         }
     };
     w.findChild<QAction*>("mnuStart")->trigger();
     const Engine& e = w.engine();
-    EXPECT_GE(e.t.handsPlayed[1], 1000);
+    EXPECT_GE(e.table().handsPlayed[1], 1000);
     for (int p = 1; p <= kSeats; ++p) {
         // Reset drops the round in progress: its hands were dealt, some not settled.
-        int unsettled = e.t.handsPlayed[p] - e.t.handStats[kWon][p] - e.t.handStats[kLost][p] -
-                        e.t.handStats[kPushed][p];
+        int unsettled = e.table().handsPlayed[p] - e.table().handStats[kWon][p] -
+                        e.table().handStats[kLost][p] - e.table().handStats[kPushed][p];
         EXPECT_GE(unsettled, 0);
         EXPECT_LE(unsettled, inRound[p]);
         expectStatisticsAddUp(e, p, unsettled);
-        EXPECT_EQ(e.t.bettingErrors[p] + e.t.playingErrors[p], 0);
+        EXPECT_EQ(e.table().bettingErrors[p] + e.table().playingErrors[p], 0);
     }
 }
 
@@ -185,7 +186,7 @@ TEST_F(Game, ResetWhileThePointerSlidesToASeatLeavesNoPointer) {
     gs.seatType = {0, kSeatHuman, kSeatNone, kSeatNone};
     gs.delayPlay = 1;
     gs.insuranceOffered = 0;  // no question this player would leave unanswered
-    w.engine().rng.seed(3);
+    w.engine().seedRandom(3);
     QWidget* pointer = w.table()->findChild<QWidget*>("imgHand");
     ASSERT_TRUE(pointer);
     bool reset = false;
@@ -218,5 +219,5 @@ TEST_F(Game, ResetWhileThePointerSlidesToASeatLeavesNoPointer) {
     for (int i = 0; i < 20; ++i) clock.idle(10);
     EXPECT_GT(idlesAfterReset, 0);
     EXPECT_FALSE(pointer->isVisible());
-    EXPECT_EQ(w.engine().t.tableMode, kModeIdle);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).tableMode, kModeIdle);
 }

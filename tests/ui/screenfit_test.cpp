@@ -9,6 +9,7 @@
 
 #include "common/msgbox.h"
 #include "common/screenfit.h"
+#include "engineaccess.h"
 #include "shell/frminsurance.h"
 #include "shell/frmmain.h"
 #include "shell/frmoptions.h"
@@ -128,13 +129,13 @@ TEST_F(OnASmallScreen, EveryWindowOpensWhollyOnTheScreen) {
     EXPECT_LT(charts->minimumWidth(), 800);
     EXPECT_LT(charts->minimumHeight(), 560);
     expectOnScreen(charts);
-    expectOnScreen(new FrmHstats(w.engine().t, &w));
-    expectOnScreen(new FrmCstats(w.engine().t, state.gs, &w));
-    expectOnScreen(new FrmErrors(w.engine().t, &w));
+    expectOnScreen(new FrmHstats(EngineTestAccess::table(w.engine()), &w));
+    expectOnScreen(new FrmCstats(EngineTestAccess::table(w.engine()), state.gs, &w));
+    expectOnScreen(new FrmErrors(EngineTestAccess::table(w.engine()), &w));
 
     expectOnScreen(new FrmSplash);
     expectOnScreen(new FrmRules(state.gs, &w));
-    expectOnScreen(new FrmOptions(w.engine(), &w));
+    expectOnScreen(new FrmOptions(w.engine(), state.gs, &w));
     expectOnScreen(new FrmPlayers(state, w.engine(), KORVO_RESOURCES, &w));
     expectOnScreen(new FrmSave(state, w.engine().table(), &w));
     expectOnScreen(new FrmStrategy(state, KORVO_RESOURCES, &w));

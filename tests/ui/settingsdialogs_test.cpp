@@ -18,6 +18,7 @@
 
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "engineaccess.h"
 #include "presentation/sounds.h"
 #include "shell/frmmain.h"
 #include "shell/frmoptions.h"
@@ -425,7 +426,7 @@ TEST_F(Dialogs, WongInIsOnlyForAHumanSeatAndLeavesWithTheSeat) {
     });
     trigger("mnuPlayers");
     EXPECT_EQ(gs.seatType[1], kSeatHuman);
-    EXPECT_EQ(w.engine().t.wongSeat, 0);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).wongSeat, 0);
     EXPECT_FALSE(w.table()->cmdWong->isVisibleTo(&w));
 }
 
@@ -451,7 +452,7 @@ TEST_F(Dialogs, AWongInSeatIsStoredAsNoneAndJoinsTheGameFromTheButton) {
             });
             trigger("mnuPlayers");
             EXPECT_EQ(gs.seatType[3], kSeatNone);
-            EXPECT_EQ(w.engine().t.wongSeat, 3);
+            EXPECT_EQ(EngineTestAccess::table(w.engine()).wongSeat, 3);
             EXPECT_TRUE(wong->isVisibleTo(&w));
             EXPECT_EQ(wong->pos(), QPoint(84, 351));
             // A settings file written meanwhile holds the seat as None.
@@ -499,7 +500,7 @@ TEST_F(Dialogs, OkDuringAGameDropsTheRoundAndRestartsTheTableWithTheNewSeats) {
             if (rounds >= 3 && !reseated) {
                 // Seat 1 has bet and holds its cards; seat 2 leaves, seat 3 sits down.
                 reseated = true;
-                EXPECT_GT(e.t.handsPlayed[2], 0);
+                EXPECT_GT(EngineTestAccess::table(e).handsPlayed[2], 0);
                 whenShown<FrmPlayers>([&](FrmPlayers* d) {
                     d->cboPlayer[2]->setCurrentIndex(kSeatNone);
                     Q_EMIT d->cboPlayer[2]->activated(kSeatNone);
@@ -508,12 +509,12 @@ TEST_F(Dialogs, OkDuringAGameDropsTheRoundAndRestartsTheTableWithTheNewSeats) {
                     d->cmdOK->click();
                 });
                 trigger("mnuPlayers");
-                EXPECT_EQ(e.t.tableMode, kModeGame);
-                EXPECT_EQ(e.t.roundAbort, 1);
+                EXPECT_EQ(EngineTestAccess::table(e).tableMode, kModeGame);
+                EXPECT_EQ(EngineTestAccess::table(e).roundAbort, 1);
                 // The empty seat's statistics are gone; the dropped round's bet
                 // changed no bankroll.
-                EXPECT_EQ(e.t.handsPlayed[2], 0);
-                EXPECT_EQ(e.t.currentBankroll[1], bankrollBeforeBet);
+                EXPECT_EQ(EngineTestAccess::table(e).handsPlayed[2], 0);
+                EXPECT_EQ(EngineTestAccess::table(e).currentBankroll[1], bankrollBeforeBet);
                 EXPECT_FALSE(w.table()->actionsVisible());
                 EXPECT_TRUE(w.table()->lblTotal[3]->isVisible());
                 EXPECT_FALSE(w.table()->lblTotal[2]->isVisible());
@@ -529,14 +530,15 @@ TEST_F(Dialogs, OkDuringAGameDropsTheRoundAndRestartsTheTableWithTheNewSeats) {
             return;
         }
         ++rounds;
-        bankrollBeforeBet = e.t.currentBankroll[1];
+        bankrollBeforeBet = EngineTestAccess::table(e).currentBankroll[1];
         bet->Command1->click();
     };
     trigger("mnuStart");
     EXPECT_TRUE(reseated);
-    EXPECT_EQ(e.t.handsPlayed[2], 0);
-    EXPECT_GE(e.t.handsPlayed[3], 2);  // the new seat played from the next round on
-    EXPECT_EQ(e.t.handCount[2], 0);
+    EXPECT_EQ(EngineTestAccess::table(e).handsPlayed[2], 0);
+    EXPECT_GE(EngineTestAccess::table(e).handsPlayed[3],
+              2);  // the new seat played from the next round on
+    EXPECT_EQ(EngineTestAccess::table(e).handCount[2], 0);
 }
 
 TEST_F(Dialogs, EachSeatsStrategyButtonOpensTheEditorOnThatSeat) {
@@ -735,7 +737,7 @@ TEST_F(Dialogs, AChosenWongInCanBeUntickedAgain) {
     });
     trigger("mnuPlayers");
     EXPECT_EQ(gs.seatType[1], kSeatHuman);
-    EXPECT_EQ(w.engine().t.wongSeat, 0);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).wongSeat, 0);
 }
 
 TEST_F(Dialogs, ABankrollSetDuringAGameShowsOnTheTableAtOnce) {
@@ -757,20 +759,23 @@ TEST_F(Dialogs, ABankrollSetDuringAGameShowsOnTheTableAtOnce) {
         }
         if (!changed) {
             changed = true;
-            const float result = e.t.currentBankroll[1] - gs.bankroll[1];
+            const float result = EngineTestAccess::table(e).currentBankroll[1] - gs.bankroll[1];
             whenShown<FrmPlayers>([&](FrmPlayers* d) {
                 typeInto(d->cboBank[1], "$5000");
                 d->cmdOK->click();
             });
             trigger("mnuPlayers");
             EXPECT_EQ(w.table()->lblTotal[1]->text(), "$5,000");
-            EXPECT_EQ(e.t.currentBankroll[1], 5000.f);
+            EXPECT_EQ(EngineTestAccess::table(e).currentBankroll[1], 5000.f);
             // The seat's results so far stay: the count statistics' total
             // is still the sum of its rows.
             double rows = 0;
-            for (int r = 0; r < kCountRanges; ++r) rows += e.t.countStats[3][r][1];
-            EXPECT_EQ(countStatsFor(e.t, gs, 1).total.won.text, dollars(rows));
-            EXPECT_EQ(countStatsFor(e.t, gs, 1).total.won.text, dollars(result));
+            for (int r = 0; r < kCountRanges; ++r)
+                rows += EngineTestAccess::table(e).countStats[3][r][1];
+            EXPECT_EQ(countStatsFor(EngineTestAccess::table(e), gs, 1).total.won.text,
+                      dollars(rows));
+            EXPECT_EQ(countStatsFor(EngineTestAccess::table(e), gs, 1).total.won.text,
+                      dollars(result));
             return;
         }
         trigger("mnuReset");

@@ -23,6 +23,7 @@
 #include "drills/frmdrill.h"
 #include "drills/frmpdrill.h"
 #include "engine/card.h"
+#include "engineaccess.h"
 #include "shell/frminsurance.h"
 #include "shell/frmmain.h"
 #include "shell/frmoptions.h"
@@ -220,7 +221,7 @@ TEST(Shots, BothDrillsOnTheTable) {
             ++shots;
         }
     };
-    w.engine().rng.seed(3);
+    w.engine().seedRandom(3);
     pdrill->mnuStart->trigger();
     EXPECT_EQ(shots, 2);
 }
@@ -332,7 +333,7 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
         save(&d, "frmRules");
     }
     {
-        FrmOptions d(w.engine(), &w);
+        FrmOptions d(w.engine(), w.state().gs, &w);
         d.show();
         save(&d, "frmOptions");
     }
@@ -364,7 +365,7 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
     }
     {
         // Hand Stats from the menu open on the first seat in play.
-        TableState& t = w.engine().t;
+        TableState& t = EngineTestAccess::table(w.engine());
         t.handsPlayed[1] = 3;
         t.handStats[kWon][1] = t.handStats[kWonSingle][1] = 2;
         t.handStats[kLost][1] = t.handStats[kLostSingle][1] = 1;
@@ -427,7 +428,7 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
     gs.bettingTutor = gs.playingTutor = 0;
     gs.insuranceOffered = 1;
     state.sm.insureByCount[1] = 0;
-    w.engine().rng.seed(3);
+    w.engine().seedRandom(3);
     int rounds = 0;
     clock.onIdle = [&] {
         if (FrmInsurance* ins = w.insuranceDialog(); ins && ins->isVisible()) {
@@ -446,7 +447,7 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
         TableDisplay* table = w.table();
         if (!table->actionsVisible()) return;
         const Engine& e = w.engine();
-        const int total = e.t.handTotal[e.t.currentHand][1];
+        const int total = e.table().handTotal[e.table().currentHand][1];
         if (table->cmdDouble->isEnabled() && total == 11)
             table->cmdDouble->click();
         else
@@ -456,19 +457,19 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
     clock.onIdle = {};
     setWaitClock(nullptr);  // the simulator's run is timed by the real clock
 
-    auto* h = new FrmHstats(w.engine().t, &w);
+    auto* h = new FrmHstats(EngineTestAccess::table(w.engine()), &w);
     h->show();
     h->optPlayer[1]->click();
     save(h, "stats_hands");
-    auto* c = new FrmCstats(w.engine().t, gs, &w);
+    auto* c = new FrmCstats(EngineTestAccess::table(w.engine()), gs, &w);
     c->show();
     c->optPlayer[1]->click();
     save(c, "stats_count");
-    auto* e = new FrmErrors(w.engine().t, &w);
+    auto* e = new FrmErrors(EngineTestAccess::table(w.engine()), &w);
     e->show();
     e->optPlayer[1]->click();
     save(e, "stats_errors");
-    auto* g = new FrmCharts(w.engine().t, gs, FrmSimulate::memory(), &w);
+    auto* g = new FrmCharts(EngineTestAccess::table(w.engine()), gs, FrmSimulate::memory(), &w);
     g->show();
     save(g, "charts_game");
     for (QWidget* x : std::initializer_list<QWidget*>{h, c, e, g}) x->close();
@@ -480,11 +481,11 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
     sim->cmdRun->click();
     ASSERT_TRUE(done.wait(120000));
     save(sim, "simulator");
-    auto* sc = new FrmCharts(w.engine().t, gs, FrmSimulate::memory(), sim);
+    auto* sc = new FrmCharts(EngineTestAccess::table(w.engine()), gs, FrmSimulate::memory(), sim);
     sc->show();
     save(sc, "charts_simulation");
     sc->close();
-    auto* sh = new FrmCstats(w.engine().t, gs, sim);
+    auto* sh = new FrmCstats(EngineTestAccess::table(w.engine()), gs, sim);
     sh->show();
     sh->optPlayer[2]->click();
     save(sh, "stats_count_simulation");

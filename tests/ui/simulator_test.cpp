@@ -30,6 +30,7 @@
 #include "common/filedialogs.h"
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "engineaccess.h"
 #include "presentation/waiting.h"
 #include "shell/frmmain.h"
 #include "simulator/frmsimulate.h"
@@ -170,19 +171,19 @@ protected:
 
 TEST_F(Simulator, OpeningTakesTheTableAndShowsTheSetUp) {
     Engine& e = w.engine();
-    e.t.tableMode = kModeGame;
-    e.t.handsPlayed[1] = 12;
-    e.t.countStats[2][5][2] = 30;
-    e.t.totalWagered[1] = 120;
-    e.t.netWon[2] = -40;
+    EngineTestAccess::table(e).tableMode = kModeGame;
+    EngineTestAccess::table(e).handsPlayed[1] = 12;
+    EngineTestAccess::table(e).countStats[2][5][2] = 30;
+    EngineTestAccess::table(e).totalWagered[1] = 120;
+    EngineTestAccess::table(e).netWon[2] = -40;
     FrmSimulate* sim = open();
     EXPECT_EQ(sim->objectName(), "frmSimulate");
     EXPECT_EQ(sim->windowTitle(), "Korvo Simulator");
-    EXPECT_EQ(e.t.tableMode, kModePlayingDrill);
-    EXPECT_EQ(e.t.handsPlayed[1], 0);
-    EXPECT_EQ(e.t.countStats[2][5][2], 0);
-    EXPECT_EQ(e.t.totalWagered[1], 0);
-    EXPECT_EQ(e.t.netWon[2], 0);
+    EXPECT_EQ(EngineTestAccess::table(e).tableMode, kModeSimulator);
+    EXPECT_EQ(EngineTestAccess::table(e).handsPlayed[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(e).countStats[2][5][2], 0);
+    EXPECT_EQ(EngineTestAccess::table(e).totalWagered[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(e).netWon[2], 0);
     EXPECT_EQ(sim->cboHands->currentText(), "100,000");
     EXPECT_FALSE(sim->chkFast->isChecked());
     EXPECT_EQ(cell(sim, 0, 0), "Double:");
@@ -213,18 +214,18 @@ TEST_F(Simulator, TheMenuAsksBeforeItEndsAGameOrReplacesItsStatistics) {
         "simulation's. Go on?";
 
     // A game ended with Reset left its statistics: "No" keeps them.
-    e.t.tableMode = kModeIdle;
-    e.t.handsPlayed[1] = 12;
-    e.t.countStats[1][5][1] = 12;
+    EngineTestAccess::table(e).tableMode = kModeIdle;
+    EngineTestAccess::table(e).handsPlayed[1] = 12;
+    EngineTestAccess::table(e).countStats[1][5][1] = 12;
     {
         Answer no(QMessageBox::No);
         simulate->trigger();
     }
     EXPECT_EQ(msgbox::log(), QStringList{question});
     EXPECT_EQ(w.findChild<FrmSimulate*>(), nullptr);
-    EXPECT_EQ(e.t.tableMode, kModeIdle);
-    EXPECT_EQ(e.t.handsPlayed[1], 12);
-    EXPECT_EQ(e.t.countStats[1][5][1], 12);
+    EXPECT_EQ(EngineTestAccess::table(e).tableMode, kModeIdle);
+    EXPECT_EQ(EngineTestAccess::table(e).handsPlayed[1], 12);
+    EXPECT_EQ(EngineTestAccess::table(e).countStats[1][5][1], 12);
 
     // "Yes": the simulator takes the table.
     msgbox::log().clear();
@@ -236,16 +237,16 @@ TEST_F(Simulator, TheMenuAsksBeforeItEndsAGameOrReplacesItsStatistics) {
     }
     EXPECT_EQ(msgbox::log(), QStringList{question});
     ASSERT_NE(sim, nullptr);
-    EXPECT_EQ(e.t.tableMode, kModePlayingDrill);
-    EXPECT_EQ(e.t.handsPlayed[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(e).tableMode, kModeSimulator);
+    EXPECT_EQ(EngineTestAccess::table(e).handsPlayed[1], 0);
 
     // Open, it only comes to the front; a game started meanwhile is asked
     // about again at Run, and "No" runs nothing.
     msgbox::log().clear();
     simulate->trigger();
     EXPECT_TRUE(msgbox::log().isEmpty());
-    e.t.tableMode = kModeGame;
-    e.t.handsPlayed[1] = 3;
+    EngineTestAccess::table(e).tableMode = kModeGame;
+    EngineTestAccess::table(e).handsPlayed[1] = 3;
     standIn(fixedResults());
     {
         Answer no(QMessageBox::No);
@@ -253,15 +254,15 @@ TEST_F(Simulator, TheMenuAsksBeforeItEndsAGameOrReplacesItsStatistics) {
     }
     EXPECT_EQ(msgbox::log(), QStringList{question});
     EXPECT_FALSE(sim->running());
-    EXPECT_EQ(e.t.tableMode, kModeGame);
-    EXPECT_EQ(e.t.handsPlayed[1], 3);
+    EXPECT_EQ(EngineTestAccess::table(e).tableMode, kModeGame);
+    EXPECT_EQ(EngineTestAccess::table(e).handsPlayed[1], 3);
     sim->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Nothing to lose: no question.
     msgbox::log().clear();
-    e.t.tableMode = kModeIdle;
-    e.t.handsPlayed[1] = 0;
+    EngineTestAccess::table(e).tableMode = kModeIdle;
+    EngineTestAccess::table(e).handsPlayed[1] = 0;
     simulate->trigger();
     EXPECT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join("|").toStdString();
     QTRY_VERIFY(w.findChild<FrmSimulate*>() != nullptr);
@@ -279,7 +280,7 @@ TEST_F(Simulator, ARunWithOneSeatFillsOnlyThatSeatsRows) {
     for (int p = 1; p <= 3; ++p)
         for (int c = 2; c <= 5; ++c)
             EXPECT_EQ(cell(sim, 13 + p, c).isEmpty(), p != 2) << "seat " << p << " column " << c;
-    const TableState& t = w.engine().t;
+    const TableState& t = EngineTestAccess::table(w.engine());
     // Hands are counted for the highest seat; a split in the last round
     // may add one or two.
     EXPECT_GE(t.handsPlayed[2], 100000);
@@ -320,8 +321,8 @@ TEST_F(Simulator, LossesShowInRedAndTheRestInBlack) {
     EXPECT_EQ(cellColour(sim, 15, 3), black);
     EXPECT_EQ(cell(sim, 15, 5), "0.7%");
     EXPECT_EQ(cell(sim, 4, 3), "1.3 s");
-    EXPECT_EQ(w.engine().t.netWon[1], -262.0f);
-    EXPECT_EQ(w.engine().t.countStats[3][4][1], -50);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).netWon[1], -262.0f);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).countStats[3][4][1], -50);
 }
 
 TEST_F(Simulator, BadHandsAndAnEmptyTableAreRefusedWithNoFileWritten) {
@@ -382,7 +383,7 @@ TEST_F(Simulator, ARunThatLeavesNoResultsSaysSoAndKeepsNoStaleFile) {
     ASSERT_EQ(msgbox::log().size(), 1);
     EXPECT_TRUE(msgbox::log()[0].contains("no results")) << msgbox::log()[0].toStdString();
     EXPECT_EQ(cell(sim, 14, 2), "");
-    EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).handsPlayed[1], 0);
 
     msgbox::log().clear();
     standIn("\"Player\",1\r\n\"Total Hands\",-3\r\n");
@@ -390,7 +391,7 @@ TEST_F(Simulator, ARunThatLeavesNoResultsSaysSoAndKeepsNoStaleFile) {
     ASSERT_EQ(msgbox::log().size(), 1);
     EXPECT_TRUE(msgbox::log()[0].contains("simoutput.sim, line 2"))
         << msgbox::log()[0].toStdString();
-    EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).handsPlayed[1], 0);
 }
 
 TEST_F(Simulator, BothExportsAskWhereAndMatchTheExpectedFilesByteForByte) {
@@ -517,7 +518,8 @@ TEST_F(Simulator, ClosingAndReopeningKeepsTheHandsAndFasterSimButNotTheResults) 
     QPointer<FrmSimulate> closed = sim;
     sim->cmdExit->click();
     QTRY_VERIFY(closed.isNull());
-    EXPECT_EQ(w.engine().t.handsPlayed[1], 100);  // the statistics keep the run
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).handsPlayed[1],
+              100);  // the statistics keep the run
 
     FrmSimulate* again = open();
     EXPECT_EQ(again->cboHands->currentText(), "50,000");
@@ -525,7 +527,7 @@ TEST_F(Simulator, ClosingAndReopeningKeepsTheHandsAndFasterSimButNotTheResults) 
     EXPECT_EQ(cell(again, 3, 3), "");
     EXPECT_EQ(cell(again, 14, 3), "");
     EXPECT_FALSE(again->lblPrecision->text().contains("Seat 1"));
-    EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).handsPlayed[1], 0);
 }
 
 TEST_F(Simulator, TheExitWaitsForARunWhileTheBarMovesAndTheMainWindowTakesNoInput) {
@@ -558,7 +560,7 @@ TEST_F(Simulator, TheExitWaitsForARunWhileTheBarMovesAndTheMainWindowTakesNoInpu
     QTimer::singleShot(0, [&] { release = true; });
     FrmSimulate::waitForRun();
     EXPECT_FALSE(FrmSimulate::runInProgress());
-    EXPECT_EQ(w.engine().t.handsPlayed[1], 100);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).handsPlayed[1], 100);
     EXPECT_EQ(cell(sim, 14, 3), "-$262");
     QTest::keyClick(&w, Qt::Key_F1);
     EXPECT_EQ(helpCalls, 1);
@@ -621,7 +623,7 @@ TEST_F(Simulator, StopEndsARunOfTheLibraryAndShowsTheHandsPlayed) {
         // The hands of the highest seat in play, which the run counts.
         int last = kSeats;
         while (state.gs.seatType[last] == 0) --last;
-        const int32_t played = w.engine().t.handsPlayed[last];
+        const int32_t played = EngineTestAccess::table(w.engine()).handsPlayed[last];
         EXPECT_GE(played, kMinStoppedHands);
         EXPECT_LT(played, 2000000000);
         const QString stopped =
@@ -679,7 +681,7 @@ TEST_F(Simulator, AStopWithTooFewHandsShowsNoResultsButAMessage) {
     EXPECT_EQ(cell(sim, 3, 4), "Stopped after 100 hands");
     EXPECT_EQ(cell(sim, 3, 3), "");
     EXPECT_EQ(cell(sim, 14, 3), "");
-    EXPECT_EQ(w.engine().t.handsPlayed[1], 0);
+    EXPECT_EQ(EngineTestAccess::table(w.engine()).handsPlayed[1], 0);
 }
 
 TEST_F(Simulator, TheProgramsExitStopsARunInsteadOfWaitingForIt) {

@@ -18,6 +18,7 @@
 
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "engineaccess.h"
 #include "shell/frmmain.h"
 #include "simulator/frmsimulate.h"
 #include "stats/frmcharts.h"
@@ -43,8 +44,8 @@ protected:
         w.show();
         FrmSimulate::memory() = {};
         msgbox::log().clear();
-        TableState& t = w.engine().t;
-        t.tableMode = kModePlayingDrill;
+        TableState& t = EngineTestAccess::table(w.engine());
+        t.tableMode = kModeSimulator;
         t.handsPlayed[2] = 3;
         t.handStats[kWon][2] = 2;
         t.handStats[kWonSingle][2] = 2;
@@ -70,7 +71,8 @@ protected:
 
 TEST_F(StatsWindows, HandStatsShowDesignTextsThenTheSeatRoundingDown) {
     int afterClose = 0;
-    auto* h = new FrmHstats(w.engine().t, &w, [&afterClose] { ++afterClose; });
+    auto* h =
+        new FrmHstats(EngineTestAccess::table(w.engine()), &w, [&afterClose] { ++afterClose; });
     QPointer<FrmHstats> alive = h;
     h->show();
     EXPECT_EQ(h->objectName(), "frmHstats");
@@ -94,7 +96,7 @@ TEST_F(StatsWindows, HandStatsShowDesignTextsThenTheSeatRoundingDown) {
 }
 
 TEST_F(StatsWindows, CountStatsShowLossesInRedAndFollowTheGamesBankroll) {
-    auto* c = new FrmCstats(w.engine().t, state.gs, &w);
+    auto* c = new FrmCstats(EngineTestAccess::table(w.engine()), state.gs, &w);
     c->show();
     EXPECT_EQ(c->lblWon[4]->text(), "$0");
     EXPECT_EQ(c->Label11->text(), "0%");
@@ -112,7 +114,7 @@ TEST_F(StatsWindows, CountStatsShowLossesInRedAndFollowTheGamesBankroll) {
     EXPECT_EQ(c->Label11->text(), "-26.2%");
 
     // During a game the total row follows the bankroll.
-    TableState& t = w.engine().t;
+    TableState& t = EngineTestAccess::table(w.engine());
     t.tableMode = kModeGame;
     t.resultBase[2] = state.gs.bankroll[2];  // as the start of the game set it
     t.currentBankroll[2] = state.gs.bankroll[2] + 40;
@@ -196,7 +198,7 @@ TEST_F(StatsWindows, EachWindowOpensOnTheFirstSeatInPlay) {
 }
 
 TEST_F(StatsWindows, ChartsShowTheGamesBankrollAndTheRangesWinRates) {
-    TableState& t = w.engine().t;
+    TableState& t = EngineTestAccess::table(w.engine());
     t.tableMode = kModeGame;
     t.bankrollTrail.reset({0, 1000, 1000, 1000});
     t.bankrollTrail.roundSettled({0, 990, 1010, 1000});

@@ -66,12 +66,12 @@ QPixmap flagPicture(bool chequered) {
 
 }  // namespace
 
-FrmDrill::FrmDrill(Engine& engine, QWidget* mainWindow)
+FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main_(mainWindow),
       drill_(
-          engine, [] { return waitClock().now(); }, [this] { refresh(); }) {
+          table, [] { return waitClock().now(); }, [this] { refresh(); }) {
     setObjectName(QStringLiteral("frmDrill"));
     fitToScreenOnShow(this);
     setWindowModality(Qt::ApplicationModal);

@@ -20,7 +20,7 @@ class FrmDrill : public QWidget {
     Q_OBJECT
 public:
     // `mainWindow` is the window whose table the drill deals on.
-    FrmDrill(Engine& engine, QWidget* mainWindow);
+    FrmDrill(DrillTable& table, QWidget* mainWindow);
 
     // Shows the window at its place and opens the drill: the places, the
     // decks and the first shuffle. The table must be in the drill's mode.

@@ -35,12 +35,12 @@ QString lightStyle(DrillLight light) {
 
 }  // namespace
 
-FrmPdrill::FrmPdrill(Engine& engine, QWidget* mainWindow)
+FrmPdrill::FrmPdrill(DrillTable& table, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                               Qt::WindowTitleHint),
       main_(mainWindow),
       drill_(
-          engine, [this] { refresh(); }, [this] { picBlink->setFocus(); }) {
+          table, [this] { refresh(); }, [this] { picBlink->setFocus(); }) {
     setObjectName(QStringLiteral("frmPdrill"));
     fitToScreenOnShow(this);
     setWindowTitle(QStringLiteral("Playing Drill"));

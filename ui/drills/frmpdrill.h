@@ -18,7 +18,7 @@ namespace korvo {
 class FrmPdrill : public QWidget {
     Q_OBJECT
 public:
-    FrmPdrill(Engine& engine, QWidget* mainWindow);
+    FrmPdrill(DrillTable& table, QWidget* mainWindow);
 
     // Shows the window at its place, takes the table and reads `handsFile`;
     // a file that cannot be used is reported in a message box and leaves

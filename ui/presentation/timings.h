@@ -14,6 +14,15 @@ constexpr int kChipMoveMs = 50;
 constexpr double kTutorDissolveSeconds = 0.75;
 constexpr int kTutorDissolveBlock = 3;
 
+// The peek device: lowered onto the hole card and raised again in this many
+// steps of this many pixels, each shown this many tenths of a second; its
+// light flashes the answer this many times, on and off this long each.
+constexpr int kPeekSteps = 5;
+constexpr int kPeekStepPixels = 8;
+constexpr float kPeekStepTenths = 1;
+constexpr int kPeekFlashes = 3;
+constexpr float kPeekFlashTenths = 2;
+
 // One screen frame of a transparency effect.
 constexpr qint64 kEffectFrameMs = 15;
 

@@ -186,7 +186,7 @@ void FrmMain::openRules() {
 }
 
 void FrmMain::openOptions() {
-    FrmOptions dialog(engine_, this);
+    FrmOptions dialog(engine_, state_.gs, this);
     dialog.exec();
     table_->setHandTotalsShown(preferences::showHandTotals());
     recorder_.reloadPreference();
@@ -321,16 +321,14 @@ void FrmMain::openCountingDrill() {
         // The game ends at its next wait; the Start Game command opens the
         // drill once the game has returned, so loops never stack up.
         pendingDrill_ = kModeCountingDrill;
-        engine_.t.tableMode = kModeCountingDrill;
+        engine_.enterTableMode(kModeCountingDrill);
         wakeWaiters();
         return;
     }
     closeDrills();
     table_->showStartHint(false);
     if (drill_) drill_->deleteLater();
-    engine_.t.tableMode = kModeCountingDrill;
-    engine_.resetTable();
-    engine_.clearRound();
+    engine_.takeTable(kModeCountingDrill);
     drill_ = new FrmDrill(engine_, this);
     drill_->begin();
 }
@@ -338,7 +336,7 @@ void FrmMain::openCountingDrill() {
 void FrmMain::openPlayingDrill() {
     if (engine_.gameRunning()) {
         pendingDrill_ = kModePlayingDrill;
-        engine_.t.tableMode = kModePlayingDrill;
+        engine_.enterTableMode(kModePlayingDrill);
         wakeWaiters();
         return;
     }
@@ -350,8 +348,8 @@ void FrmMain::openPlayingDrill() {
 }
 
 void FrmMain::openPendingDrill() {
-    const int mode = pendingDrill_;
-    pendingDrill_ = 0;
+    const TableMode mode = pendingDrill_;
+    pendingDrill_ = kModeIdle;
     if (quitting_) return;
     if (mode == kModeCountingDrill) openCountingDrill();
     if (mode == kModePlayingDrill) openPlayingDrill();

@@ -112,7 +112,7 @@ private:
     void openPendingDrill();
     QPointer<FrmDrill> drill_;
     QPointer<FrmPdrill> pdrill_;
-    int pendingDrill_ = 0;  // its tableMode, 0 none
+    TableMode pendingDrill_ = kModeIdle;  // its tableMode, kModeIdle none
 };
 
 }  // namespace korvo

@@ -30,10 +30,11 @@ W* named(W* w, const char* name) {
 
 }  // namespace
 
-FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
+FrmOptions::FrmOptions(Engine& engine, GameSettings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       engine_(engine),
-      before_(engine.gs),
+      gs_(settings),
+      before_(settings),
       countShownBefore_(engine.table().countShown) {
     setObjectName(QStringLiteral("frmOptions"));
     fitToScreenOnShow(this);
@@ -107,7 +108,7 @@ FrmOptions::FrmOptions(Engine& engine, QWidget* parent)
     layout->addSpacing(12);
     layout->addLayout(right);
 
-    opened_ = openOptions(engine_.gs);
+    opened_ = openOptions(gs_);
     chkCasino->setChecked(opened_.casinoSounds);
     chkAction->setChecked(opened_.actionSounds);
     chkCount->setChecked(opened_.displayCount);
@@ -149,7 +150,7 @@ OptionsForm FrmOptions::shown() const {
 }
 
 void FrmOptions::ok() {
-    if (const auto refused = applyOptions(shown(), opened_, engine_.gs)) {
+    if (const auto refused = applyOptions(shown(), opened_, gs_)) {
         showRefused(this, refused, windowTitle());
         return;
     }
@@ -159,10 +160,9 @@ void FrmOptions::ok() {
 }
 
 void FrmOptions::reject() {
-    cancelOptions(before_, engine_.gs);
+    cancelOptions(before_, gs_);
     // The count labels, which followed the box at once, go back too.
-    if (engine_.gs.displayCount != before_.displayCount ||
-        engine_.table().countShown != countShownBefore_)
+    if (gs_.displayCount != before_.displayCount || engine_.table().countShown != countShownBefore_)
         engine_.restoreCountDisplay(before_.displayCount, countShownBefore_);
     QDialog::reject();
 }

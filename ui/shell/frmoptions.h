@@ -20,7 +20,7 @@ class FrmOptions : public QDialog {
     Q_OBJECT
 public:
     // "Display Count" acts on the table through `engine` at once.
-    FrmOptions(Engine& engine, QWidget* parent);
+    FrmOptions(Engine& engine, GameSettings& settings, QWidget* parent);
 
     QCheckBox* chkCasino = nullptr;
     QCheckBox* chkAction = nullptr;
@@ -51,6 +51,7 @@ private:
     void ok();
 
     Engine& engine_;
+    GameSettings& gs_;
     GameSettings before_;                       // the settings as the dialog found them
     Arr1<int16_t, kSeats> countShownBefore_{};  // the count labels showing then
     OptionsForm opened_;

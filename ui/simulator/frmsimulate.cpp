@@ -401,14 +401,14 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     });
 
     // Opening: take the table, then show the last run's choices.
-    takeTableForSimulator(engine_);
+    engine_.takeTableForSimulator();
     const SimulatorMemory& mem = memory();
     chkFast->setChecked(mem.simFast == 1);
     if (mem.simHands > 0)
         cboHands->setEditText(QString::fromStdString(handsText(mem.simHands)));
     else
         cboHands->setCurrentIndex(2);
-    grid_ = simGridLayout(engine_.gs, engine_.sm, currencyNoDecimals);
+    grid_ = simGridLayout(engine_.settings(), engine_.strategy(), currencyNoDecimals);
     showGrid();
     showPrecision();
 
@@ -589,7 +589,7 @@ void FrmSimulate::setRunning(bool on) {
 void FrmSimulate::run() {
     if (running()) return;
     const auto plan =
-        planRun(cboHands->currentText().toStdString(), chkFast->isChecked(), engine_.gs);
+        planRun(cboHands->currentText().toStdString(), chkFast->isChecked(), engine_.settings());
     if (const auto* refusal = std::get_if<std::string>(&plan)) {
         msgbox::show(this, QMessageBox::Warning, windowTitle(), QString::fromStdString(*refusal));
         return;
@@ -608,19 +608,19 @@ void FrmSimulate::run() {
                      QString::fromLatin1(kSimulatorTakesTableQuestion),
                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    takeTableForSimulator(engine_);
+    engine_.takeTableForSimulator();
     SimulatorMemory& mem = memory();
     mem.lastResults.reset();
     mem.lastDetail.reset();
     showResults_ = false;
-    grid_ = simGridLayout(engine_.gs, engine_.sm, currencyNoDecimals);
+    grid_ = simGridLayout(engine_.settings(), engine_.strategy(), currencyNoDecimals);
     showPrecision();
-    if (const auto failed = writeRunInputs(engine_.gs, engine_.sm)) {
+    if (const auto failed = writeRunInputs(engine_.settings(), engine_.strategy())) {
         showGrid();
         msgbox::show(this, QMessageBox::Critical, windowTitle(), QString::fromStdString(*failed));
         return;
     }
-    runSettings_ = engine_.gs;
+    runSettings_ = engine_.settings();
     mem.simFast = p.fast ? 1 : 0;
     mem.simHands = p.hands;
     runHands_ = p.hands;
@@ -646,8 +646,10 @@ void FrmSimulate::runEnded() {
 
     // Fewer hands than asked for mark a stopped run; only a run this window
     // stopped is read as one.
-    RunOutcome out =
-        collectRunResults(runSettings_, engine_.t, runner_.stopRequested() ? runHands_ : 0);
+    RunOutcome out;
+    engine_.replaceStatistics([&](TableState& t) {
+        out = collectRunResults(runSettings_, t, runner_.stopRequested() ? runHands_ : 0);
+    });
     SimulatorMemory& mem = memory();
     // The bar full after a whole run; where the run stopped after a stop.
     setBarWidth(out.stoppedAfter ? progressWidth(*out.stoppedAfter, runHands_, kBarPixels)
@@ -709,19 +711,19 @@ void FrmSimulate::exportGrid(bool printed) {
 }
 
 void FrmSimulate::openHandStats() {
-    auto* w = new FrmHstats(engine_.t, this, sendMainToBack_);
-    w->choosePlayer(firstSeatInPlay(engine_.gs));
+    auto* w = new FrmHstats(engine_.table(), this, sendMainToBack_);
+    w->choosePlayer(firstSeatInPlay(engine_.settings()));
     w->show();
 }
 
 void FrmSimulate::openCountStats() {
-    auto* w = new FrmCstats(engine_.t, engine_.gs, this, sendMainToBack_);
-    w->choosePlayer(firstSeatInPlay(engine_.gs));
+    auto* w = new FrmCstats(engine_.table(), engine_.settings(), this, sendMainToBack_);
+    w->choosePlayer(firstSeatInPlay(engine_.settings()));
     w->show();
 }
 
 void FrmSimulate::openCharts() {
-    auto* w = new FrmCharts(engine_.t, engine_.gs, memory(), this, sendMainToBack_);
+    auto* w = new FrmCharts(engine_.table(), engine_.settings(), memory(), this, sendMainToBack_);
     w->show();
 }
 

@@ -24,7 +24,7 @@ QFrame* rowFrame(QWidget* parent, bool grey) {
 
 }  // namespace
 
-FrmCstats::FrmCstats(TableState& table, const GameSettings& gs, QWidget* owner,
+FrmCstats::FrmCstats(const TableState& table, const GameSettings& gs, QWidget* owner,
                      std::function<void()> afterClose)
     : StatsWindow("frmCstats", QStringLiteral("Count Statistics"), QStringLiteral("stats"), owner,
                   std::move(afterClose)),

@@ -14,7 +14,7 @@ class FrmCstats : public StatsWindow {
 public:
     // The table is not const: during a game a player button first brings the
     // seat's netWon up to date from its bankroll.
-    FrmCstats(TableState& table, const GameSettings& gs, QWidget* owner,
+    FrmCstats(const TableState& table, const GameSettings& gs, QWidget* owner,
               std::function<void()> afterClose = {});
 
     // Range rows 0..13.
@@ -30,7 +30,7 @@ protected:
 
 private:
     void showView(const CountStatsView& v);
-    TableState& table_;
+    const TableState& table_;
     const GameSettings& gs_;
 };
 

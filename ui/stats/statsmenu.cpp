@@ -12,26 +12,27 @@ namespace korvo {
 // Each window opens on the first seat in play, not on an empty page.
 
 void openHandStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
-    auto* w = new FrmHstats(engine.t, owner, std::move(sendMainToBack));
-    w->choosePlayer(firstSeatInPlay(engine.gs));
+    auto* w = new FrmHstats(engine.table(), owner, std::move(sendMainToBack));
+    w->choosePlayer(firstSeatInPlay(engine.settings()));
     w->show();
 }
 
 void openCountStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
-    auto* w = new FrmCstats(engine.t, engine.gs, owner, std::move(sendMainToBack));
-    w->choosePlayer(firstSeatInPlay(engine.gs));
+    auto* w = new FrmCstats(engine.table(), engine.settings(), owner, std::move(sendMainToBack));
+    w->choosePlayer(firstSeatInPlay(engine.settings()));
     w->show();
 }
 
 void openErrorStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
-    auto* w = new FrmErrors(engine.t, owner, std::move(sendMainToBack));
-    w->choosePlayer(firstSeatInPlay(engine.gs));
+    auto* w = new FrmErrors(engine.table(), owner, std::move(sendMainToBack));
+    w->choosePlayer(firstSeatInPlay(engine.settings()));
     w->setModal(true);
     w->exec();
 }
 
 void openChartsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
-    (new FrmCharts(engine.t, engine.gs, FrmSimulate::memory(), owner, std::move(sendMainToBack)))
+    (new FrmCharts(engine.table(), engine.settings(), FrmSimulate::memory(), owner,
+                   std::move(sendMainToBack)))
         ->show();
 }
 

@@ -511,6 +511,35 @@ void TableDisplay::showPeekDevice(bool visible, int raisedBy) {
     }
 }
 
+float TableDisplay::peekAnimationStep(PeekAnimation animation, int step) {
+    using namespace timings;
+    const int top = kPeekSteps * kPeekStepPixels;
+    switch (animation) {
+        case PeekAnimation::Lower:
+            // Shown at the top, then a step lower each pause down to its place.
+            if (step > kPeekSteps) return -1;
+            showPeekDevice(true, top - step * kPeekStepPixels);
+            return step == 0 ? 0 : kPeekStepTenths;
+        case PeekAnimation::FlashRed:
+        case PeekAnimation::FlashGreen:
+            if (step >= 2 * kPeekFlashes) return -1;
+            setPeekLight(step % 2 != 0                          ? PeekLight::Black
+                         : animation == PeekAnimation::FlashRed ? PeekLight::Red
+                                                                : PeekLight::Green);
+            return kPeekFlashTenths;
+        case PeekAnimation::Raise:
+            // A step higher each pause, then away.
+            if (step > kPeekSteps) return -1;
+            if (step == kPeekSteps) {
+                showPeekDevice(false, top);
+                return 0;
+            }
+            showPeekDevice(true, (step + 1) * kPeekStepPixels);
+            return kPeekStepTenths;
+    }
+    return -1;
+}
+
 void TableDisplay::setPeekLight(PeekLight colour) {
     const QColor c = colour == PeekLight::Red     ? QColor(230, 20, 20)
                      : colour == PeekLight::Green ? QColor(20, 220, 40)

@@ -60,6 +60,7 @@ public:
     void showPointer(bool visible) override;
     void showPeekDevice(bool visible, int raisedBy) override;
     void setPeekLight(PeekLight colour) override;
+    float peekAnimationStep(PeekAnimation animation, int step) override;
     void showDiscardPile(bool visible) override;
     void setDiscardPileWidth(int pixels) override;
     void showShuffleText(const std::string& text) override;

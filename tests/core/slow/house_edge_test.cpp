@@ -26,7 +26,7 @@ class HouseEdge : public TableTest {};
 // bet; with our limit of three hands 0.76% to 0.79%.
 TEST_F(HouseEdge, ComputerSeatsPlayingTheShippedStrategyFlatLoseTheKnownEdge) {
     basicStrategyTable(gs);
-    engine.rng.seed(20240611);
+    engine.seedRandom(20240611);
     const char* env = std::getenv("KORVO_EDGE_ROUNDS");
     const long rounds = env ? std::atol(env) : 3'000'000;
     const EdgeEstimate edge = playFlatRounds(engine, view, rounds);
