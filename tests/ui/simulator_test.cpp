@@ -778,6 +778,12 @@ TEST_F(Simulator, ThePanelShowsTheRiskFiguresAndUseThisRampWritesTheSeatsBetRows
     // Never a number that is not one, nor a negative bankroll.
     for (const char* never : {"nan", "inf", "Bankroll for 5% risk -", "Bankroll for 13.5% risk -"})
         EXPECT_FALSE(panel.contains(QLatin1String(never))) << never;
+    // The panel scrolls to every line and to the button below them.
+    QScrollArea* area = sim->scrPrecision;
+    QTRY_VERIFY(area->widget()->height() >=
+                sim->lblPrecision->heightForWidth(sim->lblPrecision->width()));
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     sim->grab().save(QDir(data.tmp.path()).filePath("risk.png"));
     QFile::remove("/tmp/i24-window-risk.png");
     QFile::copy(QDir(data.tmp.path()).filePath("risk.png"), "/tmp/i24-window-risk.png");
