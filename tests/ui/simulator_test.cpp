@@ -784,9 +784,7 @@ TEST_F(Simulator, ThePanelShowsTheRiskFiguresAndUseThisRampWritesTheSeatsBetRows
                 sim->lblPrecision->heightForWidth(sim->lblPrecision->width()));
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    sim->grab().save(QDir(data.tmp.path()).filePath("risk.png"));
-    QFile::remove("/tmp/i24-window-risk.png");
-    QFile::copy(QDir(data.tmp.path()).filePath("risk.png"), "/tmp/i24-window-risk.png");
+    EXPECT_FALSE(sim->grab().isNull());
 
     const std::vector<SeatRisk> risk = sim->risk();
     ASSERT_EQ(risk.size(), 1u);
