@@ -46,10 +46,94 @@ std::string optionalNumber(const std::optional<double>& v, int decimals, double 
     return v ? decimalNumber(*v * scale, decimals) : std::string();
 }
 
+constexpr const char* kRiskHeading = "Results and risk";
+
+void printedRisk(PrintLines& out, const std::vector<SeatRisk>& risk) {
+    if (risk.empty()) return;
+    const SeatRisk& first = risk.front();
+    out.put("  ").endLine();
+    out.put(kRiskHeading)
+        .put(": ")
+        .put(std::to_string(first.roundsPerHour))
+        .put(" rounds an hour, trips of ")
+        .put(decimalNumber(first.tripHours, 1))
+        .put(" hours, target risk ")
+        .put(percentText(first.targetRisk, 1))
+        .endLine();
+    for (const SeatRisk& r : risk) {
+        out.put("  ").endLine();
+        out.put("Seat ").put(std::to_string(r.seat));
+        for (const std::string& line : seatRiskLines(r)) out.toColumn(10).put(line).endLine();
+    }
+}
+
+std::string cell(const Figure& f, int decimals, double scale = 1) {
+    return f.value ? decimalNumber(*f.value * scale, decimals) : std::string();
+}
+std::string errorCell(const Figure& f, int decimals, double scale = 1) {
+    return f.value && f.error ? decimalNumber(*f.error * scale, decimals) : std::string();
+}
+
+void sheetRisk(PrintLines& out, const std::vector<SeatRisk>& risk) {
+    if (risk.empty()) return;
+    out.put(kRiskHeading).endLine();
+    out.put(
+           "Player	Unit ($)	Win per Round ($)	Win per Round SE ($)	SD per "
+           "Round ($)	"
+           "Rounds per Hour	Win per Hour ($)	SD per Hour ($)	N0 (Rounds)	DI	"
+           "SCORE	"
+           "Bankroll ($)	Risk of Ruin (%)	Bankroll for 5% Risk ($)	"
+           "Bankroll for 13.5% Risk ($)	Target Risk (%)	Bankroll for Target Risk ($)	"
+           "Trip Hours	Risk within Trip (%)	Trips Simulated	Rounds per Trip	Trips Broke	"
+           "Ruin Simulated (%)	Ruin Simulated SE (%)	Flat-Bet Baseline (%)	"
+           "Flat-Bet Baseline SE (%)	Seat's Ramp	Best Ramp")
+        .endLine();
+    for (const SeatRisk& r : risk) {
+        const bool simulated = r.ruinSimulated.has();
+        const std::string cells[] = {
+            std::to_string(r.seat),
+            std::to_string(r.unitDollars),
+            cell(r.winPerRound, 4),
+            errorCell(r.winPerRound, 4),
+            cell(r.sdPerRound, 4),
+            std::to_string(r.roundsPerHour),
+            cell(r.winPerHour, 2),
+            cell(r.sdPerHour, 2),
+            cell(r.n0, 0),
+            cell(r.di, 2),
+            cell(r.score, 2),
+            decimalNumber(r.bankroll, 2),
+            cell(r.riskOfRuin, 4, 100),
+            cell(r.bankroll5, 0),
+            cell(r.bankroll13_5, 0),
+            decimalNumber(r.targetRisk * 100, 2),
+            cell(r.bankrollTarget, 0),
+            decimalNumber(r.tripHours, 2),
+            cell(r.tripRisk, 4, 100),
+            simulated ? std::to_string(r.trips) : std::string(),
+            simulated ? std::to_string(r.tripRounds) : std::string(),
+            simulated ? std::to_string(r.tripsBroke) : std::string(),
+            cell(r.ruinSimulated, 4, 100),
+            errorCell(r.ruinSimulated, 4, 100),
+            cell(r.flatEdge, 4, 100),
+            errorCell(r.flatEdge, 4, 100),
+            rampText(r.ramp),
+            r.bestRamp ? rampText(*r.bestRamp) : std::string(),
+        };
+        bool firstCell = true;
+        for (const std::string& c : cells) {
+            if (!firstCell) out.put("\t");
+            out.put(c);
+            firstCell = false;
+        }
+        out.endLine();
+    }
+}
+
 }  // namespace
 
 std::string printedExportText(const SimGrid& g, const std::optional<RunPrecision>& precision,
-                              const std::string& date) {
+                              const std::string& date, const std::vector<SeatRisk>& risk) {
     PrintLines out;
     header(out, date);
     for (int r = 0; r <= 4; ++r) {
@@ -75,11 +159,12 @@ std::string printedExportText(const SimGrid& g, const std::optional<RunPrecision
         for (const std::string& line : seatPrecisionLines(s.figures))
             out.toColumn(10).put(line).endLine();
     }
+    printedRisk(out, risk);
     return out.text();
 }
 
 std::string spreadsheetExportText(const SimGrid& g, const std::optional<RunPrecision>& precision,
-                                  const std::string& date) {
+                                  const std::string& date, const std::vector<SeatRisk>& risk) {
     PrintLines out;
     header(out, date);
     for (int r = 0; r < SimGrid::kRows; ++r) {
@@ -113,6 +198,7 @@ std::string spreadsheetExportText(const SimGrid& g, const std::optional<RunPreci
         out.put("\t").put(decimalNumber(f.sdUnits, 4));
         out.put("\t").put(optionalNumber(f.n0, 0)).endLine();
     }
+    sheetRisk(out, risk);
     return out.text();
 }
 

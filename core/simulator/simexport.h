@@ -9,6 +9,7 @@
 
 #include "simulator/simdetail.h"
 #include "simulator/simgrid.h"
+#include "simulator/simrisk.h"
 
 namespace korvo {
 
@@ -19,14 +20,18 @@ inline constexpr const char* kExportTitle = "Larkvale BlackJack Simulator Output
 // after each "Player" heading row; then the error panel's lines for each
 // seat. `date` is today in the short date form; `precision` is the last
 // run's error figures (none before a run, or when the run gave none).
+// Then, with `risk` (the seats' risk figures of the run), a section
+// "Results and risk" with the panel's lines for each seat.
 std::string printedExportText(const SimGrid& grid, const std::optional<RunPrecision>& precision,
-                              const std::string& date);
+                              const std::string& date, const std::vector<SeatRisk>& risk = {});
 
 // The spreadsheet form: the grid's six cells on every line, five tabs
 // between them, numbers plain (1412.5, not "$1,413") and units in the
 // labels; then the error figures, one line per seat. A figure that cannot
 // be had is an empty cell.
+// With `risk`, a section "Results and risk": a heading line of labelled
+// columns (money in dollars, fractions in percent) and a line per seat.
 std::string spreadsheetExportText(const SimGrid& grid, const std::optional<RunPrecision>& precision,
-                                  const std::string& date);
+                                  const std::string& date, const std::vector<SeatRisk>& risk = {});
 
 }  // namespace korvo

@@ -432,13 +432,13 @@ std::string whole(double v) {
 }
 
 // "label value ± error" or "label — (reason)".
-std::string line(const std::string& label, const Figure& f, std::string (*format)(double),
-                 const std::string& after = "") {
-    if (!f.value) return label + " \xE2\x80\x94 (" + f.reason + ")";
-    if (!f.reason.empty()) return label + " " + f.reason;  // a value said in words
+RiskLine line(const std::string& label, const Figure& f, std::string (*format)(double),
+              const std::string& after = "") {
+    if (!f.value) return {label + " \xE2\x80\x94", f.reason};
+    if (!f.reason.empty()) return {label + " " + f.reason, {}};  // a value said in words
     std::string s = label + " " + format(*f.value);
     if (f.error) s += " \xC2\xB1 " + format(*f.error);
-    return s + after;
+    return {s + after, {}};
 }
 
 }  // namespace
@@ -466,16 +466,17 @@ std::string rampText(const BetRamp& ramp) {
     return out;
 }
 
-std::vector<std::string> seatRiskLines(const SeatRisk& r) {
-    std::vector<std::string> out;
+std::vector<RiskLine> seatRiskRows(const SeatRisk& r) {
+    std::vector<RiskLine> out;
     const double unit = r.unitDollars > 0 ? r.unitDollars : 1;
     const auto units = [&](const Figure& f) {
         return f.value ? " (" + fixed(*f.value / unit, 3) + " units)" : std::string();
     };
     out.push_back(line("Win per round", r.winPerRound, dollars2, units(r.winPerRound)));
     out.push_back(line("SD per round", r.sdPerRound, dollars2, units(r.sdPerRound)));
-    out.push_back(line("Win per hour", r.winPerHour, dollars2) + " at " +
-                  std::to_string(r.roundsPerHour) + " rounds an hour");
+    RiskLine hour = line("Win per hour", r.winPerHour, dollars2);
+    hour.text += " at " + std::to_string(r.roundsPerHour) + " rounds an hour";
+    out.push_back(hour);
     out.push_back(line("SD per hour", r.sdPerHour, dollars2));
     out.push_back(line("N0", r.n0, whole, " rounds"));
     out.push_back(line("DI", r.di, plain2));
@@ -489,25 +490,69 @@ std::vector<std::string> seatRiskLines(const SeatRisk& r) {
                            fixed(r.tripHours, r.tripHours == std::floor(r.tripHours) ? 0 : 1) +
                            " hours",
                        r.tripRisk, percent2));
-    std::string sim = line("Ruin simulated", r.ruinSimulated, percent2);
+    RiskLine sim = line("Ruin simulated", r.ruinSimulated, percent2);
     if (r.ruinSimulated.value)
-        sim += " (" + groupedWhole(static_cast<unsigned long long>(r.tripsBroke)) + " of " +
-               groupedWhole(static_cast<unsigned long long>(r.trips)) + " trips of " +
-               groupedWhole(static_cast<unsigned long long>(r.tripRounds)) + " rounds)";
+        sim.text += " (" + groupedWhole(static_cast<unsigned long long>(r.tripsBroke)) + " of " +
+                    groupedWhole(static_cast<unsigned long long>(r.trips)) + " trips of " +
+                    groupedWhole(static_cast<unsigned long long>(r.tripRounds)) + " rounds)";
     out.push_back(sim);
-    out.push_back(line("Flat-bet baseline", r.flatEdge, percent2) +
-                  (r.flatEdge.value ? " of a unit a round" : ""));
+    out.push_back(line("Flat-bet baseline", r.flatEdge, percent2,
+                       r.flatEdge.value && r.flatEdge.reason.empty() ? " of a unit a round" : ""));
     const auto rampLine = [&](const std::string& label, const BetRamp& ramp, const RampFigures& f) {
-        return label + " " + rampText(ramp) + "; expected win " + figureText(f.mu, dollars2) +
-               ", SD " + figureText(f.sigma, dollars2) + ", N0 " + figureText(f.n0, whole) +
-               ", SCORE " + figureText(f.score, plain2);
+        return RiskLine{label + " " + rampText(ramp) + "; expected win " +
+                            figureText(f.mu, dollars2) + ", SD " + figureText(f.sigma, dollars2) +
+                            ", N0 " + figureText(f.n0, whole) + ", SCORE " +
+                            figureText(f.score, plain2),
+                        {}};
     };
     out.push_back(rampLine("Seat's ramp", r.ramp, r.rampExpected));
     if (r.bestRamp)
         out.push_back(rampLine("Best ramp", *r.bestRamp, r.bestExpected));
     else
-        out.push_back("Best ramp \xE2\x80\x94 (" + r.bestRampReason + ")");
+        out.push_back({"Best ramp \xE2\x80\x94", r.bestRampReason});
     return out;
+}
+
+std::vector<std::string> seatRiskLines(const SeatRisk& r) {
+    std::vector<std::string> out;
+    for (const RiskLine& l : seatRiskRows(r))
+        out.push_back(l.reason.empty() ? l.text : l.text + " (" + l.reason + ")");
+    return out;
+}
+
+}  // namespace korvo
+
+namespace korvo {
+
+ParsedRiskSetting parseRiskSetting(RiskSetting which, const std::string& text) {
+    std::string t;
+    for (const char c : text)
+        if (c != ',' && c != ' ' && c != '\t') t += c;
+    if (which == RiskSetting::TargetRisk && !t.empty() && t.back() == '%') t.pop_back();
+    double v = 0;
+    bool ok = !t.empty();
+    if (ok) {
+        // Locale-free: a point is the decimal point, commas group thousands.
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        ok = ec == std::errc() && end == t.data() + t.size() && std::isfinite(v);
+    }
+    switch (which) {
+        case RiskSetting::RoundsPerHour:
+            if (ok && v == std::floor(v) && v >= kMinRoundsPerHour && v <= kMaxRoundsPerHour)
+                return {v, {}};
+            return {std::nullopt,
+                    "Rounds per hour must be a whole number from 1 to 1,000 (for example 100)."};
+        case RiskSetting::TripHours:
+            if (ok && v >= kMinTripHours && v <= kMaxTripHours) return {v, {}};
+            return {std::nullopt,
+                    "Trip hours must be a number from 0.1 to 1,000 (for example 10)."};
+        case RiskSetting::TargetRisk:
+            if (ok && v / 100 >= kMinTargetRisk - 1e-12 && v / 100 <= kMaxTargetRisk + 1e-12)
+                return {v / 100, {}};
+            return {std::nullopt,
+                    "The target risk must be a percentage from 0.1% to 50% (for example 1%)."};
+    }
+    return {std::nullopt, "Unknown setting."};
 }
 
 }  // namespace korvo

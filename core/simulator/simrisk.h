@@ -157,6 +157,24 @@ std::string figureText(const Figure& f, std::string (*format)(double));
 //   "Win per round $0.33 ± $0.08 (0.03 units)"
 // A figure that cannot be had is "—" with its reason in brackets.
 std::vector<std::string> seatRiskLines(const SeatRisk& r);
+// The same lines with the reason apart: a line whose figure cannot be had
+// has a dash in its text and the reason in `reason` (for a tooltip).
+struct RiskLine {
+    std::string text;
+    std::string reason;
+};
+std::vector<RiskLine> seatRiskRows(const SeatRisk& r);
+
+// Which of the window's three settings a typed value is for.
+enum class RiskSetting { RoundsPerHour, TripHours, TargetRisk };
+// A typed setting ("1,000", "2.5", "1%" or "1" for the target risk, which
+// is typed in percent and given as a fraction), or the message that refuses
+// it with the allowed range.
+struct ParsedRiskSetting {
+    std::optional<double> value;
+    std::string refusal;
+};
+ParsedRiskSetting parseRiskSetting(RiskSetting which, const std::string& text);
 // "-3:1 -2:2 ... above:12" for a ramp.
 std::string rampText(const BetRamp& ramp);
 

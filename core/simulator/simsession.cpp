@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "formats/fileio.h"
 #include "simulator/simgrid.h"
 #include "strategy/strategyfile.h"
 
@@ -37,7 +38,8 @@ std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fa
     return RunPlan{*hands, fast};
 }
 
-std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm) {
+std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm,
+                                          int64_t tripRounds) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (const char* old : {kSimResultsFile, kSimDetailFile}) {
@@ -55,6 +57,9 @@ std::optional<std::string> writeRunInputs(const GameSettings& gs, const Strategy
                ". No simulation was run.";
     if (const auto e = writeStrategyFile(kSimTableFile, sm))
         return "The playing table for the simulation could not be written: " + e->message() +
+               ". No simulation was run.";
+    if (const auto e = writeFileAtomically(kSimOptionsFile, simOptionsText(tripRounds)))
+        return "The options for the simulation could not be written: " + e->message() +
                ". No simulation was run.";
     return std::nullopt;
 }

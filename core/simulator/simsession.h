@@ -61,7 +61,9 @@ std::variant<RunPlan, std::string> planRun(const std::string& handsText, bool fa
 // (the strategy file the settings name is left as it is), and deletes the
 // results of any earlier run so that a failed run can never show them. Gives
 // the message for the user when something cannot be written or deleted.
-std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm);
+// Beside them simoptions.sim with the simulated trips' length (`tripRounds`).
+std::optional<std::string> writeRunInputs(const GameSettings& gs, const StrategyModel& sm,
+                                          int64_t tripRounds = tripRoundsFor(RiskSettings{}));
 
 // A stopped run shows its results when its highest seat played at least
 // this many hands; fewer tell too little to be worth a grid.

@@ -46,7 +46,7 @@ SimGrid fixedGrid() {
 // The error figures of the expected export files: seat 1 loses on
 // average (no N0), seat 2 wins. The window test's stand-in library writes
 // the same in simdetail.sim.
-RunPrecision fixedPrecision() {
+SimDetail fixedDetail() {
     SimDetail d;
     d.rounds = 100;
     d.batchRounds = 10;
@@ -65,7 +65,19 @@ RunPrecision fixedPrecision() {
     s2.meanPerRound = 0.65;
     s2.sdPerRound = 11.5;
     d.seats = {s1, s2};
-    return runPrecision(d, {0, 10, 10, 10});
+    return d;
+}
+RunPrecision fixedPrecision() {
+    return runPrecision(fixedDetail(), {0, 10, 10, 10});
+}
+// The risk figures of those seats as the window works them out, at the
+// window's first settings (the detail has no per-count figures: layout 1).
+std::vector<SeatRisk> fixedRisk() {
+    Shipped s;
+    std::vector<SeatRisk> out;
+    for (const SimSeatDetail& d : fixedDetail().seats)
+        out.push_back(seatRisk(d, seatRampFor(s.gs, s.sm, d.seat), RiskSettings{}));
+    return out;
 }
 
 // simoutput.sim lines for one seat, with every count range 0,0,0 except r.
@@ -241,9 +253,89 @@ TEST(SimGrid, HandsTextAcceptsWholeNumbersWithThousandsSeparators) {
 TEST(SimExport, BothFormsMatchTheExpectedFilesByteForByte) {
     const SimGrid g = fixedGrid();
     const RunPrecision p = fixedPrecision();
-    EXPECT_EQ(printedExportText(g, p, "3/14/2025"), readFile(fixture("export_printed.txt")));
-    EXPECT_EQ(spreadsheetExportText(g, p, "3/14/2025"),
+    const std::vector<SeatRisk> r = fixedRisk();
+    if (std::getenv("KORVO_DUMP_EXPORTS")) {
+        writeFile("/tmp/i24_printed.txt", printedExportText(g, p, "3/14/2025", r));
+        writeFile("/tmp/i24_sheet.txt", spreadsheetExportText(g, p, "3/14/2025", r));
+    }
+    EXPECT_EQ(printedExportText(g, p, "3/14/2025", r), readFile(fixture("export_printed.txt")));
+    EXPECT_EQ(spreadsheetExportText(g, p, "3/14/2025", r),
               readFile(fixture("export_spreadsheet.txt")));
+}
+
+TEST(SimExport, BothFormsCarryTheRiskFiguresLabelledInWords) {
+    const SimGrid g = fixedGrid();
+    const RunPrecision p = fixedPrecision();
+    const std::vector<SeatRisk> r = fixedRisk();
+    const std::string printed = printedExportText(g, p, "d", r);
+    EXPECT_NE(printed.find("Results and risk: 100 rounds an hour, trips of 10 hours, target risk "
+                           "1.0%\r\n"),
+              std::string::npos)
+        << printed;
+    for (const SeatRisk& seat : r)
+        for (const std::string& line : seatRiskLines(seat))
+            EXPECT_NE(printed.find(line + "\r\n"), std::string::npos) << line;
+    // Seat 2 wins $0.65 a round with an SD of $11.50: its 5% bankroll is
+    // -11.5^2 ln(0.05) / (2 x 0.65) = $305 (304.75...).
+    EXPECT_NE(printed.find("Bankroll for 5% risk $305\r\n"), std::string::npos) << printed;
+    const std::string sheet = spreadsheetExportText(g, p, "d", r);
+    const size_t at = sheet.find("Results and risk\r\nPlayer\tUnit ($)\tWin per Round ($)");
+    ASSERT_NE(at, std::string::npos) << sheet;
+    // Seat 1 loses: its bankrolls for a risk are empty cells, never a
+    // negative or infinite number.
+    EXPECT_EQ(sheet.find("inf"), std::string::npos);
+    EXPECT_EQ(sheet.find("nan"), std::string::npos);
+    EXPECT_NE(sheet.find("\r\n2\t10\t0.65\t"), std::string::npos) << sheet;
+    // Before a run there are no risk figures and no section.
+    EXPECT_EQ(printedExportText(g, std::nullopt, "d").find("Results and risk"), std::string::npos);
+}
+
+TEST(SimRisk, TypedSettingsAreTakenInTheirRangesAndRefusedWithAMessage) {
+    struct Case {
+        RiskSetting which;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {RiskSetting::RoundsPerHour, "100", 100}, {RiskSetting::RoundsPerHour, "1,000", 1000},
+        {RiskSetting::RoundsPerHour, " 1 ", 1},   {RiskSetting::RoundsPerHour, "0", {}},
+        {RiskSetting::RoundsPerHour, "1001", {}}, {RiskSetting::RoundsPerHour, "2.5", {}},
+        {RiskSetting::RoundsPerHour, "", {}},     {RiskSetting::RoundsPerHour, "abc", {}},
+        {RiskSetting::TripHours, "10", 10},       {RiskSetting::TripHours, "0.1", 0.1},
+        {RiskSetting::TripHours, "1,000", 1000},  {RiskSetting::TripHours, "0.05", {}},
+        {RiskSetting::TripHours, "inf", {}},      {RiskSetting::TripHours, "nan", {}},
+        {RiskSetting::TripHours, "-3", {}},       {RiskSetting::TargetRisk, "1%", 0.01},
+        {RiskSetting::TargetRisk, "13.5", 0.135}, {RiskSetting::TargetRisk, "0.1%", 0.001},
+        {RiskSetting::TargetRisk, "50%", 0.5},    {RiskSetting::TargetRisk, "50.1%", {}},
+        {RiskSetting::TargetRisk, "0.05%", {}},   {RiskSetting::TargetRisk, "%", {}},
+    };
+    for (const Case& c : cases) {
+        const ParsedRiskSetting r = parseRiskSetting(c.which, c.text);
+        ASSERT_EQ(r.value.has_value(), c.value.has_value()) << c.text;
+        if (c.value) {
+            EXPECT_NEAR(*r.value, *c.value, 1e-12) << c.text;
+        } else {
+            EXPECT_NE(r.refusal.find(" to "), std::string::npos) << c.text;  // names the range
+        }
+    }
+}
+
+TEST(SimRisk, ALineWithoutItsFigureKeepsItsReasonApartForTheTooltip) {
+    const std::vector<SeatRisk> r = fixedRisk();
+    const std::vector<RiskLine> rows = seatRiskRows(r[0]);  // seat 1 loses
+    const std::vector<std::string> lines = seatRiskLines(r[0]);
+    ASSERT_EQ(rows.size(), lines.size());
+    bool sawDash = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].reason.empty()) {
+            EXPECT_EQ(rows[i].text, lines[i]);
+            continue;
+        }
+        sawDash = true;
+        EXPECT_NE(rows[i].text.find("\xE2\x80\x94"), std::string::npos) << rows[i].text;
+        EXPECT_EQ(lines[i], rows[i].text + " (" + rows[i].reason + ")");
+    }
+    EXPECT_TRUE(sawDash);
 }
 
 TEST(SimExport, BothFormsCarryEveryErrorFigureOfThePanel) {
@@ -548,6 +640,10 @@ TEST(SimSession, WritesTheInputsAndDeletesTheLastResults) {
     EXPECT_EQ(readFile("sim.rul"), settingsFileText(s.gs, s.sm));
     EXPECT_EQ(readFile("simtable.sim"), strategyFileText(s.sm));
     EXPECT_FALSE(std::filesystem::exists("default.stg"));  // the library reads simtable.sim
+    // Beside them the trips' length: the window's default 10 hours of 100.
+    EXPECT_EQ(readFile(kSimOptionsFile), simOptionsText(1000));
+    ASSERT_FALSE(writeRunInputs(s.gs, s.sm, 2500));
+    EXPECT_EQ(readFile(kSimOptionsFile), "\"Simulation options\",1\r\n\"Trip rounds\",2500\r\n");
 }
 
 // A run writes only the library's files: the player's strategy file, damaged
@@ -569,7 +665,8 @@ TEST(SimSession, ARunLeavesThePlayersSettingsAndStrategyFileAlone) {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"bj.rul", "mine.stg", "sim.rul", "simtable.sim"}));
+    EXPECT_EQ(names, (std::set<std::string>{"bj.rul", "mine.stg", "sim.rul", "simoptions.sim",
+                                            "simtable.sim"}));
 }
 
 TEST(SimSession, MissingOrDamagedResultsLeaveTheStatisticsAsTheyWere) {

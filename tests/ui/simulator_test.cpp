@@ -13,10 +13,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -30,6 +32,7 @@
 #include "common/filedialogs.h"
 #include "common/help.h"
 #include "common/msgbox.h"
+#include "common/preferences.h"
 #include "engineaccess.h"
 #include "presentation/waiting.h"
 #include "shell/frmmain.h"
@@ -695,4 +698,111 @@ TEST_F(Simulator, TheProgramsExitStopsARunInsteadOfWaitingForIt) {
     EXPECT_FALSE(FrmSimulate::runInProgress());
     EXPECT_TRUE(cell(sim, 3, 4).startsWith("Stopped after"));
     FrmSimulate::waitForRun();  // returns at once
+}
+
+TEST_F(Simulator, TheRiskSettingsAreKeptAsPreferencesAndRefusedValuesAreSaid) {
+    standIn(fixedResults(), nullptr, fixedDetail());
+    const std::string settingsFile = readAll("bj.rul");
+    FrmSimulate* sim = open();
+    EXPECT_EQ(sim->txtRoundsPerHour->text(), "100");
+    EXPECT_EQ(sim->txtTripHours->text(), "10");
+    EXPECT_EQ(sim->txtTargetRisk->text(), "1%");
+    runAndWait(sim);
+    ASSERT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join('\n').toStdString();
+    EXPECT_TRUE(sim->lblPrecision->text().contains("at 100 rounds an hour"));
+
+    // Accepted: the panel shows the figures at once, the preference keeps it.
+    sim->txtRoundsPerHour->setText("250");
+    Q_EMIT sim->txtRoundsPerHour->editingFinished();
+    sim->txtTargetRisk->setText("2.5");
+    Q_EMIT sim->txtTargetRisk->editingFinished();
+    EXPECT_TRUE(msgbox::log().isEmpty());
+    EXPECT_TRUE(sim->lblPrecision->text().contains("at 250 rounds an hour"))
+        << sim->lblPrecision->text().toStdString();
+    EXPECT_TRUE(sim->lblPrecision->text().contains("Bankroll for 2.5% risk"));
+    EXPECT_EQ(sim->txtTargetRisk->text(), "2.5%");
+    EXPECT_EQ(preferences::simulatorRiskSettings().roundsPerHour, 250);
+    EXPECT_DOUBLE_EQ(preferences::simulatorRiskSettings().targetRisk, 0.025);
+    EXPECT_TRUE(QFile::exists("korvoplay.ini"));
+    EXPECT_EQ(readAll("bj.rul"), settingsFile);  // never in the settings file
+
+    // Refused: a message with the range, and the field shows its setting.
+    for (const auto& [edit, text] :
+         {std::pair{sim->txtRoundsPerHour, "1001"}, std::pair{sim->txtTripHours, "0"},
+          std::pair{sim->txtTargetRisk, "60%"}}) {
+        msgbox::log().clear();
+        const QString before = edit->text();
+        edit->setText(text);
+        Q_EMIT edit->editingFinished();
+        ASSERT_EQ(msgbox::log().size(), 1) << text;
+        EXPECT_TRUE(msgbox::log()[0].contains(" to ")) << msgbox::log()[0].toStdString();
+        EXPECT_EQ(edit->text(), before);
+    }
+
+    // A refused value typed just before Run It stops the run; the trip
+    // length of an accepted one goes to simoptions.sim beside sim.rul.
+    msgbox::log().clear();
+    sim->txtTripHours->setText("abc");
+    QFile::remove("simoptions.sim");
+    sim->cmdRun->click();
+    EXPECT_FALSE(sim->running());
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_FALSE(QFile::exists("simoptions.sim"));
+    msgbox::log().clear();
+    sim->txtTripHours->setText("4");
+    runAndWait(sim);
+    EXPECT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join('\n').toStdString();
+    EXPECT_EQ(readAll("simoptions.sim"),
+              std::string("\"Simulation options\",1\r\n\"Trip rounds\",1000\r\n"));  // 4 x 250
+
+    // The next opening starts from the preferences.
+    QPointer<FrmSimulate> closed = sim;
+    sim->cmdExit->click();
+    QTRY_VERIFY(closed.isNull());
+    FrmSimulate* again = open();
+    EXPECT_EQ(again->txtRoundsPerHour->text(), "250");
+    EXPECT_EQ(again->txtTripHours->text(), "4");
+    EXPECT_EQ(again->txtTargetRisk->text(), "2.5%");
+}
+
+TEST_F(Simulator, ThePanelShowsTheRiskFiguresAndUseThisRampWritesTheSeatsBetRows) {
+    state.gs.seatType = {0, kSeatComputer, kSeatNone, kSeatNone};
+    FrmSimulate* sim = open();
+    sim->cboHands->setEditText("200,000");
+    runAndWait(sim);
+    ASSERT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join('\n').toStdString();
+    const QString panel = sim->lblPrecision->text();
+    for (const char* figure :
+         {"Results and risk", "Win per round $", "Win per hour", "DI ", "SCORE ",
+          "Risk of ruin of ", "Bankroll for 13.5% risk", "Risk within 10 hours", "Ruin simulated",
+          "Flat-bet baseline", "Seat's ramp", "Best ramp"})
+        EXPECT_TRUE(panel.contains(figure)) << figure << "\n" << panel.toStdString();
+    // Never a number that is not one, nor a negative bankroll.
+    for (const char* never : {"nan", "inf", "Bankroll for 5% risk -", "Bankroll for 13.5% risk -"})
+        EXPECT_FALSE(panel.contains(QLatin1String(never))) << never;
+    // The panel scrolls to every line and to the button below them.
+    QScrollArea* area = sim->scrPrecision;
+    QTRY_VERIFY(area->widget()->height() >=
+                sim->lblPrecision->heightForWidth(sim->lblPrecision->width()));
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    EXPECT_FALSE(sim->grab().isNull());
+
+    const std::vector<SeatRisk> risk = sim->risk();
+    ASSERT_EQ(risk.size(), 1u);
+    ASSERT_TRUE(risk[0].bestRamp) << risk[0].bestRampReason;
+    ASSERT_EQ(sim->cmdUseRamp.size(), 1u);
+    EXPECT_EQ(sim->cmdUseRamp[0]->text(), "Use this ramp for seat 1");
+    const StrategyModel before = w.engine().sm;
+    sim->cmdUseRamp[0]->click();
+    ASSERT_EQ(msgbox::log().size(), 1);
+    EXPECT_TRUE(msgbox::log()[0].contains("Save the strategy")) << msgbox::log()[0].toStdString();
+    const StrategyModel& sm = w.engine().sm;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(sm.betCountLimit[i + 1][1], risk[0].bestRamp->limit[static_cast<size_t>(i)]);
+        EXPECT_EQ(sm.betUnits[i + 1][1], risk[0].bestRamp->units[static_cast<size_t>(i)]);
+        // Other seats are untouched.
+        EXPECT_EQ(sm.betUnits[i + 1][2], before.betUnits[i + 1][2]);
+    }
+    EXPECT_EQ(seatRampFor(w.engine().gs, sm, 1).ramp, *risk[0].bestRamp);
 }

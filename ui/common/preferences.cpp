@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <cmath>
 
 #include "common/programfolders.h"
 
@@ -12,6 +13,10 @@ QString file() {
 }
 
 namespace {
+const QString kRoundsPerHour = QStringLiteral("simulator/roundsPerHour");
+const QString kTripHours = QStringLiteral("simulator/tripHours");
+const QString kTargetRisk = QStringLiteral("simulator/targetRisk");
+
 QSettings settings() {
     return QSettings(file(), QSettings::IniFormat);
 }
@@ -47,6 +52,27 @@ std::optional<QPoint> windowPosition(const QString& window) {
 
 void setWindowPosition(const QString& window, QPoint at) {
     settings().setValue(windowKey(window), at);
+}
+
+RiskSettings simulatorRiskSettings() {
+    const QSettings s = settings();
+    const RiskSettings defaults;
+    RiskSettings r;
+    bool ok = false;
+    r.roundsPerHour = s.value(kRoundsPerHour, defaults.roundsPerHour).toInt(&ok);
+    if (!ok) r.roundsPerHour = defaults.roundsPerHour;
+    r.tripHours = s.value(kTripHours, defaults.tripHours).toDouble(&ok);
+    if (!ok || !std::isfinite(r.tripHours)) r.tripHours = defaults.tripHours;
+    r.targetRisk = s.value(kTargetRisk, defaults.targetRisk).toDouble(&ok);
+    if (!ok || !std::isfinite(r.targetRisk)) r.targetRisk = defaults.targetRisk;
+    return clampedRiskSettings(r);
+}
+
+void setSimulatorRiskSettings(const RiskSettings& r) {
+    QSettings s = settings();
+    s.setValue(kRoundsPerHour, r.roundsPerHour);
+    s.setValue(kTripHours, r.tripHours);
+    s.setValue(kTargetRisk, r.targetRisk);
 }
 
 }  // namespace korvo::preferences

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "simulator/simrisk.h"
+
 namespace korvo::preferences {
 
 // Keys.
@@ -37,5 +39,11 @@ QString file();
 // corner); nothing when it was never moved away or the value is damaged.
 std::optional<QPoint> windowPosition(const QString& window);
 void setWindowPosition(const QString& window, QPoint at);
+
+// The simulator window's settings for the risk figures: rounds per hour,
+// trip hours and target risk (values out of range read as the nearest
+// allowed one).
+RiskSettings simulatorRiskSettings();
+void setSimulatorRiskSettings(const RiskSettings& s);
 
 }  // namespace korvo::preferences

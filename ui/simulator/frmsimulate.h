@@ -7,9 +7,11 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/engine.h"
 #include "simulator/simdetail.h"
@@ -20,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
@@ -53,13 +56,22 @@ public:
     QPushButton* cmdHstats = nullptr;
     QPushButton* cmdCstats = nullptr;
     QPushButton* cmdHelp = nullptr;
-    // Beside the grid: the error of each seat's results (scrolled when it
-    // is longer than the panel), and the charts.
+    // Beside the grid: the settings of the risk figures (kept as the
+    // window's preferences), each seat's results and risk (scrolled when
+    // longer than the panel) with a "Use this ramp for seat N" button per
+    // seat that has a best ramp, and the charts.
+    QLineEdit* txtRoundsPerHour = nullptr;
+    QLineEdit* txtTripHours = nullptr;
+    QLineEdit* txtTargetRisk = nullptr;
     QScrollArea* scrPrecision = nullptr;
     QLabel* lblPrecision = nullptr;
+    std::vector<QPushButton*> cmdUseRamp;  // in seat order, for the seats with a best ramp
     QPushButton* cmdCharts = nullptr;
 
     const SimGrid& grid() const { return grid_; }
+    const RiskSettings& riskSettings() const { return riskSettings_; }
+    // The risk figures of the last run's seats (none before a run).
+    std::vector<SeatRisk> risk() const;
     bool running() const { return running_; }
     SimRunner& runner() { return runner_; }
 
@@ -107,6 +119,11 @@ private:
     void openHandStats();
     void openCountStats();
     void openCharts();
+    void showRiskSettings();
+    // Takes the three typed settings; a refused one is named in a message,
+    // and its field shows the setting it had.
+    bool takeRiskSettings();
+    void useBestRamp(int seat);
 
     Engine& engine_;
     std::function<void()> sendMainToBack_;
@@ -117,6 +134,10 @@ private:
     int32_t runHands_ = 0;
     std::optional<int32_t> stoppedAfter_;  // the hands of a stopped run
     GameSettings runSettings_;             // the settings the run was written with
+    StrategyModel runStrategy_;            // and the strategy
+    RiskSettings riskSettings_;
+    bool takingSettings_ = false;
+    QStringList dashReasons_;  // why each dash of the panel is one
     int barWidth_ = 1;
     bool showResults_ = false;
 };
