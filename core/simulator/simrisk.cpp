@@ -255,8 +255,8 @@ RampFigures rampFigures(const BetRamp& ramp,
     const double sigma = std::sqrt(std::max(0.0, squares / rounds - mu * mu));
     f.mu = Figure::of(mu);
     f.sigma = Figure::of(sigma);
-    f.n0 =
-        mu != 0 ? Figure::of(sigma * sigma / (mu * mu)) : Figure::none("no expected win or loss");
+    f.n0 = mu > 0 ? Figure::of(sigma * sigma / (mu * mu))
+                  : Figure::none("the game does not win in the long run");
     if (mu > 0 && sigma > 0)
         f.score = Figure::of(1e6 * mu * mu / (sigma * sigma));
     else
@@ -295,8 +295,8 @@ SeatRisk seatRisk(const SimSeatDetail& d, const SeatRamp& seat, const RiskSettin
     if (!played) {
         r.n0 = r.di = r.score = Figure::none(noHands);
     } else {
-        r.n0 = mu != 0 ? Figure::of(sigma * sigma / (mu * mu))
-                       : Figure::none("no expected win or loss");
+        // As the error figures say: a game that does not win has no N0.
+        r.n0 = mu > 0 ? Figure::of(sigma * sigma / (mu * mu)) : Figure::none(loses);
         r.di = sigma > 0 ? Figure::of(1000 * mu / sigma) : Figure::none("the results never vary");
         r.score =
             mu > 0 && sigma > 0 ? Figure::of(1e6 * mu * mu / (sigma * sigma)) : Figure::none(loses);
