@@ -146,14 +146,14 @@ TEST_F(DrillAnswer, IsTheEnginesMoveForTheSameTwoCardsUnderEachDoublingRule) {
         gs.doubleNineToEleven = rules.nineToEleven;
         gs.doubleTenEleven = rules.tenEleven;
         gs.surrenderOffered = 0;
-        engine.t.tableMode = kModeGame;
+        EngineTestAccess::table(engine).tableMode = kModeGame;
         for (int row = kFirstRow; row <= kLastRow; ++row)
             for (int up = kFirstCol; up <= kLastCol; ++up) {
                 if (!cellDealable(row, up)) continue;
                 Random rng;
                 const auto h = handForCell(row, up, rng);
                 setHand({cardValue(h->card1), cardValue(h->card2)}, 1, false);
-                engine.t.dealerUpCard = static_cast<int16_t>(up);
+                EngineTestAccess::table(engine).dealerUpCard = static_cast<int16_t>(up);
                 const MoveDecision d = engine.decideMove();
                 ASSERT_EQ(d.row, row);
                 const char want = d.move == Move::None ? 0 : static_cast<char>(d.move);

@@ -21,6 +21,7 @@
 #include "common/movechart.h"
 #include "common/screenfit.h"
 #include "drills/frmpdrill.h"
+#include "engineaccess.h"
 #include "shell/frmmain.h"
 #include "shell/frmoptions.h"
 #include "shell/frmplayers.h"
@@ -106,9 +107,9 @@ TEST_F(Polish, ThePlayingTableShowsEachMoveInItsColourAndMarksDeviations) {
 }
 
 TEST_F(Polish, TheSimulatorShowsLongNamesWholeAndItsLabelsUncut) {
-    w.engine().sm.countName[1] = "Unbalanced 2";
-    w.engine().sm.betName[1] = "1-12 from key -2";
-    w.engine().sm.countName[2] = "Hi-Lo 1-8 spread, a long name";
+    state.sm.countName[1] = "Unbalanced 2";
+    state.sm.betName[1] = "1-12 from key -2";
+    state.sm.countName[2] = "Hi-Lo 1-8 spread, a long name";
     auto* sim = new FrmSimulate(w.engine(), &w);
     sim->show();
     QApplication::processEvents();
@@ -166,15 +167,15 @@ TEST_F(Polish, AScreenReaderReadsTheSimulatorGridAndTheStatisticsCells) {
     EXPECT_TRUE(bankroll->text(QAccessible::Description).startsWith(seat + ", "));
     sim->close();
 
-    FrmHstats hands(w.engine().t, &w);
+    FrmHstats hands(EngineTestAccess::table(w.engine()), &w);
     QAccessibleInterface* number = QAccessible::queryAccessibleInterface(hands.lblNumber[1]);
     ASSERT_TRUE(number);
     EXPECT_TRUE(number->text(QAccessible::Description).endsWith(", Number"))
         << number->text(QAccessible::Description).toStdString();
-    FrmCstats counts(w.engine().t, state.gs, &w);
+    FrmCstats counts(EngineTestAccess::table(w.engine()), state.gs, &w);
     EXPECT_TRUE(counts.lblWon[0]->accessibleDescription().endsWith(", $ Won"))
         << counts.lblWon[0]->accessibleDescription().toStdString();
-    FrmErrors errors(w.engine().t, &w);
+    FrmErrors errors(EngineTestAccess::table(w.engine()), &w);
     EXPECT_EQ(errors.lblPerrP->accessibleDescription(), "Playing Errors, % of Hands");
 }
 
@@ -228,7 +229,7 @@ TEST_F(Polish, DISABLED_EveryWindowCanBeWalkedWithTheTabKey) {
         window->close();
     };
     walk(new FrmRules(state.gs, &w));
-    walk(new FrmOptions(w.engine(), &w));
+    walk(new FrmOptions(w.engine(), state.gs, &w));
     walk(new FrmPlayers(state, w.engine(), KORVO_RESOURCES, &w));
     walk(new FrmSave(state, w.engine().table(), &w));
     walk(new FrmStrategy(state, KORVO_RESOURCES, &w));
@@ -238,9 +239,9 @@ TEST_F(Polish, DISABLED_EveryWindowCanBeWalkedWithTheTabKey) {
         s->choosePlayer(1);  // as the menu opens them
         return s;
     };
-    walk(onSeat(new FrmHstats(w.engine().t, &w)));
-    walk(onSeat(new FrmCstats(w.engine().t, state.gs, &w)));
-    walk(onSeat(new FrmErrors(w.engine().t, &w)));
+    walk(onSeat(new FrmHstats(EngineTestAccess::table(w.engine()), &w)));
+    walk(onSeat(new FrmCstats(EngineTestAccess::table(w.engine()), state.gs, &w)));
+    walk(onSeat(new FrmErrors(EngineTestAccess::table(w.engine()), &w)));
     walk(new FrmSimulate(w.engine(), &w));
 }
 
