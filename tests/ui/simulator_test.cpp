@@ -793,16 +793,16 @@ TEST_F(Simulator, ThePanelShowsTheRiskFiguresAndUseThisRampWritesTheSeatsBetRows
     ASSERT_TRUE(risk[0].bestRamp) << risk[0].bestRampReason;
     ASSERT_EQ(sim->cmdUseRamp.size(), 1u);
     EXPECT_EQ(sim->cmdUseRamp[0]->text(), "Use this ramp for seat 1");
-    const StrategyModel before = w.engine().sm;
+    const StrategyModel before = w.engine().strategy();
     sim->cmdUseRamp[0]->click();
     ASSERT_EQ(msgbox::log().size(), 1);
     EXPECT_TRUE(msgbox::log()[0].contains("Save the strategy")) << msgbox::log()[0].toStdString();
-    const StrategyModel& sm = w.engine().sm;
+    const StrategyModel& sm = w.engine().strategy();
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(sm.betCountLimit[i + 1][1], risk[0].bestRamp->limit[static_cast<size_t>(i)]);
         EXPECT_EQ(sm.betUnits[i + 1][1], risk[0].bestRamp->units[static_cast<size_t>(i)]);
         // Other seats are untouched.
         EXPECT_EQ(sm.betUnits[i + 1][2], before.betUnits[i + 1][2]);
     }
-    EXPECT_EQ(seatRampFor(w.engine().gs, sm, 1).ramp, *risk[0].bestRamp);
+    EXPECT_EQ(seatRampFor(w.engine().settings(), sm, 1).ramp, *risk[0].bestRamp);
 }

@@ -30,7 +30,7 @@ public:
     QCheckBox* chkBtutor = nullptr;
     QCheckBox* chkPtutor = nullptr;
     QCheckBox* chkHandsDown = nullptr;
-    QCheckBox* chkTotal = nullptr;  // "Show Hand Totals", a preference of our own
+    QCheckBox* chkTotal = nullptr;   // "Show Hand Totals", a preference of our own
     QCheckBox* chkRecord = nullptr;  // the practice record, a preference
     QLineEdit* txtShuffle = nullptr;
     QLineEdit* txtDeal = nullptr;
