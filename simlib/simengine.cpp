@@ -99,15 +99,31 @@ constexpr int32_t stateTotal(uint8_t state) {
     return state & (kSoftFlag - 1);
 }
 
+// Rows of the playing table: a hard total on its own row (2..21), a soft
+// total of 13 to 20 on rows 22..29 (A2..A9), a pair on rows 30..39 (22..AA).
+constexpr int kSoftRowOffset = 9;
+constexpr int kPairRowOffset = 28;
+constexpr int kFirstPairRow = 2 + kPairRowOffset;
+constexpr int kSoft18Row = 18 + kSoftRowOffset, kSoft20Row = 20 + kSoftRowOffset;
+
+// The table row of a pair of `card`s.
+constexpr int pairRow(int card) {
+    return card + kPairRowOffset;
+}
+constexpr bool isPairRow(int row) {
+    return row >= kFirstPairRow;
+}
+static_assert(pairRow(11) == kLastRow);
+
 // The table row of a hand that is not played as a pair.
 constexpr int plainRow(int32_t total, bool soft) {
-    return !soft ? total : total == 21 ? 21 : total + 9;
+    return !soft ? total : total == 21 ? 21 : total + kSoftRowOffset;
 }
 
 // What a "D" the rules refuse becomes: a stand on soft 18 to 20 (rows A7,
 // A8, A9), a hit on every other row.
 constexpr Move refusedDouble(int row) {
-    return row >= 27 && row <= 29 ? MoveStand : MoveHit;
+    return row >= kSoft18Row && row <= kSoft20Row ? MoveStand : MoveHit;
 }
 
 struct HandStates {
@@ -202,12 +218,12 @@ void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
         for (int a = 2; a <= 11; ++a)
             for (int b = 2; b <= 11; ++b) {
                 const int row =
-                    a == b ? a + 28
+                    a == b ? pairRow(a)
                            : plainRow(kTwoCards.total[a][b], kTwoCards.softAces[a][b] != 0);
                 Move m = moves[row];
                 if (m == MoveNone) m = MoveStand;  // not a move code: the seat stands
                 if (m == MoveDouble && !canDoubleRow_[row]) m = refusedDouble(row);
-                if ((m == MoveSplit && row < 30) || (m == MoveSurrender && !surrender_))
+                if ((m == MoveSplit && !isPairRow(row)) || (m == MoveSurrender && !surrender_))
                     m = MoveHit;
                 opening_[up][a][b] = m;
                 alwaysMoveByMove_[up][a][b] = MoveSplit;
@@ -754,7 +770,7 @@ void SimEngine::simPlaySeat() {
         while (!handOver) {
             const bool pair =
                 (cc == 2) & (h->card(0) == h->card(1)) & (st.handCount < pairRowHands_);
-            const int row = pair ? h->card(0) + 28 : plainRow(total, soft != 0);
+            const int row = pair ? pairRow(h->card(0)) : plainRow(total, soft != 0);
             Move move = moves[row];
             if (custom) {
                 const Deviation& d = devs[row];
@@ -783,7 +799,7 @@ void SimEngine::simPlaySeat() {
                 }
                 if (move == MoveSplit) {
                     // Only a pair row splits; a "P" anywhere else is a hit.
-                    if (row >= 30) {
+                    if (isPairRow(row)) {
                         st.softAces = soft;
                         h->total = total;
                         currentHand = hand;
