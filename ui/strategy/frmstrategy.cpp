@@ -38,7 +38,7 @@ const QColor kOptimizedColour(255, 236, 140);
 
 // The strategy's number boxes: up to seven characters, centred.
 QLineEdit* strategyBox(QWidget* parent, const QString& name) {
-    auto* box = strategyBox(parent, name, 7, 48);
+    auto* box = numberBox(parent, name, 7, 48);
     box->setAlignment(Qt::AlignCenter);
     return box;
 }
