@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <limits>
 
 namespace korvosim {
 
 // ---------------------------------------------------------------------------
-// Cells, ranges, generator
+// Cells, ranges
 
 Move moveCode(std::string_view cell) {
     if (cell.size() != 1) return MoveNone;
@@ -59,50 +58,6 @@ int countRange(int32_t rc) {
     return kRange[std::clamp(rc, -10, 11) + 10];
 }
 
-int32_t SimRandom::between(int32_t lo, int32_t hi) {
-    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
-    // Reject the top sliver that would make some results likelier.
-    const uint64_t limit =
-        std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % range;
-    uint64_t x;
-    do x = next();
-    while (x >= limit);
-    return static_cast<int32_t>(lo + static_cast<int64_t>(x % range));
-}
-
-void riffleOrder(int n, int c, int r, int32_t loops, uint16_t* q) {
-    uint16_t p[kMaxCards];
-    const int e = c / r, f = c - e * r, h = (n - c) - e * r;
-    int i = 0;
-    for (int j = 0; j < e; ++j) {
-        for (int t = 0; t < r; ++t) p[i++] = static_cast<uint16_t>(j * r + t);
-        for (int t = 0; t < r; ++t) p[i++] = static_cast<uint16_t>(c + j * r + t);
-    }
-    for (int t = 0; t < f; ++t) p[i++] = static_cast<uint16_t>(e * r + t);
-    for (int t = 0; t < h; ++t) p[i++] = static_cast<uint16_t>(c + e * r + t);
-
-    // One pass takes card p[i] of the pile to place i, so `loops` passes take
-    // card p^loops(i): walk each cycle of p once and step `loops` along it.
-    bool seen[kMaxCards] = {};
-    uint16_t cycle[kMaxCards];
-    for (int s = 0; s < n; ++s) {
-        if (seen[s]) continue;
-        int len = 0;
-        int x = s;
-        do {
-            cycle[len++] = static_cast<uint16_t>(x);
-            seen[x] = true;
-            x = p[x];
-        } while (x != s);
-        const int step = static_cast<int>(loops % len);
-        for (int a = 0; a < len; ++a) {
-            int b = a + step;
-            if (b >= len) b -= len;
-            q[cycle[a]] = cycle[b];
-        }
-    }
-}
-
 namespace {
 
 // Aces count 11 until the total passes 21, then as few of them as needed
@@ -145,15 +100,31 @@ constexpr int32_t stateTotal(uint8_t state) {
     return state & (kSoftFlag - 1);
 }
 
+// Rows of the playing table: a hard total on its own row (2..21), a soft
+// total of 13 to 20 on rows 22..29 (A2..A9), a pair on rows 30..39 (22..AA).
+constexpr int kSoftRowOffset = 9;
+constexpr int kPairRowOffset = 28;
+constexpr int kFirstPairRow = 2 + kPairRowOffset;
+constexpr int kSoft18Row = 18 + kSoftRowOffset, kSoft20Row = 20 + kSoftRowOffset;
+
+// The table row of a pair of `card`s.
+constexpr int pairRow(int card) {
+    return card + kPairRowOffset;
+}
+constexpr bool isPairRow(int row) {
+    return row >= kFirstPairRow;
+}
+static_assert(pairRow(11) == kLastRow);
+
 // The table row of a hand that is not played as a pair.
 constexpr int plainRow(int32_t total, bool soft) {
-    return !soft ? total : total == 21 ? 21 : total + 9;
+    return !soft ? total : total == 21 ? 21 : total + kSoftRowOffset;
 }
 
 // What a "D" the rules refuse becomes: a stand on soft 18 to 20 (rows A7,
 // A8, A9), a hit on every other row.
 constexpr Move refusedDouble(int row) {
-    return row >= 27 && row <= 29 ? MoveStand : MoveHit;
+    return row >= kSoft18Row && row <= kSoft20Row ? MoveStand : MoveHit;
 }
 
 struct HandStates {
@@ -248,12 +219,12 @@ void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
         for (int a = 2; a <= 11; ++a)
             for (int b = 2; b <= 11; ++b) {
                 const int row =
-                    a == b ? a + 28
+                    a == b ? pairRow(a)
                            : plainRow(kTwoCards.total[a][b], kTwoCards.softAces[a][b] != 0);
                 Move m = moves[row];
                 if (m == MoveNone) m = MoveStand;  // not a move code: the seat stands
                 if (m == MoveDouble && !canDoubleRow_[row]) m = refusedDouble(row);
-                if ((m == MoveSplit && row < 30) || (m == MoveSurrender && !surrender_))
+                if ((m == MoveSplit && !isPairRow(row)) || (m == MoveSurrender && !surrender_))
                     m = MoveHit;
                 opening_[up][a][b] = m;
                 alwaysMoveByMove_[up][a][b] = MoveSplit;
@@ -838,7 +809,7 @@ void SimEngine::simPlaySeat() {
         while (!handOver) {
             const bool pair =
                 (cc == 2) & (h->card(0) == h->card(1)) & (st.handCount < pairRowHands_);
-            const int row = pair ? h->card(0) + 28 : plainRow(total, soft != 0);
+            const int row = pair ? pairRow(h->card(0)) : plainRow(total, soft != 0);
             Move move = moves[row];
             if (custom) {
                 const Deviation& d = devs[row];
@@ -867,7 +838,7 @@ void SimEngine::simPlaySeat() {
                 }
                 if (move == MoveSplit) {
                     // Only a pair row splits; a "P" anywhere else is a hit.
-                    if (row >= 30) {
+                    if (isPairRow(row)) {
                         st.softAces = soft;
                         h->total = total;
                         currentHand = hand;

@@ -150,8 +150,8 @@ void chooseShuffle(GameSettings& gs, bool casino) {
 Refusals applyRules(const RulesForm& shown, const RulesForm& opened, GameSettings& gs) {
     GameSettings g = gs;  // every typed value is checked before anything is stored
     Refusals refused;
-    wholeBox(shown.decks, opened.decks, g.decks, kMinDecks, kMaxDeckCount, "cboDecks", "Decks",
-             wholeRange(kMinDecks, kMaxDeckCount), refused);
+    wholeBox(shown.decks, opened.decks, g.decks, kMinDecks, kMaxDecks, "cboDecks", "Decks",
+             wholeRange(kMinDecks, kMaxDecks), refused);
     if (shown.penetration != opened.penetration) {
         if (const auto pen = typedPenetration(shown.penetration))
             g.penetration = *pen;
@@ -282,7 +282,7 @@ PlayersOk applyPlayers(const PlayersForm& shown, const PlayersForm& opened, Game
             }
         }
         if (shown.betUnit[p] != opened.betUnit[p]) {
-            const auto v = typedWhole(withoutDollar(shown.betUnit[p]), kMinBetUnit, kMaxBetUnit);
+            const auto v = typedWhole(withoutDollar(shown.betUnit[p]), kMinBet, kMaxBet);
             if (!v) {
                 result.refused.all.push_back(refuse("cboUnit" + std::to_string(p), "Bet Unit",
                                                     "whole dollars from 1 to 32767",

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/tablestate.h"
 #include "settings/settings.h"
 
 namespace korvo {
@@ -58,10 +59,9 @@ std::optional<double> typedDecimal(std::string_view text);
 // The number after an optional leading "$" ("$1012.5", "1012.5", " $ 25 ").
 std::string_view withoutDollar(std::string_view text);
 
-constexpr int kMinDecks = 1, kMaxDeckCount = 8;
+constexpr int kMinDecks = 1;  // up to kMaxDecks
 constexpr int kMinPenetration = 50, kMaxPenetration = 80;
 constexpr float kMaxBankroll = 10'000'000.0f;
-constexpr int kMinBetUnit = 1, kMaxBetUnit = 32767;
 
 // ---- House rules, frmRules ---------------------------------------------------
 

@@ -277,9 +277,10 @@ TEST(PlayingDrillOrder, EveryHandOnceARoundAndNeverTwiceInARow) {
             EXPECT_EQ(*seen.begin(), 1);
             EXPECT_EQ(*seen.rbegin(), hands);
         }
-        if (hands > 1)
+        if (hands > 1) {
             for (size_t i = 1; i < dealt.size(); ++i)
                 EXPECT_NE(dealt[i], dealt[i - 1]) << hands << " hands, deal " << i;
+        }
     }
 }
 

@@ -255,7 +255,9 @@ TEST(StrategySaveName, StgRulesDefaultRefusalAndTheDataFolderOnly) {
         EXPECT_EQ(n.isDefault, c.isDefault) << c.chosen;
         EXPECT_EQ(n.askReplace, c.askReplace) << c.chosen;
         EXPECT_EQ(n.refusal.empty(), *c.name != '\0') << c.chosen;
-        if (c.isDefault) EXPECT_EQ(n.refusal, kDefaultFileWarning);
+        if (c.isDefault) {
+            EXPECT_EQ(n.refusal, kDefaultFileWarning);
+        }
     }
     ScratchFolder elsewhere;
     const SaveName out = strategySaveName((elsewhere.path() / "mine.stg").string(), dir);

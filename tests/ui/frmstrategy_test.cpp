@@ -184,9 +184,10 @@ TEST_F(Editor, ABlockSelectedFromItsLowerRightCornerIsSetByOnePress) {
             const bool inBlock = r >= 13 && r <= 16 && c >= 7 && c <= 10;
             EXPECT_EQ(state.sm.playTable[c][r], inBlock ? "R" : shipped.playTable[c][r])
                 << rowLabel(r) << " vs " << columnLabel(c);
-            if (r >= kFirstStoredRow)
+            if (r >= kFirstStoredRow) {
                 EXPECT_EQ(s->grdPlay->item(r - 5, c - 2)->text().toStdString(),
                           state.sm.playTable[c][r]);
+            }
         }
     EXPECT_EQ(state.sm.deviationTable, shipped.deviationTable);
     EXPECT_FALSE(s->optSurr->isDown());  // a push button, released again

@@ -79,8 +79,9 @@ TEST(ScreenFit, AWindowShrinksToTheFreeAreaAndLandsWhollyOnIt) {
         const QRect got = fittedGeometry(c.wanted, c.minimum, frame, c.available);
         EXPECT_EQ(got, c.fitted) << c.what;
         if (c.minimum.width() <= c.available.width() - 8 &&
-            c.minimum.height() <= c.available.height() - 34)
+            c.minimum.height() <= c.available.height() - 34) {
             EXPECT_TRUE(c.available.contains(got.marginsAdded(frame))) << c.what;
+        }
     }
 }
 

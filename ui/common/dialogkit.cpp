@@ -49,6 +49,25 @@ void installDialogKeys(QDialog* dialog, const QString& topic, bool escapeCancels
     for (QWidget* w : dialog->findChildren<QWidget*>()) w->installEventFilter(keys);
 }
 
+QString indexed(const char* name, int i) {
+    return QString::fromLatin1(name) + QString::number(i);
+}
+
+QComboBox* typedList(QWidget* parent, const QString& name, std::span<const char* const> items) {
+    auto* box = named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* item : items) box->addItem(QString::fromLatin1(item));
+    return box;
+}
+
+QLineEdit* numberBox(QWidget* parent, const QString& name, int maxLength, int width) {
+    auto* box = named(new QLineEdit(parent), name);
+    box->setMaxLength(maxLength);
+    box->setFixedWidth(width);
+    return box;
+}
+
 QString boxText(const QWidget* box) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return edit->text();
     if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <span>
 
+class QComboBox;
 class QDialog;
+class QLineEdit;
 class QWidget;
 
 namespace korvo {
@@ -23,6 +26,19 @@ void showRefused(QWidget* dialog, const RefusedValue& refused, const QString& ti
 // The same for every value one "OK" refused, in one message; the first
 // refused box gets the focus.
 void showRefused(QWidget* dialog, const Refusals& refused, const QString& title);
+
+// Widget factories the dialogs share.
+template <class W>
+W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+// The name of control `i` of an indexed group: "cboBank" and 2 give "cboBank2".
+QString indexed(const char* name, int i);
+// An editable list of `items` that adds nothing typed into it to the list.
+QComboBox* typedList(QWidget* parent, const QString& name, std::span<const char* const> items);
+// A line edit for a number: at most `maxLength` characters, `width` pixels wide.
+QLineEdit* numberBox(QWidget* parent, const QString& name, int maxLength, int width);
 
 // The text of a line edit or editable list, and setting it.
 QString boxText(const QWidget* box);

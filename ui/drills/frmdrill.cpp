@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +17,7 @@
 #include "common/help.h"
 #include "common/screenfit.h"
 #include "drills/drillwindow.h"
+#include "presentation/pictures.h"
 #include "presentation/waiting.h"
 
 namespace korvo {
@@ -26,43 +25,7 @@ namespace korvo {
 namespace {
 
 constexpr int kClockTickMs = 100;
-constexpr QSize kFlagSize{26, 26};
 const int kDeckChoices[4] = {1, 2, 4, 8};
-
-// A flag on its pole; `chequered` draws the finish flag, else a plain white
-// one.
-QPixmap flagPicture(bool chequered) {
-    QPixmap pm(kFlagSize);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 60, 30), 2));
-    p.drawLine(QPointF(4, 2), QPointF(4, 25));
-    const QRectF cloth(5, 3, 19, 13);
-    if (chequered) {
-        const int cols = 5, rows = 3;
-        const qreal w = cloth.width() / cols, h = cloth.height() / rows;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                p.fillRect(QRectF(cloth.left() + c * w, cloth.top() + r * h, w, h),
-                           (r + c) % 2 ? Qt::white : Qt::black);
-        p.setPen(QPen(Qt::black, 0.8));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(cloth);
-    } else {
-        QPainterPath wave(cloth.topLeft());
-        wave.cubicTo(cloth.left() + 7, cloth.top() - 3, cloth.left() + 12, cloth.top() + 3,
-                     cloth.right(), cloth.top());
-        wave.lineTo(cloth.bottomRight());
-        wave.cubicTo(cloth.left() + 12, cloth.bottom() + 3, cloth.left() + 7, cloth.bottom() - 3,
-                     cloth.left(), cloth.bottom());
-        wave.closeSubpath();
-        p.setPen(QPen(QColor(120, 120, 120), 0.8));
-        p.setBrush(Qt::white);
-        p.drawPath(wave);
-    }
-    return pm;
-}
 
 }  // namespace
 
@@ -116,11 +79,11 @@ FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow)
 
     imgWflag = new QLabel(this);
     imgWflag->setObjectName(QStringLiteral("imgWflag"));
-    imgWflag->setPixmap(flagPicture(false));
+    imgWflag->setPixmap(whiteFlagPicture());
     imgWflag->setToolTip(QStringLiteral("Ready: the clock starts with the next card"));
     imgCflag = new QLabel(this);
     imgCflag->setObjectName(QStringLiteral("imgCflag"));
-    imgCflag->setPixmap(flagPicture(true));
+    imgCflag->setPixmap(chequeredFlagPicture());
     imgCflag->setToolTip(QStringLiteral("The shoe is finished"));
     for (QLabel* flag : {imgWflag, imgCflag}) {
         flag->setAccessibleName(flag->toolTip());

@@ -104,9 +104,4 @@ QString pictureName(int id);
 // A copy of `image` in which every pixel of exactly `mask` is transparent.
 QImage maskedImage(const QImage& image, const QColor& mask);
 
-// Writes every picture as a PNG into `folder` (card_100.png .. card_152.png,
-// table.png, chip_1.png, hand_0.png, tutor_icon.png ...), plus a contact sheet of all cards
-// (cards.png). Returns the number of files written. For looking at the art.
-int renderPictures(const QString& folder, qreal density = 1);
-
 }  // namespace korvo

@@ -129,11 +129,6 @@ void FrmMain::setupMenus() {
                [this] { showHelp(QStringLiteral("toc"), this); });
 }
 
-void FrmMain::notYetAvailable(const QString& window) {
-    msgbox::show(this, QMessageBox::Information, window,
-                 QStringLiteral("The %1 window is not yet available in this version.").arg(window));
-}
-
 void FrmMain::applyLayout(int screenHeightTwips) {
     compact_ = screenHeightTwips < 7501;
     // The play panel and the money label of seat 2 move up on a low screen.

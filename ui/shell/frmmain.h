@@ -97,7 +97,6 @@ private:
     // A menu item (or a menu-bar command) that runs `command`.
     QAction* addCommand(QWidget* menu, const char* name, const QString& text,
                         std::function<void()> command);
-    void notYetAvailable(const QString& window);
 
     AppState& state_;
     QString shipped_;

@@ -24,21 +24,6 @@ namespace {
 const char* const kHeadings[kSeats + 1] = {
     "", "Position One: First Base", "Position Two: Second Base", "Position Three: Third Base"};
 
-QString indexed(const char* name, int p) {
-    return QString::fromLatin1(name) + QString::number(p);
-}
-
-template <size_t N>
-QComboBox* typedList(QWidget* parent, const QString& name, const char* const (&items)[N]) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* item : items) box->addItem(QString::fromLatin1(item));
-    box->setMinimumContentsLength(8);
-    return box;
-}
-
 }  // namespace
 
 FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget* parent)
@@ -59,7 +44,9 @@ FrmPlayers::FrmPlayers(AppState& state, Engine& engine, QString shipped, QWidget
         cboPlayer[p]->setObjectName(indexed("cboPlayer", p));
         for (const char* item : kPlayerItems) cboPlayer[p]->addItem(QString::fromLatin1(item));
         cboBank[p] = typedList(row, indexed("cboBank", p), kBankrollItems);
+        cboBank[p]->setMinimumContentsLength(8);
         cboUnit[p] = typedList(row, indexed("cboUnit", p), kBetUnitItems);
+        cboUnit[p]->setMinimumContentsLength(8);
         optStrategy[p] = new QPushButton(QStringLiteral("Strategy"), row);
         optStrategy[p]->setObjectName(indexed("optStrategy", p));
         optStrategy[p]->setAutoDefault(false);

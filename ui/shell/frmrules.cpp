@@ -23,26 +23,8 @@ namespace korvo {
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QComboBox* typedList(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
-    auto* box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* item : items) box->addItem(QString::fromLatin1(item));
-    return box;
-}
-
-QLineEdit* numberBox(QWidget* parent, const char* name) {
-    auto* box = named(new QLineEdit(parent), name);
-    box->setMaxLength(9);
-    box->setFixedWidth(64);
-    return box;
-}
+// The shuffle's number boxes: up to nine digits.
+constexpr int kNumberLength = 9, kNumberWidth = 64;
 
 }  // namespace
 
@@ -56,8 +38,8 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
     setWindowTitle(QStringLiteral("House Rules"));
     setModal(true);
 
-    cboDecks = typedList(this, "cboDecks", {"1", "2", "3", "4", "5", "6", "7", "8"});
-    cboPen = typedList(this, "cboPen", {"50%", "55%", "60%", "65%", "70%", "75%", "80%"});
+    cboDecks = typedList(this, QStringLiteral("cboDecks"), kDeckItems);
+    cboPen = typedList(this, QStringLiteral("cboPen"), kPenetrationItems);
     auto* shoe = new QGridLayout;
     shoe->addWidget(new QLabel(QStringLiteral("Decks"), this), 0, 0);
     shoe->addWidget(cboDecks, 0, 1);
@@ -68,9 +50,9 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
     auto* shuffle = new QGroupBox(QStringLiteral("Shuffle Type"), this);
     optCasino = named(new QRadioButton(QStringLiteral("Casino"), shuffle), "optCasino");
     optRandom = named(new QRadioButton(QStringLiteral("Random"), shuffle), "optRandom");
-    txtRiffle = numberBox(shuffle, "txtRiffle");
-    txtLoops = numberBox(shuffle, "txtLoops");
-    txtWash = numberBox(shuffle, "txtWash");
+    txtRiffle = numberBox(shuffle, QStringLiteral("txtRiffle"), kNumberLength, kNumberWidth);
+    txtLoops = numberBox(shuffle, QStringLiteral("txtLoops"), kNumberLength, kNumberWidth);
+    txtWash = numberBox(shuffle, QStringLiteral("txtWash"), kNumberLength, kNumberWidth);
     auto* sg = new QGridLayout(shuffle);
     sg->addWidget(optCasino, 0, 0);
     sg->addWidget(optRandom, 0, 1);

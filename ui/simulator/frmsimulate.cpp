@@ -46,17 +46,18 @@
 #include "stats/frmcstats.h"
 #include "stats/frmhstats.h"
 
+#include "common/twips.h"
+
 namespace korvo {
 
 namespace {
 
-constexpr int kTwips = 15;  // twips to a pixel
 constexpr int kBarPixels = 215;
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
 QRect twips(int left, int top, int width, int height) {
-    return {left / kTwips, top / kTwips, width / kTwips, height / kTwips};
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
 
 // Process-wide state of the simulator: what survives closing the window,
@@ -246,13 +247,13 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
         // Columns 3 and 4 are 1250 twips; the others share the rest. The
         // separators are 75 twips high; the other rows share the height.
         const int inner = grdSim->width() - 2 * grdSim->frameWidth();
-        const int wide = 1250 / kTwips;
+        const int wide = twipsToPixels(1250);
         const int rest = inner - 2 * wide;
         for (int c = 0; c < SimGrid::kCols; ++c)
             designWidths_[c] = c == 3 || c == 4 ? wide : rest / 4 + (c < rest % 4 ? 1 : 0);
         for (int c = 0; c < SimGrid::kCols; ++c) grdSim->setColumnWidth(c, designWidths_[c]);
         const int height = grdSim->height() - 2 * grdSim->frameWidth();
-        const int sep = 75 / kTwips;
+        const int sep = twipsToPixels(75);
         const int rows = SimGrid::kRows - 3;
         const int each = (height - 3 * sep) / rows;
         int extra = (height - 3 * sep) - each * rows;
@@ -288,7 +289,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
     QPalette green = Shape1->palette();
     green.setColor(QPalette::Window, kGreen);
     Shape1->setPalette(green);
-    Shape1->setGeometry(0, -30 / kTwips, 1, 465 / kTwips);
+    Shape1->setGeometry(0, twipsToPixels(-30), 1, twipsToPixels(465));
 
     chkFast = new QCheckBox(QStringLiteral("Faster Sim"), this);
     chkFast->setObjectName(QStringLiteral("chkFast"));
@@ -422,7 +423,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
 
     // The design's 7155 x 5700 twips, wider by the panel and tall enough
     // for the bottom row of buttons.
-    setFixedSize(scrPrecision->geometry().right() + 12, 5700 / kTwips);
+    setFixedSize(scrPrecision->geometry().right() + 12, twipsToPixels(5700));
 
     connect(cmdRun, &QPushButton::clicked, this, &FrmSimulate::run);
     connect(cmdStop, &QPushButton::clicked, this, &FrmSimulate::stopRun);

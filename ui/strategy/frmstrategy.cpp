@@ -37,20 +37,9 @@ constexpr int kGridRowHeight = 20;
 constexpr int kGridRowsShown = 16;
 const QColor kOptimizedColour(255, 236, 140);
 
-template <class W>
-W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + QString::number(i);
-}
-
-QLineEdit* numberBox(QWidget* parent, const QString& name) {
-    auto* box = named(new QLineEdit(parent), name);
-    box->setMaxLength(7);
-    box->setFixedWidth(48);
+// The strategy's number boxes: up to seven characters, centred.
+QLineEdit* strategyBox(QWidget* parent, const QString& name) {
+    auto* box = numberBox(parent, name, 7, 48);
     box->setAlignment(Qt::AlignCenter);
     return box;
 }
@@ -182,12 +171,12 @@ QWidget* FrmStrategy::countingTab() {
         auto* card = new QLabel(QString::fromLatin1(labels[i]), cards);
         card->setAlignment(Qt::AlignCenter);
         card->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-        Text1[i] = numberBox(cards, indexed("Text1", i));
+        Text1[i] = strategyBox(cards, indexed("Text1", i));
         g->addWidget(card, 0, i + 1);
         g->addWidget(Text1[i], 1, i + 1);
     }
 
-    txtIRC = numberBox(tab, QStringLiteral("txtIRC"));
+    txtIRC = strategyBox(tab, QStringLiteral("txtIRC"));
     lblShoeEnd = named(new QLabel(tab), QStringLiteral("lblShoeEnd"));
     lblShoeEnd->setToolTip(
         QStringLiteral("An unbalanced count gains or loses the same with every deck, so where it "
@@ -322,7 +311,7 @@ QWidget* FrmStrategy::bettingTab() {
                       QStringLiteral("optIns1"));
     insGroup->addButton(optIns[0], 0);
     insGroup->addButton(optIns[1], 1);
-    txtIns = numberBox(ins, QStringLiteral("txtIns"));
+    txtIns = strategyBox(ins, QStringLiteral("txtIns"));
     auto* il = new QGridLayout(ins);
     il->addWidget(optIns[0], 0, 0);
     il->addWidget(optIns[1], 1, 0);
@@ -336,8 +325,8 @@ QWidget* FrmStrategy::bettingTab() {
         rl->addWidget(
             new QLabel(i < kBetRows - 1 ? QStringLiteral("<=") : QStringLiteral(">="), rows), i + 1,
             0);
-        txtCount[i] = numberBox(rows, indexed("txtCount", i));
-        txtUnit[i] = numberBox(rows, indexed("txtUnit", i));
+        txtCount[i] = strategyBox(rows, indexed("txtCount", i));
+        txtUnit[i] = strategyBox(rows, indexed("txtUnit", i));
         rl->addWidget(txtCount[i], i + 1, 1);
         rl->addWidget(txtUnit[i], i + 1, 2);
     }

@@ -1,6 +1,7 @@
 // Pictures of the windows for a person to look at. Writes PNG files when
-// KORVO_SHOTS_OUT names a folder; skipped otherwise.
-//   KORVO_SHOTS_OUT=/tmp/shots QT_QPA_PLATFORM=offscreen build/bin/korvo_ui_tests
+// KORVO_SHOTS_OUT names a folder; skipped otherwise. Part of korvo_shots,
+// built but not run as a test:
+//   KORVO_SHOTS_OUT=/tmp/shots QT_QPA_PLATFORM=offscreen build/bin/korvo_shots
 //   --gtest_filter='Shots.*'
 #include <gtest/gtest.h>
 
