@@ -140,7 +140,7 @@ TEST(SimRisk, FiguresThatCannotBeHadAreDashesWithAReason) {
         if (c.mu <= 0) {
             EXPECT_FALSE(r.bankroll5.value);
             EXPECT_FALSE(r.score.value);
-            EXPECT_FALSE(r.n0.value);  // as the error figures show it
+            EXPECT_FALSE(r.n0.value);           // as the error figures show it
             EXPECT_EQ(*r.riskOfRuin.value, 1);  // said in words
             EXPECT_NE(r.riskOfRuin.reason.find("certain"), std::string::npos);
         }

@@ -4,12 +4,11 @@
 #include <QSettings>
 #include <cmath>
 
-#include "common/programfolders.h"
-
 namespace korvo::preferences {
 
+// The data folder is the current directory while the program runs.
 QString file() {
-    return QDir(dataFolder()).filePath(QStringLiteral("korvoplay.ini"));
+    return QDir::current().filePath(QStringLiteral("korvoplay.ini"));
 }
 
 namespace {
