@@ -126,12 +126,14 @@ TEST_F(Polish, TheSimulatorShowsLongNamesWholeAndItsLabelsUncut) {
             const int room = g->columnWidth(c);
             const int need = QFontMetrics(item->font()).horizontalAdvance(item->text());
             // A text that does not fit has its whole self in the tooltip.
-            if (need > room - 4)
+            if (need > room - 4) {
                 EXPECT_EQ(item->toolTip(), item->text()) << item->text().toStdString();
+            }
         }
-    for (const char* name : {"Unbalanced 2", "1-12 from key -2"})
+    for (const char* name : {"Unbalanced 2", "1-12 from key -2"}) {
         EXPECT_TRUE(seen.count(QString::fromLatin1(name)))
             << name << " in " << QStringList(seen.begin(), seen.end()).join("|").toStdString();
+    }
     for (const char* label : {"Label1", "Label2"}) {
         auto* l = sim->findChild<QLabel*>(label);
         ASSERT_TRUE(l);
