@@ -3,8 +3,8 @@
 // window, which only stores the count. Each against the same run without
 // it, 5,000,000 hands, fixed seed, so the rounds played are the same.
 //
-//   build/bin/korvosim_cost_bench --benchmark_repetitions=9 \
-//       --benchmark_enable_random_interleaving=true
+//   build/bin/korvosim_cost_bench --benchmark_repetitions=9
+//       --benchmark_enable_random_interleaving=true   (one command line)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

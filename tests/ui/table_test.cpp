@@ -347,7 +347,9 @@ TEST_F(TableLayout, FiveDigitAmountsFitTheirChipWithoutTheCondensedCut) {
             EXPECT_LE(QFontMetrics(f).horizontalAdvance(text), chipAmountRoom());
             EXPECT_GE(QFontInfo(f).pixelSize(), 10);
             // A missing cut falls back on the table's own sans.
-            if (family == missing) EXPECT_EQ(QFontInfo(f).family(), "DejaVu Sans");
+            if (family == missing) {
+                EXPECT_EQ(QFontInfo(f).family(), "DejaVu Sans");
+            }
 
             view().placeChip(2, 1, amount);
             QLabel* chip = label(QStringLiteral("imgC5"));
