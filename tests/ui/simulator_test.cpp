@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -773,10 +774,13 @@ TEST_F(Simulator, ThePanelShowsTheRiskFiguresAndUseThisRampWritesTheSeatsBetRows
     ASSERT_TRUE(msgbox::log().isEmpty()) << msgbox::log().join('\n').toStdString();
     const QString panel = sim->lblPrecision->text();
     for (const char* figure :
-         {"Results and risk", "Win per round $", "Win per hour", "DI ", "SCORE ",
-          "Risk of ruin of ", "Bankroll for 13.5% risk", "Risk within 10 hours", "Ruin simulated",
-          "Flat-bet baseline", "Seat's ramp", "Best ramp"})
+         {"Results and risk", "Win per round ", "Win per hour", "DI ", "SCORE ", "Risk of ruin of ",
+          "Bankroll for 13.5% risk", "Risk within 10 hours", "Ruin simulated", "Flat-bet baseline",
+          "Seat's ramp", "Best ramp"})
         EXPECT_TRUE(panel.contains(figure)) << figure << "\n" << panel.toStdString();
+    // In dollars, a loss written "-$0.15".
+    EXPECT_TRUE(panel.contains(QRegularExpression(QStringLiteral("Win per round -?\\$\\d"))))
+        << panel.toStdString();
     // Never a number that is not one, nor a negative bankroll.
     for (const char* never : {"nan", "inf", "Bankroll for 5% risk -", "Bankroll for 13.5% risk -"})
         EXPECT_FALSE(panel.contains(QLatin1String(never))) << never;
