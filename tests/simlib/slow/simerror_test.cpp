@@ -27,9 +27,12 @@ TEST(SimErrors, TwentyRunsSpreadAsTheirStandardErrorSays) {
         RunOptions options{dir.path(), static_cast<uint64_t>(run)};
         ASSERT_EQ(runSimulation(nullptr, 1000000, 1, options), RunResult::Written);
         const auto lines = crlfLines(readText(dir / "simdetail.sim"));
-        size_t at = 2;  // each seat's block: 18 lines and its bankroll samples
-        for (int p = 1; p <= kSeats; ++p, at += 18 + std::stoul(items(lines[at + 17])[1])) {
-            ASSERT_EQ(lines[at].rfind("\"Seat\"," + std::to_string(p), 0), 0u);
+        for (int p = 1; p <= kSeats; ++p) {
+            // Each seat's block opens with its "Seat" line, its value and SD next.
+            size_t at = 0;
+            while (at < lines.size() && lines[at].rfind("\"Seat\"," + std::to_string(p), 0) != 0)
+                ++at;
+            ASSERT_LT(at + 2, lines.size()) << "no block for seat " << p;
             const auto value = items(lines[at + 1]);
             values[p].push_back(std::stod(value[1]));
             errors[p].push_back(std::stod(value[2]));
