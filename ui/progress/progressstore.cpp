@@ -308,6 +308,7 @@ bool ProgressStore::run(QSqlQuery& q) {
 
 template <class Bind>
 bool ProgressStore::write(Bind&& bind) {
+    lastError_.clear();
     if (!open_) {
         lastError_ = QStringLiteral("the practice record is not open");
         return false;
@@ -340,7 +341,6 @@ void bindDecision(QSqlQuery& q, const DecisionEntry& e) {
 }  // namespace
 
 bool ProgressStore::addDecision(const DecisionEntry& e) {
-    lastError_.clear();
     return write([&] {
         bindDecision(*insDecision_, e);
         return run(*insDecision_);
@@ -348,7 +348,6 @@ bool ProgressStore::addDecision(const DecisionEntry& e) {
 }
 
 bool ProgressStore::addDecisions(const std::vector<DecisionEntry>& entries) {
-    lastError_.clear();
     return write([&] {
         for (const DecisionEntry& e : entries) {
             bindDecision(*insDecision_, e);
@@ -359,7 +358,6 @@ bool ProgressStore::addDecisions(const std::vector<DecisionEntry>& entries) {
 }
 
 bool ProgressStore::addBet(const BetEntry& e) {
-    lastError_.clear();
     return write([&] {
         QSqlQuery& q = *insBet_;
         q.bindValue(0, qint64(e.time));
@@ -372,7 +370,6 @@ bool ProgressStore::addBet(const BetEntry& e) {
 }
 
 bool ProgressStore::addSession(const SessionEntry& e) {
-    lastError_.clear();
     const bool ok = write([&] {
         QSqlQuery& q = *insSession_;
         q.bindValue(0, qint64(e.start));
@@ -387,7 +384,6 @@ bool ProgressStore::addSession(const SessionEntry& e) {
 }
 
 bool ProgressStore::addShoe(const ShoeEntry& e) {
-    lastError_.clear();
     const bool ok = write([&] {
         QSqlQuery& q = *insShoe_;
         q.bindValue(0, qint64(e.time));
@@ -406,7 +402,6 @@ bool ProgressStore::addShoe(const ShoeEntry& e) {
 }
 
 bool ProgressStore::addDrill(const DrillEntry& e) {
-    lastError_.clear();
     return write([&] {
         QSqlQuery& q = *insDrill_;
         q.bindValue(0, qint64(e.time));
