@@ -1,7 +1,7 @@
 // The library's exports. Everything else in libKORVOSIM.so is hidden.
 #include <cstdint>
 
-#include "simrun.h"
+#include "simlib/simrun.h"
 
 #define KORVOSIM_EXPORT extern "C" __attribute__((visibility("default")))
 

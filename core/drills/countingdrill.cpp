@@ -1,4 +1,4 @@
-#include "drills/countingdrill.h"
+#include "core/drills/countingdrill.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/drilltable.h"
+#include "core/engine/drilltable.h"
 
 namespace korvo {
 

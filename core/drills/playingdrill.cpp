@@ -1,4 +1,4 @@
-#include "drills/playingdrill.h"
+#include "core/drills/playingdrill.h"
 
 #include <filesystem>
 

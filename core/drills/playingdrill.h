@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "drills/borderline.h"
-#include "engine/drilltable.h"
-#include "engine/sounds.h"
+#include "core/drills/borderline.h"
+#include "core/engine/drilltable.h"
+#include "core/engine/sounds.h"
 
 namespace korvo {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/settings.h"
-#include "strategy/strategymodel.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 
@@ -64,15 +64,15 @@ struct AlternativeTally {
 
 struct CellTally {
     IndexCell cell;
-    Move tableMove = Move::None;  // the move the table plays in the cell
+    Move tableMove = Move::None;                 // the move the table plays in the cell
     std::vector<AlternativeTally> alternatives;  // every other legal move
 };
 
 // What the library wrote.
 struct IndexTallies {
     int seat = 1;
-    int64_t hands = 0;   // rounds played for the seat
-    double seconds = 0;  // wall time of the run
+    int64_t hands = 0;     // rounds played for the seat
+    double seconds = 0;    // wall time of the run
     bool stopped = false;  // ended by a stop request before its budget
     std::vector<CellTally> cells;
     // Insuring minus not insuring, per count; empty when not asked.
@@ -111,14 +111,14 @@ struct GainPoint {
 
 // The index of one alternative in one cell (or of insurance).
 struct IndexFinding {
-    IndexCell cell;           // {0, 0} for insurance
+    IndexCell cell;  // {0, 0} for insurance
     bool insurance = false;
     Move tableMove = Move::None;
-    Move move = Move::None;   // the alternative (insurance: none)
-    bool atOrAbove = true;    // ">=" when the alternative gains as the count rises
-    std::optional<int> index; // the running count, rounded to a whole count
-    double se = 0;            // of the index, in counts
-    std::string reason;       // when there is no index
+    Move move = Move::None;        // the alternative (insurance: none)
+    bool atOrAbove = true;         // ">=" when the alternative gains as the count rises
+    std::optional<int> index;      // the running count, rounded to a whole count
+    double se = 0;                 // of the index, in counts
+    std::string reason;            // when there is no index
     std::vector<GainPoint> gains;  // counts with at least one decision
 
     // "S>=-4" as the deviation table holds it; empty without an index.

@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "drills/borderline.h"
-#include "drills/countingdrill.h"
-#include "drills/playingdrill.h"
-#include "strategy/strategyfile.h"
-#include "tablefixture.h"
-#include "testutil.h"
+#include "core/drills/borderline.h"
+#include "core/drills/countingdrill.h"
+#include "core/drills/playingdrill.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/tablefixture.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -1,4 +1,4 @@
-#include "common/dialogkit.h"
+#include "ui/common/dialogkit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "settings/settingsforms.h"
+#include "core/forms/settingsforms.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
 
 namespace korvo {
 

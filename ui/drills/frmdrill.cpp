@@ -1,4 +1,4 @@
-#include "drills/frmdrill.h"
+#include "ui/drills/frmdrill.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,11 +14,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/help.h"
-#include "common/screenfit.h"
-#include "drills/drillwindow.h"
-#include "presentation/pictures.h"
-#include "presentation/waiting.h"
+#include "ui/common/help.h"
+#include "ui/common/screenfit.h"
+#include "ui/drills/drillwindow.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/waiting.h"
 
 namespace korvo {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-#include "drills/countingdrill.h"
+#include "core/drills/countingdrill.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "drills/frmpdrill.h"
+#include "ui/drills/frmpdrill.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/help.h"
-#include "common/movechart.h"
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "drills/drillwindow.h"
+#include "ui/common/help.h"
+#include "ui/common/movechart.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/screenfit.h"
+#include "ui/drills/drillwindow.h"
 
 namespace korvo {
 

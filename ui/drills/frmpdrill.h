@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "drills/playingdrill.h"
+#include "core/drills/playingdrill.h"
 
 class QAction;
 class QFrame;

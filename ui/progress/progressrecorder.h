@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "engine/recordport.h"
-#include "progress/progressrecord.h"
-#include "progress/progressstore.h"
+#include "core/engine/recordport.h"
+#include "core/progress/progressrecord.h"
+#include "ui/progress/progressstore.h"
 
 namespace korvo {
 

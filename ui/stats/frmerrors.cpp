@@ -1,4 +1,4 @@
-#include "stats/frmerrors.h"
+#include "ui/stats/frmerrors.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "stats/statswindow.h"
+#include "ui/stats/statswindow.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "common/help.h"
-#include "common/screenfit.h"
+#include "ui/common/help.h"
+#include "ui/common/screenfit.h"
 
 namespace korvo {
 
