@@ -248,7 +248,8 @@ void CountingDrill::close() {
 
 void CountingDrill::refreshCaption() {
     if (s_.checkMyCount) {
-        s_.caption = verdict_.empty() ? "Counting Drill" : "Counting Drill    " + verdict_;
+        // The verdict alone: the narrow window's caption has no room for more.
+        s_.caption = verdict_.empty() ? "Counting Drill" : verdict_;
         return;
     }
     s_.caption = e_.countDisplayed()

@@ -17,7 +17,7 @@ std::string handName(int row) {
     }
     if (row >= softRow(13)) {
         const int total = row - softRow(0);
-        return "Soft " + std::to_string(total) + " (A," + std::to_string(total - 11) + ")";
+        return "Soft " + std::to_string(total);
     }
     return "Hard " + std::to_string(row);
 }
@@ -26,8 +26,8 @@ std::string handName(int row) {
 
 std::string weakHandMessage(int row, int upCard, int mistakes) {
     std::string text = handName(row) + " against " + againstCard(upCard);
-    if (mistakes == 1) return text + " (missed once)";
-    if (mistakes > 1) return text + " (missed " + std::to_string(mistakes) + " times)";
+    if (mistakes == 1) return text + " (1 miss)";
+    if (mistakes > 1) return text + " (" + std::to_string(mistakes) + " misses)";
     return text;
 }
 

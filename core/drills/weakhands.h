@@ -26,9 +26,9 @@ inline constexpr const char* kNoWeakHandsMessage =
     "\"Keep a Practice Record\" on, in the game (with error recording on) and in this drill; "
     "choose \"My weak hands\" again once there are some.";
 
-// The question shown while a weak hand waits for its answer: "Hard 16
-// against a 10 (missed 3 times)", "Soft 18 (A,7) against an ace (missed
-// once)", "Pair of 8s against a 9 ...".
+// The question shown while a weak hand waits for its answer, short enough
+// to leave room for the verdict: "Hard 16 against a 10 (3 misses)", "Soft
+// 18 against an ace (1 miss)", "Pair of 8s against a 9 ...".
 std::string weakHandMessage(int row, int upCard, int mistakes);
 
 class WeakHands {

@@ -93,8 +93,7 @@ TEST_F(CountCheckDrill, TheCountStaysHiddenIsAskedAtEachStopAndTheEndAndTheShoeI
         const size_t before = asked.size();
         drill.hit();
         if (asked.size() == 1 && before == 0) {
-            EXPECT_EQ(drill.state().caption,
-                      "Counting Drill    Count right: " + signedCount(asked[0].trueCount));
+            EXPECT_EQ(drill.state().caption, "Count right: " + signedCount(asked[0].trueCount));
             EXPECT_TRUE(drill.state().clockRunning) << "the clock goes on after the answer";
         } else if (asked.size() < 3) {
             EXPECT_EQ(drill.state().caption, "Counting Drill") << "after " << asked.size();
@@ -108,8 +107,8 @@ TEST_F(CountCheckDrill, TheCountStaysHiddenIsAskedAtEachStopAndTheEndAndTheShoeI
     EXPECT_EQ(asked[2].dealt, 104);
     EXPECT_EQ(asked[2].question, "The shoe is finished. What is the running count?");
     const int endCount = asked[2].trueCount;
-    EXPECT_EQ(drill.state().caption, "Counting Drill    Count " + signedCount(endCount) +
-                                         ", you said " + signedCount(endCount + 2) + " (2 high)");
+    EXPECT_EQ(drill.state().caption, "Count " + signedCount(endCount) + ", you said " +
+                                         signedCount(endCount + 2) + " (2 high)");
     // 104 cards and the last Hit, 100 ms apart, without the two minutes of
     // thinking at the stops; the end's question comes after the clock stopped.
     EXPECT_EQ(drill.state().clockText, "00:10:40");
@@ -193,16 +192,18 @@ TEST(WeakHandMessage, NamesTheHandTheDealersCardAndTheMistakes) {
         const char* text;
     };
     const Case cases[] = {
-        {hardRow(16), 10, 3, "Hard 16 against a 10 (missed 3 times)"},
-        {hardRow(12), 8, 1, "Hard 12 against an 8 (missed once)"},
-        {softRow(18), 11, 2, "Soft 18 (A,7) against an ace (missed 2 times)"},
+        {hardRow(16), 10, 3, "Hard 16 against a 10 (3 misses)"},
+        {hardRow(12), 8, 1, "Hard 12 against an 8 (1 miss)"},
+        {softRow(18), 11, 2, "Soft 18 against an ace (2 misses)"},
         {pairRow(8), 2, 0, "Pair of 8s against a 2"},
-        {pairRow(11), 9, 1, "Pair of aces against a 9 (missed once)"},
-        {pairRow(10), 6, 12, "Pair of 10s against a 6 (missed 12 times)"},
+        {pairRow(11), 9, 1, "Pair of aces against a 9 (1 miss)"},
+        {pairRow(10), 6, 12, "Pair of 10s against a 6 (12 misses)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(weakHandMessage(c.row, c.up, c.mistakes), c.text);
-        EXPECT_LE(std::string(c.text).size(), 50u) << "fits the drill's message";
+        // With the longest verdict, "  Should've Doubled", it fits the
+        // drill's message as the borderline hands do.
+        EXPECT_LE(std::string(c.text).size() + 19, 55u) << c.text;
     }
 }
 
