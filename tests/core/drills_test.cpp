@@ -44,13 +44,6 @@ TEST(DrillCountSeat, TheFirstHumanElseTheFirstOccupiedElseSeatOne) {
 
 namespace {
 
-// The row of default.stg's playing table for a two-card hand that may split.
-int twoCardRow(int v1, int v2) {
-    if (v1 == v2) return pairRow(v1);
-    if (v1 == 11 || v2 == 11) return softRow(v1 + v2);
-    return hardRow(v1 + v2);
-}
-
 std::string borderlineText(int records, const std::string& replaceLine = {}, int at = 0) {
     std::string text = "\"Test hands\"\r\n";
     for (int i = 1; i <= records; ++i)

@@ -178,10 +178,10 @@ TEST_F(Polish, AScreenReaderReadsTheSimulatorGridAndTheStatisticsCells) {
 }
 
 // Tab from the first control visits every enabled control the window offers
-// the keyboard, and comes back round. Still failing on two windows: the
-// rules window's "Multiple" option and the error statistics' seat 1 button
-// are never reached by Tab.
-TEST_F(Polish, DISABLED_EveryWindowCanBeWalkedWithTheTabKey) {
+// the keyboard, and comes back round: a group of options at its checked one
+// (the rules' "Multiple", the error statistics' seat 1), and past a text box
+// of several lines.
+TEST_F(Polish, EveryWindowCanBeWalkedWithTheTabKey) {
     auto walk = [](QWidget* window) {
         window->show();
         window->activateWindow();
@@ -240,6 +240,10 @@ TEST_F(Polish, DISABLED_EveryWindowCanBeWalkedWithTheTabKey) {
     walk(onSeat(new FrmHstats(EngineTestAccess::table(w.engine()), &w)));
     walk(onSeat(new FrmCstats(EngineTestAccess::table(w.engine()), state.gs, &w)));
     walk(onSeat(new FrmErrors(EngineTestAccess::table(w.engine()), &w)));
+    // The seat shown further down its group takes the Tab all the same.
+    auto* third = new FrmErrors(EngineTestAccess::table(w.engine()), &w);
+    third->choosePlayer(3);
+    walk(third);
     walk(new FrmSimulate(w.engine(), state.sim, &w));
 }
 

@@ -324,7 +324,7 @@ void FrmMain::openCountingDrill() {
     table_->showStartHint(false);
     if (drill_) drill_->deleteLater();
     engine_.takeTable(kModeCountingDrill);
-    drill_ = new FrmDrill(engine_, this);
+    drill_ = new FrmDrill(engine_, this, &recorder_);
     drill_->begin();
 }
 
@@ -338,7 +338,7 @@ void FrmMain::openPlayingDrill() {
     closeDrills();
     table_->showStartHint(false);
     if (pdrill_) pdrill_->deleteLater();
-    pdrill_ = new FrmPdrill(engine_, this);
+    pdrill_ = new FrmPdrill(engine_, engine_.strategy(), this, &recorder_);
     pdrill_->begin();  // takes the table itself
 }
 

@@ -121,6 +121,10 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
     opened_ = rulesFormFor(gs_);
     showForm(opened_);
     setFixedSize(sizeHint());
+    // Tab reaches each group of options at its checked one.
+    tabToCheckedOption({optCasino, optRandom});
+    tabToCheckedOption({optAny2, opt91011, opt1011});
+    tabToCheckedOption({optOnce, optMultiple});
 
     connect(optCasino, &QRadioButton::clicked, this, [this] { shuffleChosen(true); });
     connect(optRandom, &QRadioButton::clicked, this, [this] { shuffleChosen(false); });
