@@ -50,9 +50,13 @@ void sameSettings(const korvo::GameSettings& gs, const korvo::StrategyModel& sm,
     FUZZ_CHECK(s.shuffleType == gs.shuffleType && s.riffleSize == gs.riffleSize &&
                    s.shuffleLoops == gs.shuffleLoops && s.washEvery == gs.washEvery,
                "shuffle");
+    // The program keeps one doubling rule: the first of the three flags set.
+    const korvo::Doubling doubling = s.doubleAnyTwo         ? korvo::Doubling::AnyTwo
+                                     : s.doubleNineToEleven ? korvo::Doubling::NineToEleven
+                                     : s.doubleTenEleven    ? korvo::Doubling::TenEleven
+                                                            : korvo::Doubling::AnyTwo;
     FUZZ_CHECK(
-        s.doubleAnyTwo == gs.doubleAnyTwo && s.doubleNineToEleven == gs.doubleNineToEleven &&
-            s.doubleTenEleven == gs.doubleTenEleven && s.splitOnce == gs.splitOnce &&
+        doubling == gs.doubling && s.splitOnce == gs.splitOnce &&
             s.splitMultiple == gs.splitMultiple && s.doubleAfterSplit == gs.doubleAfterSplit &&
             s.dealerHitsSoft17 == gs.dealerHitsSoft17 &&
             s.insuranceOffered == gs.insuranceOffered && s.surrenderOffered == gs.surrenderOffered,

@@ -188,9 +188,9 @@ ActionButtons Engine::allowedActions() const {
               t.handCount[p] < kMaxHands && !(gs.splitOnce != 0 && t.handCount[p] >= 2);
     const bool noDoubleAfterSplit = split && gs.doubleAfterSplit == 0;
     const int total = t.handTotal[h][p];
-    const bool byRule = gs.doubleAnyTwo != 0 ||
-                        (gs.doubleNineToEleven != 0 && total >= 9 && total <= 11) ||
-                        (gs.doubleTenEleven != 0 && (total == 10 || total == 11));
+    const bool byRule = gs.doubling == Doubling::AnyTwo ||
+                        (gs.doubling == Doubling::NineToEleven && total >= 9 && total <= 11) ||
+                        (gs.doubling == Doubling::TenEleven && (total == 10 || total == 11));
     b.dbl = twoCards && !noDoubleAfterSplit && byRule;
     b.focusRec = !noDoubleAfterSplit;
     return b;

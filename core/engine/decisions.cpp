@@ -42,8 +42,8 @@ MoveDecision Engine::decideMove() const {
             // The restricted doubling rules test the row, so soft and pair
             // rows never double under them.
             const bool ok = (gs.doubleAfterSplit != 0 || !split) && twoCards &&
-                            (gs.doubleNineToEleven == 0 || d.row <= 11) &&
-                            (gs.doubleTenEleven == 0 || d.row == 10 || d.row == 11);
+                            (gs.doubling != Doubling::NineToEleven || d.row <= 11) &&
+                            (gs.doubling != Doubling::TenEleven || d.row == 10 || d.row == 11);
             // A double the rules refuse: soft 18 to 20 (A7, A8, A9) stand,
             // every other hand hits.
             if (!ok)

@@ -131,10 +131,7 @@ RulesForm rulesFormFor(const GameSettings& gs) {
     f.washEvery = std::to_string(gs.washEvery);
     f.casino = gs.shuffleType != 0;
     // The first doubling field that is set; the dialog always stores one.
-    f.doubling = gs.doubleAnyTwo != 0         ? Doubling::AnyTwo
-                 : gs.doubleNineToEleven != 0 ? Doubling::NineToEleven
-                 : gs.doubleTenEleven != 0    ? Doubling::TenEleven
-                                              : Doubling::AnyTwo;
+    f.doubling = gs.doubling;
     f.splitOnce = gs.splitOnce != 0;
     f.doubleAfterSplit = gs.doubleAfterSplit != 0;
     f.dealerHitsSoft17 = gs.dealerHitsSoft17 != 0;
@@ -171,9 +168,7 @@ Refusals applyRules(const RulesForm& shown, const RulesForm& opened, GameSetting
              refused);
     if (refused) return refused;
 
-    g.doubleAnyTwo = shown.doubling == Doubling::AnyTwo ? 1 : 0;
-    g.doubleNineToEleven = shown.doubling == Doubling::NineToEleven ? 1 : 0;
-    g.doubleTenEleven = shown.doubling == Doubling::TenEleven ? 1 : 0;
+    g.doubling = shown.doubling;
     g.splitOnce = shown.splitOnce ? 1 : 0;
     g.splitMultiple = shown.splitOnce ? 0 : 1;
     g.doubleAfterSplit = shown.doubleAfterSplit ? 1 : 0;

@@ -171,8 +171,8 @@ char drillAnswerForCell(const StrategyModel& sm, const GameSettings& gs, int row
         case Move::Split:
             return pair ? 'P' : 'H';
         case Move::Double: {
-            const bool ok = (gs.doubleNineToEleven == 0 || row <= 11) &&
-                            (gs.doubleTenEleven == 0 || row == 10 || row == 11);
+            const bool ok = (gs.doubling != Doubling::NineToEleven || row <= 11) &&
+                            (gs.doubling != Doubling::TenEleven || row == 10 || row == 11);
             if (ok) return 'D';
             return row >= softRow(18) && row <= softRow(20) ? 'S' : 'H';
         }

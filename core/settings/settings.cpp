@@ -41,9 +41,7 @@ HouseRules houseRules(const GameSettings& gs) {
     r.dealerHitsSoft17 = gs.dealerHitsSoft17 != 0;
     r.doubleAfterSplit = gs.doubleAfterSplit != 0;
     r.surrenderOffered = gs.surrenderOffered != 0;
-    r.doubling = gs.doubleTenEleven != 0      ? Doubling::TenEleven
-                 : gs.doubleNineToEleven != 0 ? Doubling::NineToEleven
-                                              : Doubling::AnyTwo;
+    r.doubling = gs.doubling;
     return r;
 }
 
@@ -63,7 +61,10 @@ std::string settingsFileText(const GameSettings& gs, const StrategyModel& sm) {
     w.num(gs.decks).endLine();
     w.str(gs.penetration).endLine();
     w.num(gs.shuffleType).num(gs.riffleSize).num(gs.shuffleLoops).num(gs.washEvery).endLine();
-    w.num(gs.doubleAnyTwo).num(gs.doubleNineToEleven).num(gs.doubleTenEleven).endLine();
+    w.num(gs.doubling == Doubling::AnyTwo)
+        .num(gs.doubling == Doubling::NineToEleven)
+        .num(gs.doubling == Doubling::TenEleven)
+        .endLine();
     w.num(gs.splitOnce).num(gs.splitMultiple).endLine();
     w.num(gs.doubleAfterSplit).endLine();
     w.num(gs.dealerHitsSoft17).endLine();
@@ -74,8 +75,8 @@ std::string settingsFileText(const GameSettings& gs, const StrategyModel& sm) {
     seats(gs.customPlay, num);
     seats(gs.bankroll, single);
     seats(gs.betUnit, num);
-    for (int16_t v : {gs.casinoSounds, gs.actionSounds, gs.peekDevice, gs.recordErrors,
-                      gs.bettingTutor, gs.playingTutor, gs.handsDown})
+    for (const bool v : {gs.casinoSounds, gs.actionSounds, gs.peekDevice, gs.recordErrors,
+                         gs.bettingTutor, gs.playingTutor, gs.handsDown})
         w.num(v).endLine();
     w.single(gs.delayShuffle)
         .single(gs.delayDeal)
@@ -130,8 +131,11 @@ bool validPenetration(const std::string& pen) {
     return v >= 50 && v <= 80;
 }
 
-bool flag(ItemReader& in, int16_t& out, const char* name) {
-    return in.whole(out, name, 0, 1);
+bool flag(ItemReader& in, bool& out, const char* name) {
+    int16_t v = 0;
+    if (!in.whole(v, name, 0, 1)) return false;
+    out = v != 0;
+    return true;
 }
 
 // A shuffle number: refused above `hi`; below `lo` it is read as `lo`, the
@@ -168,10 +172,16 @@ bool readAll(ItemReader& in, GameSettings& gs, StrategyModel& sm) {
                        kShuffleLoopsMax) ||
         !in.whole(gs.washEvery, "The wash interval", kWashEveryMin, kWashEveryMax))
         return false;
-    if (!in.line(3) || !flag(in, gs.doubleAnyTwo, "A doubling rule") ||
-        !flag(in, gs.doubleNineToEleven, "A doubling rule") ||
-        !flag(in, gs.doubleTenEleven, "A doubling rule"))
+    // The rules dialog stores exactly one doubling flag; a file with another
+    // mix plays as the dialog shows it: the first flag set, else any two.
+    bool anyTwo = false, nineToEleven = false, tenEleven = false;
+    if (!in.line(3) || !flag(in, anyTwo, "A doubling rule") ||
+        !flag(in, nineToEleven, "A doubling rule") || !flag(in, tenEleven, "A doubling rule"))
         return false;
+    gs.doubling = anyTwo         ? Doubling::AnyTwo
+                  : nineToEleven ? Doubling::NineToEleven
+                  : tenEleven    ? Doubling::TenEleven
+                                 : Doubling::AnyTwo;
     if (!in.line(2) || !flag(in, gs.splitOnce, "A splitting rule") ||
         !flag(in, gs.splitMultiple, "A splitting rule"))
         return false;
@@ -187,7 +197,7 @@ bool readAll(ItemReader& in, GameSettings& gs, StrategyModel& sm) {
     if (!seats([&](int p) { return in.whole(gs.betUnit[p], "A bet unit", 1, kMax16); }))
         return false;
     // Lines 16 to 22: the options.
-    const std::pair<int16_t*, const char*> options[] = {
+    const std::pair<bool*, const char*> options[] = {
         {&gs.casinoSounds, "Casino sounds"}, {&gs.actionSounds, "Action sounds"},
         {&gs.peekDevice, "Peek device"},     {&gs.recordErrors, "Record errors"},
         {&gs.bettingTutor, "Betting tutor"}, {&gs.playingTutor, "Playing tutor"},

@@ -25,33 +25,32 @@ struct GameSettings {
     int32_t riffleSize = 0;
     int32_t shuffleLoops = 0;
     int32_t washEvery = 0;
-    int16_t doubleAnyTwo = 1;
-    int16_t doubleNineToEleven = 0;
-    int16_t doubleTenEleven = 0;
-    int16_t splitOnce = 0;
-    int16_t splitMultiple = 0;
-    int16_t doubleAfterSplit = 0;
-    int16_t dealerHitsSoft17 = 0;
-    int16_t insuranceOffered = 0;
-    int16_t surrenderOffered = 0;
-    std::array<int16_t, kSeats + 1> seatType{};    // 0 None, 1 Human, 2 Computer
-    std::array<int16_t, kSeats + 1> countBet{};    // 1 by count, 0 flat
-    std::array<int16_t, kSeats + 1> customPlay{};  // 1 with deviations, 0 basic
+    // Stored as three 0/1 flags, exactly one of them set.
+    Doubling doubling = Doubling::AnyTwo;
+    bool splitOnce = false;
+    bool splitMultiple = false;
+    bool doubleAfterSplit = false;
+    bool dealerHitsSoft17 = false;
+    bool insuranceOffered = false;
+    bool surrenderOffered = false;
+    std::array<int16_t, kSeats + 1> seatType{};  // 0 None, 1 Human, 2 Computer
+    std::array<bool, kSeats + 1> countBet{};     // by count, else flat
+    std::array<bool, kSeats + 1> customPlay{};   // with deviations, else basic
     std::array<float, kSeats + 1> bankroll{};
     std::array<int16_t, kSeats + 1> betUnit{};
-    int16_t casinoSounds = 1;
-    int16_t actionSounds = 1;
-    int16_t peekDevice = 1;
-    int16_t recordErrors = 1;
-    int16_t bettingTutor = 1;
-    int16_t playingTutor = 1;
-    int16_t handsDown = 1;
+    bool casinoSounds = true;
+    bool actionSounds = true;
+    bool peekDevice = true;
+    bool recordErrors = true;
+    bool bettingTutor = true;
+    bool playingTutor = true;
+    bool handsDown = true;
     float delayShuffle = 0;
     float delayDeal = 0;
     float delayPlay = 0;
     float delayCollect = 0;
     std::string strategyFile = "default.stg";
-    int16_t displayCount = 1;  // not stored; on after every start
+    bool displayCount = true;  // not stored; on after every start
     std::string settingsPath;  // the file saveSettings writes
 
     bool operator==(const GameSettings&) const = default;

@@ -12,8 +12,8 @@ const char* yesNo(int16_t flag) {
 }
 
 std::string doublingRule(const GameSettings& gs) {
-    if (gs.doubleAnyTwo == 1) return "DA2";
-    if (gs.doubleNineToEleven == 1) return "D9";
+    if (gs.doubling == Doubling::AnyTwo) return "DA2";
+    if (gs.doubling == Doubling::NineToEleven) return "D9";
     return "D10";
 }
 

@@ -73,7 +73,7 @@ struct StrategyModel {
     std::array<std::string, kSeats + 1> betName{};
     std::array<std::array<int16_t, kSeats + 1>, kBetRows + 1> betCountLimit{};  // [i][p]
     std::array<std::array<int16_t, kSeats + 1>, kBetRows + 1> betUnits{};       // [i][p]
-    std::array<int16_t, kSeats + 1> insureByCount{};
+    std::array<bool, kSeats + 1> insureByCount{};
     std::array<int16_t, kSeats + 1> insureAtCount{};
 
     using Table = std::array<std::array<std::string, kLastRow + 1>, kLastCol + 1>;

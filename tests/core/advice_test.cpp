@@ -56,9 +56,9 @@ TEST_F(Decision, RowsAndRuleChecks) {
         {{3}, 6, 2, 2, true, 0, 0, 0, "H", 3},  // a one-card hand of 3: row 3
     };
     for (const Case& c : cases) {
-        gs.doubleNineToEleven = static_cast<int16_t>(c.nine);
-        gs.doubleTenEleven = static_cast<int16_t>(c.ten);
-        gs.doubleAnyTwo = static_cast<int16_t>(c.nine || c.ten ? 0 : 1);
+        gs.doubling = c.nine  ? Doubling::NineToEleven
+                      : c.ten ? Doubling::TenEleven
+                              : Doubling::AnyTwo;
         gs.doubleAfterSplit = static_cast<int16_t>(c.das);
         const MoveDecision d = decide(c.cards, c.dealer, c.handCount, c.hand, c.split);
         EXPECT_EQ(code(d), c.move) << ::testing::PrintToString(c.cards) << " vs " << c.dealer;
@@ -67,11 +67,9 @@ TEST_F(Decision, RowsAndRuleChecks) {
     }
     // A hard 8 whose cell says "D": doubled under 9-11 (no lower bound), hit under 10-11.
     sm.playTable[6][8] = "D";
-    gs.doubleAnyTwo = 0;
-    gs.doubleNineToEleven = 1;
+    gs.doubling = Doubling::NineToEleven;
     EXPECT_EQ(code(decide({5, 3}, 6)), "D");
-    gs.doubleNineToEleven = 0;
-    gs.doubleTenEleven = 1;
+    gs.doubling = Doubling::TenEleven;
     EXPECT_EQ(code(decide({5, 3}, 6)), "H");
     // A split on a row that is not a pair row is a hit; a cell without a code is no move.
     sm.playTable[10][15] = "P";
@@ -106,9 +104,7 @@ TEST_F(Decision, ASoftEighteenToTwentyThatCannotDoubleStands) {
     for (const Case& c : cases) {
         int rule = 0;
         for (const char* moves : {c.anyTwo, c.nineToEleven, c.tenEleven}) {
-            gs.doubleAnyTwo = rule == 0;
-            gs.doubleNineToEleven = rule == 1;
-            gs.doubleTenEleven = rule == 2;
+            gs.doubling = static_cast<Doubling>(rule);
             for (int dealer = 2; dealer <= 11; ++dealer) {
                 const MoveDecision d = decide(c.cards, dealer, c.handCount, 1, c.split);
                 EXPECT_EQ(code(d), std::string(1, moves[dealer - 2]))
@@ -118,7 +114,7 @@ TEST_F(Decision, ASoftEighteenToTwentyThatCannotDoubleStands) {
         }
     }
     // A deviation's refused double is judged alike.
-    gs.doubleAnyTwo = 1, gs.doubleNineToEleven = gs.doubleTenEleven = 0;
+    gs.doubling = Doubling::AnyTwo;
     gs.customPlay[1] = 1;
     sm.deviationTable[9][29] = "D>=2";
     sm.deviationTable[9][17] = "D>=2";
@@ -572,8 +568,7 @@ TEST_F(Errors, StandingOnASoftEighteenThatCannotDoubleAndNotResplittingAreRight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gs.doubleAnyTwo = c.tenEleven == 0;
-        gs.doubleTenEleven = static_cast<int16_t>(c.tenEleven);
+        gs.doubling = c.tenEleven ? Doubling::TenEleven : Doubling::AnyTwo;
         gs.splitOnce = static_cast<int16_t>(c.once);
         gs.splitMultiple = static_cast<int16_t>(1 - c.once);
         EngineTestAccess::table(engine).shoeCards = 0;  // a fresh game and deck for every case

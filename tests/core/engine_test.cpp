@@ -526,9 +526,10 @@ TEST_F(Actions, WhichButtonsAHandAllows) {
         {{8}, 2, true, 1, 0, 0, 0, 1, 1, "HS"},  // one card after a split
     };
     for (const Case& c : cases) {
-        gs.doubleAnyTwo = static_cast<int16_t>(c.any);
-        gs.doubleNineToEleven = static_cast<int16_t>(c.nine);
-        gs.doubleTenEleven = static_cast<int16_t>(c.ten);
+        gs.doubling = c.nine  ? Doubling::NineToEleven
+                      : c.ten ? Doubling::TenEleven
+                              : Doubling::AnyTwo;
+        ASSERT_EQ(c.any + c.nine + c.ten, 1);
         gs.splitOnce = static_cast<int16_t>(c.once);
         gs.splitMultiple = static_cast<int16_t>(1 - c.once);
         gs.doubleAfterSplit = static_cast<int16_t>(c.das);

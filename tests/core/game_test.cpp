@@ -110,7 +110,7 @@ public:
         gs.riffleSize = 3;
         gs.shuffleLoops = 4;
         gs.washEvery = 60;
-        gs.doubleAnyTwo = 1;
+        gs.doubling = Doubling::AnyTwo;
         gs.splitOnce = static_cast<int16_t>(cfg.splitOnce);
         gs.splitMultiple = static_cast<int16_t>(1 - cfg.splitOnce);
         gs.doubleAfterSplit = static_cast<int16_t>(cfg.das);

@@ -143,8 +143,9 @@ TEST_F(DrillAnswer, IsTheEnginesMoveForTheSameTwoCardsUnderEachDoublingRule) {
     sm.playTable[10][hardRow(16)] = "R";  // a surrender cell
     sm.playTable[5][hardRow(13)] = "";    // no move code
     for (const Rules rules : {Rules{0, 0}, Rules{1, 0}, Rules{0, 1}}) {
-        gs.doubleNineToEleven = rules.nineToEleven;
-        gs.doubleTenEleven = rules.tenEleven;
+        gs.doubling = rules.nineToEleven ? Doubling::NineToEleven
+                      : rules.tenEleven  ? Doubling::TenEleven
+                                         : Doubling::AnyTwo;
         gs.surrenderOffered = 0;
         EngineTestAccess::table(engine).tableMode = kModeGame;
         for (int row = kFirstRow; row <= kLastRow; ++row)

@@ -86,6 +86,38 @@ TEST(SettingsFile, ReaderTakesOtherHeadersAndNumbersWithoutLeadingZero) {
     EXPECT_FLOAT_EQ(gs.delayPlay, 3.f);
 }
 
+// The file keeps three doubling flags; the program one rule. A mix the
+// rules dialog never writes reads as the dialog shows it, and is written
+// back with exactly one flag.
+TEST(SettingsFile, DoublingFlagsBecomeOneRuleAndAreWrittenBackAsOne) {
+    ScratchFolder dir;
+    const std::string original = readFile(fixture("handmade.rul"));
+    const struct {
+        const char* line5;
+        Doubling rule;
+        const char* written;
+    } cases[] = {
+        {"1,0,0", Doubling::AnyTwo, "1,0,0"},       {"0,1,0", Doubling::NineToEleven, "0,1,0"},
+        {"0,0,1", Doubling::TenEleven, "0,0,1"},    {"0,0,0", Doubling::AnyTwo, "1,0,0"},
+        {"0,1,1", Doubling::NineToEleven, "0,1,0"}, {"1,0,1", Doubling::AnyTwo, "1,0,0"},
+    };
+    for (const auto& c : cases) {
+        std::string text = original;
+        size_t pos = 0;
+        for (int i = 1; i < 5; ++i) pos = text.find("\r\n", pos) + 2;
+        text.replace(pos, text.find("\r\n", pos) - pos, c.line5);
+        writeFile("bj.rul", text);
+        GameSettings gs;
+        StrategyModel sm;
+        ASSERT_FALSE(readSettingsFile("bj.rul", gs, sm)) << c.line5;
+        EXPECT_EQ(gs.doubling, c.rule) << c.line5;
+        const std::string out = settingsFileText(gs, sm);
+        size_t at = 0;
+        for (int i = 1; i < 5; ++i) at = out.find("\r\n", at) + 2;
+        EXPECT_EQ(out.substr(at, out.find("\r\n", at) - at), c.written) << c.line5;
+    }
+}
+
 // Each damaged file: a message naming the file and line, nothing changed.
 TEST(SettingsFile, DamagedFilesChangeNothingAndNameFileAndLine) {
     const std::string good = readFile(fixture("handmade.rul"));

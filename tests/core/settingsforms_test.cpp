@@ -110,7 +110,7 @@ TEST(RulesForm, DoublingAndSplittingOptionsLeaveExactlyOneFieldSetEachTime) {
         ASSERT_FALSE(applyRules(shown, opened, gs));
         EXPECT_EQ(gs.splitOnce + gs.splitMultiple, 1);
         EXPECT_EQ(gs.splitOnce, once ? 1 : 0);
-        EXPECT_EQ(gs.doubleAnyTwo + gs.doubleNineToEleven + gs.doubleTenEleven, 1);
+        EXPECT_EQ(gs.doubling, d);
         EXPECT_EQ(rulesFormFor(gs).doubling, d);
     }
 }

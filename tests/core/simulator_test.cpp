@@ -125,8 +125,7 @@ TEST(SimGrid, LayoutShowsTheRulesAndOnlyTheSeatsInPlay) {
     Shipped s;
     s.gs.seatType = {0, 0, kSeatComputer, 0};
     s.gs.dealerHitsSoft17 = 0;
-    s.gs.doubleAnyTwo = 0;
-    s.gs.doubleNineToEleven = 1;
+    s.gs.doubling = Doubling::NineToEleven;
     s.sm.insureByCount[2] = 0;
     const SimGrid g = simGridLayout(s.gs, s.sm);
     const char* const expected[][6] = {
@@ -158,7 +157,7 @@ TEST(SimGrid, LayoutShowsTheRulesAndOnlyTheSeatsInPlay) {
     EXPECT_TRUE(g.at(4, 2).bold);
     EXPECT_FALSE(g.at(8, 2).bold || g.at(0, 3).bold || g.at(15, 1).bold);
 
-    s.gs.doubleNineToEleven = 0;
+    s.gs.doubling = Doubling::TenEleven;
     s.gs.shuffleType = 0;
     s.gs.seatType[1] = kSeatHuman;
     s.gs.customPlay[1] = 1;

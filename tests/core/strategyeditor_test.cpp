@@ -453,9 +453,9 @@ std::string publishedPlay(const GameSettings& gs, int row, int col) {
     if (const auto bar = code.find('|'); bar != std::string::npos)
         code = gs.dealerHitsSoft17 != 0 ? code.substr(0, bar) : code.substr(bar + 1);
     const auto [total, soft] = handOfRow(row);
-    const bool mayDouble =
-        gs.doubleAnyTwo != 0 ||
-        (!soft && (total == 10 || total == 11 || (total == 9 && gs.doubleNineToEleven != 0)));
+    const bool mayDouble = gs.doubling == Doubling::AnyTwo ||
+                           (!soft && (total == 10 || total == 11 ||
+                                      (total == 9 && gs.doubling == Doubling::NineToEleven)));
     if (code == "Dh") return mayDouble ? "D" : "H";
     if (code == "Ds") return mayDouble ? "D" : "S";
     if (code == "Ph") return gs.doubleAfterSplit != 0 ? "P" : "H";
@@ -477,9 +477,7 @@ TEST(Optimize, EveryRuleCombinationGivesThePublishedChart) {
             for (int das = 0; das < 2; ++das)
                 for (int surrender = 0; surrender < 2; ++surrender) {
                     Shipped s;
-                    s.gs.doubleAnyTwo = doubling == 0;
-                    s.gs.doubleNineToEleven = doubling == 1;
-                    s.gs.doubleTenEleven = doubling == 2;
+                    s.gs.doubling = static_cast<Doubling>(doubling);
                     s.gs.dealerHitsSoft17 = h17;
                     s.gs.doubleAfterSplit = das;
                     s.gs.surrenderOffered = surrender;
@@ -515,8 +513,7 @@ TEST(Optimize, ShippedRulesGiveDefaultStgBack) {
 // After Optimize the editor knows which cells changed and says so, by row.
 TEST(Optimize, SaysWhichCellsChanged) {
     Shipped s;
-    s.gs.doubleAnyTwo = 0;
-    s.gs.doubleTenEleven = 1;
+    s.gs.doubling = Doubling::TenEleven;
     s.sm.deviationTable[10][16] = "S>=0";
     StrategyEditor e(s.gs, s.sm, s.editorSeat);
     e.open();

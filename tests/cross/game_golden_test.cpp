@@ -61,7 +61,7 @@ const GoldenGame kGolden[] = {
      [](GameSettings& gs, StrategyModel&) {
          gs.decks = 2;
          gs.washEvery = 40;
-         gs.doubleAnyTwo = 0, gs.doubleTenEleven = 1;
+         gs.doubling = Doubling::TenEleven;
          gs.splitOnce = 1, gs.splitMultiple = 0;
          gs.seatType = {0, kSeatHuman, kSeatNone, kSeatComputer};
      },

@@ -45,10 +45,10 @@ Rules cell(int dealer, int row, const char* move, Rules more = {}) {
 
 // A restricted doubling rule in place of doubling on any two cards.
 void nineToEleven(GameSettings& gs, StrategyModel&) {
-    gs.doubleAnyTwo = 0, gs.doubleNineToEleven = 1;
+    gs.doubling = korvo::Doubling::NineToEleven;
 }
 void tenEleven(GameSettings& gs, StrategyModel&) {
-    gs.doubleAnyTwo = 0, gs.doubleTenEleven = 1;
+    gs.doubling = korvo::Doubling::TenEleven;
 }
 
 // Whether the shoe runs out during the case's round: not at all; when the
@@ -204,14 +204,17 @@ const std::vector<RuleCase>
              6,
              {{korvosim::StatWonSingle, 1}}},
             {"10,11: D on hard 8 is a hit",
-             cell(4, 8, "D", [](GameSettings& gs, StrategyModel&) { gs.doubleTenEleven = 1; }),
+             cell(4, 8, "D",
+                  [](GameSettings& gs, StrategyModel&) {
+                      gs.doubling = korvo::Doubling::TenEleven;
+                  }),
              {5, 4, 3, 10, 10, 10},
              10,
              1,
              6,
              {{korvosim::StatWonSingle, 1}}},
             {"9,10,11: D on soft 18 stands",
-             [](GameSettings& gs, StrategyModel&) { gs.doubleNineToEleven = 1; },
+             [](GameSettings& gs, StrategyModel&) { gs.doubling = korvo::Doubling::NineToEleven; },
              {11, 4, 7, 10, 10},
              10,
              1,

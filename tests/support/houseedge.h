@@ -22,8 +22,7 @@ inline void basicStrategyTable(GameSettings& gs) {
     gs.decks = 6;
     gs.penetration = "75%";
     gs.shuffleType = 0;
-    gs.doubleAnyTwo = 1;
-    gs.doubleNineToEleven = gs.doubleTenEleven = 0;
+    gs.doubling = Doubling::AnyTwo;
     gs.splitOnce = 0;
     gs.splitMultiple = 1;
     gs.doubleAfterSplit = 0;

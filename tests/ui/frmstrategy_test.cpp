@@ -462,8 +462,7 @@ TEST_F(Editor, OptimizeStartsFromTheShippedDefaultNotTheDataFoldersCopy) {
 // With doubling on 10 and 11 only, Optimize stands on soft 18 and 19 where
 // the chart doubled, and shows which cells it changed.
 TEST_F(Editor, OptimizeHighlightsTheCellsItChangedAndSaysHowMany) {
-    state.gs.doubleAnyTwo = 0;
-    state.gs.doubleTenEleven = 1;
+    state.gs.doubling = Doubling::TenEleven;
     s->optPsys[1]->click();  // the Custom table is showing
     {
         Answer yes(QMessageBox::Yes);

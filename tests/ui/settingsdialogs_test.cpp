@@ -130,8 +130,7 @@ TEST_F(Dialogs, RulesShowTheSettingsAndOkStoresThemAndUpdatesTheCaption) {
     EXPECT_EQ(gs.decks, 8);
     EXPECT_EQ(gs.penetration, "60%");
     EXPECT_EQ(gs.washEvery, 12);
-    EXPECT_EQ(gs.doubleTenEleven, 1);
-    EXPECT_EQ(gs.doubleAnyTwo, 0);
+    EXPECT_EQ(gs.doubling, Doubling::TenEleven);
     EXPECT_EQ(gs.surrenderOffered, 1);
     EXPECT_EQ(gs.dealerHitsSoft17, 0);
     // The only message: the offer to fit the unbalanced counts to 8 decks,

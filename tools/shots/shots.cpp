@@ -392,8 +392,7 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
     }
     {
         // Optimize under doubling on 10 and 11 only: the changed cells highlighted.
-        state.gs.doubleAnyTwo = 0;
-        state.gs.doubleTenEleven = 1;
+        state.gs.doubling = Doubling::TenEleven;
         FrmStrategy s(state, KORVO_RESOURCES, &w);
         s.show();
         s.tabStrategy->setCurrentIndex(1);
@@ -402,8 +401,7 @@ TEST(Shots, SettingsDialogsStrategyEditorAndDeviationDialog) {
         msgbox::presetAnswer(QMessageBox::Ok);
         s.grdPlay->scrollToItem(s.grdPlay->item(24, 0));
         save(&s, "frmStrategy_optimized");
-        state.gs.doubleAnyTwo = 1;
-        state.gs.doubleTenEleven = 0;
+        state.gs.doubling = Doubling::AnyTwo;
     }
     {
         FrmDeviation d("S>=2", 16, 10, &w);
