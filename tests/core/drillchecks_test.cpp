@@ -237,8 +237,7 @@ TEST_F(WeakHandsDrill, WithoutMistakesItSaysSoAndKeepsTheBorderlineHands) {
 }
 
 TEST_F(WeakHandsDrill, DealsTheCellsGotWrongAnsweredByThePlayingTableAndRecordsEachAnswer) {
-    gs.doubleNineToEleven = 0;
-    gs.doubleTenEleven = 1;  // the table's double on soft 18 is refused: stand
+    gs.doubling = Doubling::TenEleven;  // the table's double on soft 18 is refused: stand
     PlayingDrill drill(engine, nullptr, nullptr);
     ASSERT_EQ(drill.open(resource("borderline.dck")), "");
     ListRecord record;
