@@ -84,6 +84,12 @@ SeatRamp seatRampFor(const GameSettings& gs, const StrategyModel& sm, int p) {
     return s;
 }
 
+std::array<SeatRamp, kSeats + 1> seatRampsFor(const GameSettings& gs, const StrategyModel& sm) {
+    std::array<SeatRamp, kSeats + 1> out{};
+    for (int p = 1; p <= kSeats; ++p) out[static_cast<size_t>(p)] = seatRampFor(gs, sm, p);
+    return out;
+}
+
 RunOutcome collectRunResults(const GameSettings& gs, TableState& t, int32_t requested) {
     RunOutcome out;
     if (!std::filesystem::exists(kSimResultsFile)) {
