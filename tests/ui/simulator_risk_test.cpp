@@ -117,7 +117,7 @@ TEST_F(SimulatorRisk, TheChartsWindowShowsTheRiskOfRuinAndTheRampsAfterARun) {
     const RuinChart& ruin = charts->shown().risk->ruin;
     QChart* r = charts->pgRisk->chtRuin->chart();
     if (ruin.curve.empty()) {
-        EXPECT_TRUE(r->title().contains(QString::fromStdString(ruin.reason)));
+        EXPECT_TRUE(r->title().contains(QString::fromStdString(ruin.reason).toHtmlEscaped()));
     } else {
         EXPECT_NEAR(ruin.bankroll13_5, *risk[0].bankroll13_5.value, 1e-9);
         EXPECT_EQ(legendNames(r, QStringLiteral("Risk of ruin")), 1);
@@ -144,6 +144,28 @@ TEST_F(SimulatorRisk, TheChartsWindowShowsTheRiskOfRuinAndTheRampsAfterARun) {
     saveShot(charts, QStringLiteral("charts-risk.png"));
     charts->tabCharts->setCurrentIndex(0);
     saveShot(charts, QStringLiteral("charts-ranges.png"));
+    charts->cmdOK->click();
+}
+
+TEST_F(SimulatorRisk, ASeatThatLosesHasNoCurveAndTheChartSaysWhy) {
+    // Bet flat, the shipped game loses about 0.8% a hand.
+    state.gs.countBet = {0, 0, 0, 0};
+    FrmSimulate* sim = run(QStringLiteral("1,000,000"));
+    sim->cmdCharts->click();
+    auto* charts = sim->findChild<FrmCharts*>();
+    ASSERT_NE(charts, nullptr);
+    ASSERT_TRUE(charts->shown().risk);
+    const RuinChart& ruin = charts->shown().risk->ruin;
+    EXPECT_TRUE(ruin.curve.empty());
+    QChart* r = charts->pgRisk->chtRuin->chart();
+    EXPECT_TRUE(r->series().isEmpty());
+    EXPECT_FALSE(r->legend()->isVisible());
+    EXPECT_TRUE(r->title().contains("No curve: no bankroll is enough: the game does not win"))
+        << r->title().toStdString();
+    // The ramps are still drawn: one unit at every count.
+    for (const auto& [count, units] : charts->shown().risk->ramp.seat) EXPECT_EQ(units, 1) << count;
+    charts->tabCharts->setCurrentIndex(1);
+    saveShot(charts, QStringLiteral("charts-risk-flat.png"));
     charts->cmdOK->click();
 }
 

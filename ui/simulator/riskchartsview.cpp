@@ -87,8 +87,10 @@ void RiskChartsView::drawRuin(int seat, const RuinChart& c) {
     QChart* chart = freshChart(
         chtRuin, QStringLiteral("Seat %1: risk of ruin by bankroll, played forever").arg(seat));
     if (c.curve.empty()) {
-        chart->setTitle(chart->title() + QStringLiteral(" \u2014 none: ") +
-                        QString::fromStdString(c.reason));
+        // The reason on a line of its own, so that it is never cut short.
+        chart->setTitle(chart->title().toHtmlEscaped() +
+                        QStringLiteral("<br><span style='font-weight:normal'>No curve: %1.</span>")
+                            .arg(QString::fromStdString(c.reason).toHtmlEscaped()));
         chart->legend()->hide();
         return;
     }
@@ -145,8 +147,10 @@ void RiskChartsView::drawRamp(int seat, const RampChart& c) {
                                 "best ramp")
                      .arg(seat));
     if (!c.reason.empty())
-        chart->setTitle(chart->title() + QStringLiteral(" \u2014 no best ramp: ") +
-                        QString::fromStdString(c.reason));
+        chart->setTitle(
+            chart->title().toHtmlEscaped() +
+            QStringLiteral("<br><span style='font-weight:normal'>No best ramp: %1.</span>")
+                .arg(QString::fromStdString(c.reason).toHtmlEscaped()));
     showLegend(chart);
     // The advantage points may fall below zero or far above the largest
     // bet at the thinly played counts: the chart keeps to the bets.
