@@ -162,7 +162,7 @@ void Engine::recommendButton() {
 
 void Engine::playRound() {
     FlagScope armed(armed_, true);
-    Arr1<int32_t, kSeats> handsBefore{};
+    Arr1<int64_t, kSeats> handsBefore{};
     Arr1<float, kSeats> bankrollBefore{};
     try {
         clearRound();

@@ -10,10 +10,12 @@ namespace korvo {
 namespace {
 
 // Counters stop at their limit instead of wrapping over.
-void addTo(int32_t& field, int64_t amount) {
-    const int64_t sum = static_cast<int64_t>(field) + amount;
-    field = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+void addTo(int64_t& field, int64_t amount) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(field, amount, &sum))
+        sum =
+            amount < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    field = sum;
 }
 
 }  // namespace

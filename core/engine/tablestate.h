@@ -124,12 +124,13 @@ struct TableState {
     int32_t settledWager = 0;
     int32_t settledWin = 0;
 
-    // Statistics per seat.
-    Arr1<int32_t, kSeats> handsPlayed{};
-    Arr1<int32_t, kSeats> totalWagered{};
+    // Statistics per seat: 64 bits, so that a long simulation's totals
+    // (its dollars wagered pass 2^31 after about 100 million hands) fit.
+    Arr1<int64_t, kSeats> handsPlayed{};
+    Arr1<int64_t, kSeats> totalWagered{};
     Arr1<float, kSeats> netWon{};
-    std::array<Arr1<int32_t, kSeats>, kHandStats> handStats{};  // [0..10][p]
-    std::array<std::array<Arr1<int32_t, kSeats>, kCountRanges>, 4>
+    std::array<Arr1<int64_t, kSeats>, kHandStats> handStats{};  // [0..10][p]
+    std::array<std::array<Arr1<int64_t, kSeats>, kCountRanges>, 4>
         countStats{};  // [1..3][0..13][p]
     Arr1<int16_t, kSeats> bettingErrors{};
     Arr1<int16_t, kSeats> playingErrors{};

@@ -121,7 +121,7 @@ std::optional<FileError> readSimDetail(const std::string& path,
         if (ok && seat != s.seat)
             ok = in.fail("the detail is for seat " + std::to_string(seat) + ", not seat " +
                          std::to_string(s.seat));
-        ok = ok && label(in, "Hands") && in.whole(s.handsPlayed, "The hands", 0, kInt32Max);
+        ok = ok && label(in, "Hands") && in.whole(s.handsPlayed, "The hands", 0, kInt64Big);
         ok = ok && in.line(3) && label(in, "Value") &&
              decimal(in, s.value, "The strategy value", -kHuge, kHuge) &&
              standardError(in, s.valueError, "The value's standard error");

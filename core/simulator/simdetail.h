@@ -47,7 +47,7 @@ struct SimRiskInputs {
 
 struct SimSeatDetail {
     int seat = 0;
-    int32_t handsPlayed = 0;           // as in simoutput.sim, to pair the two files
+    int64_t handsPlayed = 0;           // as in simoutput.sim, to pair the two files
     double value = 0;                  // dollars won / dollars wagered over the run
     std::optional<double> valueError;  // its standard error; none when not estimable
     double meanPerRound = 0;           // dollars won per round

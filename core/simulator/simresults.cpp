@@ -8,8 +8,9 @@ namespace korvo {
 
 namespace {
 
-constexpr long long kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr long long kInt32Min = std::numeric_limits<int32_t>::min();
+// Whole numbers are read through a double: up to 2^53 they are exact.
+constexpr long long kWholeMax = 1LL << 53;
+constexpr long long kWholeMin = -kWholeMax;
 
 }  // namespace
 
@@ -32,20 +33,20 @@ std::optional<FileError> readSimResults(const std::string& path,
             ok = in.fail("the results are for seat " + std::to_string(seat) + ", not seat " +
                          std::to_string(s.seat));
         ok = ok && in.line(2) && in.text(label) &&
-             in.whole(s.handsPlayed, "The number of hands", 0, kInt32Max);
+             in.whole(s.handsPlayed, "The number of hands", 0, kWholeMax);
         for (auto& stat : s.handStats)
-            ok = ok && in.line(2) && in.text(label) && in.whole(stat, "A counter", 0, kInt32Max);
+            ok = ok && in.line(2) && in.text(label) && in.whole(stat, "A counter", 0, kWholeMax);
     }
     for (SimSeatResults& s : r.seats)
         for (auto& range : s.countStats)
             ok = ok && in.line(3) &&
-                 in.whole(range[0], "The hands of a count range", 0, kInt32Max) &&
-                 in.whole(range[1], "The dollars wagered in a count range", 0, kInt32Max) &&
-                 in.whole(range[2], "The dollars won in a count range", kInt32Min, kInt32Max);
+                 in.whole(range[0], "The hands of a count range", 0, kWholeMax) &&
+                 in.whole(range[1], "The dollars wagered in a count range", 0, kWholeMax) &&
+                 in.whole(range[2], "The dollars won in a count range", kWholeMin, kWholeMax);
     for (SimSeatResults& s : r.seats)
         ok = ok && in.line(3) && in.single(s.currentBankroll, "The ending bankroll") &&
              in.single(s.netWon, "The net result") &&
-             in.whole(s.totalWagered, "The total wagered", 0, kInt32Max);
+             in.whole(s.totalWagered, "The total wagered", 0, kWholeMax);
     ok = ok && in.end();
     if (!ok) return in.error();
     out = std::move(r);

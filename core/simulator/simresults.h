@@ -18,13 +18,13 @@ namespace korvo {
 // One seat's results as the file gives them.
 struct SimSeatResults {
     int seat = 0;
-    int32_t handsPlayed = 0;
-    std::array<int32_t, kHandStats> handStats{};
+    int64_t handsPlayed = 0;
+    std::array<int64_t, kHandStats> handStats{};
     // [r][0] hands, [r][1] dollars wagered, [r][2] dollars won, r = 0..13
-    std::array<std::array<int32_t, 3>, kCountRanges> countStats{};
+    std::array<std::array<int64_t, 3>, kCountRanges> countStats{};
     float currentBankroll = 0;
     float netWon = 0;
-    int32_t totalWagered = 0;
+    int64_t totalWagered = 0;
 };
 
 struct SimResults {
@@ -33,7 +33,7 @@ struct SimResults {
 
 // Reads the file at `path` for the seats whose seatType (1..3) is not 0.
 // Counters are whole numbers from 0, money sums whole numbers, all within
-// the 32-bit fields of the statistics; the seat number of each "Player"
+// 2^53 (exactly read; the library's own counters have 64 bits); the seat number of each "Player"
 // line must be the seat in play it stands for; nothing may follow the last
 // seat's money line. All or nothing: on an error `out` is unchanged.
 std::optional<FileError> readSimResults(const std::string& path,

@@ -94,6 +94,13 @@ int BetRamp::unitsAt(int count) const {
 
 std::optional<CountBets> kellyBets(const std::array<SimRiskInputs::Count, kRiskCounts>& counts,
                                    int minUnits, int maxUnits) {
+    const std::optional<KellyFit> fit = kellyFit(counts, minUnits, maxUnits);
+    if (!fit) return std::nullopt;
+    return fit->bets;
+}
+
+std::optional<KellyFit> kellyFit(const std::array<SimRiskInputs::Count, kRiskCounts>& counts,
+                                 int minUnits, int maxUnits) {
     maxUnits = std::max(1, maxUnits);
     minUnits = std::clamp(minUnits, 1, maxUnits);
     // Advantage over variance where a count has rounds enough.
@@ -161,22 +168,25 @@ std::optional<CountBets> kellyBets(const std::array<SimRiskInputs::Count, kRiskC
         const double mu = won / n, variance = squares / n - mu * mu;
         return mu > 0 && variance > 0 ? mu * mu / variance : 0.0;
     };
-    if (!(top > 0)) return betsFor(0);
+    if (!(top > 0)) return KellyFit{betsFor(0), 0};
     double least = top;  // the smallest positive ratio
     for (const Block& k : blocks)
         if (k.ratio > 0) least = std::min(least, k.ratio);
-    CountBets best = betsFor(maxUnits / top);
+    double bestScale = maxUnits / top;
+    CountBets best = betsFor(bestScale);
     double bestScore = score(best);
     const double from = maxUnits / top, to = std::max(from, maxUnits / least);
     for (int i = 1; i <= 400 && to > from; ++i) {
-        const CountBets bets = betsFor(from * std::pow(to / from, i / 400.0));
+        const double scale = from * std::pow(to / from, i / 400.0);
+        const CountBets bets = betsFor(scale);
         const double s = score(bets);
         if (s > bestScore * (1 + 1e-12)) {
             bestScore = s;
             best = bets;
+            bestScale = scale;
         }
     }
-    return best;
+    return KellyFit{best, bestScale};
 }
 
 BetRamp fitRamp(const CountBets& bets,
@@ -370,7 +380,10 @@ SeatRisk seatRisk(const SimSeatDetail& d, const SeatRamp& seat, const RiskSettin
         lo = std::min(lo, seat.ramp.units[static_cast<size_t>(i)]);
         hi = std::max(hi, seat.ramp.units[static_cast<size_t>(i)]);
     }
-    r.bestBets = kellyBets(in->counts, std::max(1, lo), hi);
+    if (const std::optional<KellyFit> fit = kellyFit(in->counts, std::max(1, lo), hi)) {
+        r.bestBets = fit->bets;
+        r.bestScale = fit->scale;
+    }
     if (!r.bestBets) {
         r.bestRampReason = "too few rounds at every running count (at least " +
                            groupedWhole(kMinCountRounds) + " at one are needed)";

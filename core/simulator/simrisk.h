@@ -89,6 +89,14 @@ using CountBets = std::array<int, kRiskCounts>;
 // does not make the ramp zigzag. None when no count has rounds enough.
 std::optional<CountBets> kellyBets(const std::array<SimRiskInputs::Count, kRiskCounts>& counts,
                                    int minUnits, int maxUnits);
+// The same bets with the scale they were found at: a count's bet is
+// scale x advantage / variance before rounding and the limits.
+struct KellyFit {
+    CountBets bets{};
+    double scale = 0;
+};
+std::optional<KellyFit> kellyFit(const std::array<SimRiskInputs::Count, kRiskCounts>& counts,
+                                 int minUnits, int maxUnits);
 
 // Fits bets by count into ten rows: runs of equal units become rows
 // (neighbours merged), and while there are more than ten the two
@@ -140,6 +148,7 @@ struct SeatRisk {
     std::string bestRampReason;
     RampFigures rampExpected, bestExpected;
     std::optional<CountBets> bestBets;  // the best bets by count, before fitting
+    double bestScale = 0;               // their scale (see KellyFit)
 };
 
 SeatRisk seatRisk(const SimSeatDetail& d, const SeatRamp& seat, const RiskSettings& settings);

@@ -84,6 +84,12 @@ SeatRamp seatRampFor(const GameSettings& gs, const StrategyModel& sm, int p) {
     return s;
 }
 
+std::array<SeatRamp, kSeats + 1> seatRampsFor(const GameSettings& gs, const StrategyModel& sm) {
+    std::array<SeatRamp, kSeats + 1> out{};
+    for (int p = 1; p <= kSeats; ++p) out[static_cast<size_t>(p)] = seatRampFor(gs, sm, p);
+    return out;
+}
+
 RunOutcome collectRunResults(const GameSettings& gs, TableState& t, int32_t requested) {
     RunOutcome out;
     if (!std::filesystem::exists(kSimResultsFile)) {
@@ -97,12 +103,13 @@ RunOutcome collectRunResults(const GameSettings& gs, TableState& t, int32_t requ
                       ". The statistics are unchanged.";
         return out;
     }
-    const int32_t played = out.results.seats.empty() ? 0 : out.results.seats.back().handsPlayed;
+    const int64_t played = out.results.seats.empty() ? 0 : out.results.seats.back().handsPlayed;
     if (played < requested) {
-        out.stoppedAfter = played;
+        // Below the hands asked for, so within 32 bits.
+        out.stoppedAfter = static_cast<int32_t>(played);
         if (played < kMinStoppedHands) {
-            out.problem =
-                stoppedText(played) + ": too few to report. The statistics are unchanged.";
+            out.problem = stoppedText(*out.stoppedAfter) +
+                          ": too few to report. The statistics are unchanged.";
             out.results = {};
             return out;
         }

@@ -2,6 +2,7 @@
 // checking and preparing a run, and reading its results back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ std::string simOptionsText(int64_t tripRounds, std::optional<uint64_t> seed = st
 // Seat p's ramp, unit and bankroll as the settings and betting strategy
 // give them (one unit at every count for a seat that does not bet by count).
 SeatRamp seatRampFor(const GameSettings& gs, const StrategyModel& sm, int p);
+// The same for every seat, [p] for seat p.
+std::array<SeatRamp, kSeats + 1> seatRampsFor(const GameSettings& gs, const StrategyModel& sm);
 
 // Kept by the program from one opening of the simulator to the next, for as
 // long as it runs; stored in no file.
@@ -33,6 +36,8 @@ struct SimulatorMemory {
     // the charts show it while the table still holds those results.
     std::optional<SimDetail> lastDetail;
     std::optional<SimResults> lastResults;
+    // The seats' ramps, units and bankrolls that run was played with.
+    std::array<SeatRamp, kSeats + 1> lastRamps{};
 };
 
 // Whether taking the table would end a game or replace a game's statistics:

@@ -42,6 +42,10 @@ SeatCharts seatCharts(const TableState& t, const GameSettings& gs, const Simulat
         c.bankroll.emplace_back(0.0, gs.bankroll[p]);
         for (const auto& sample : detail->bankroll)
             c.bankroll.emplace_back(static_cast<double>(sample.rounds), sample.bankroll);
+        // The settings of the window do not change these two charts.
+        if (detail->risk)
+            c.risk = riskCharts(
+                seatRisk(*detail, sim.lastRamps[static_cast<size_t>(p)], RiskSettings{}), *detail);
     } else if (!simulated && (t.tableMode == kModeGame || t.tableMode == kModeIdle)) {
         // The rounds the seat's statistics hold: from the start of the game,
         // or from its return to the table if it left in the middle.

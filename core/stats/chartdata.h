@@ -1,6 +1,7 @@
 // What the charts window draws for a seat: the win rate of each count range
 // (with its 95% error after a simulation), the share of hands in each
-// range, and the bankroll over the simulation or over the rounds played.
+// range, and the bankroll over the simulation or over the rounds played;
+// after a simulation, the seat's risk of ruin and its ramp.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "core/engine/tablestate.h"
 #include "core/settings/settings.h"
+#include "core/simulator/riskcharts.h"
 #include "core/simulator/simsession.h"
 
 namespace korvo {
@@ -29,6 +31,9 @@ struct SeatCharts {
     std::array<RangeBar, kCountRanges> ranges{};
     // (rounds played, bankroll) from the start of the game or the run.
     std::vector<std::pair<double, double>> bankroll;
+    // After a simulation with risk figures: the risk of ruin by bankroll and
+    // the seat's ramp against the best ramp.
+    std::optional<RiskCharts> risk;
 };
 
 // Whether the table still holds the statistics of the simulator's last run

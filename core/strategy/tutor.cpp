@@ -69,13 +69,14 @@ std::string shortDecimal(double value) {
     return buf;
 }
 
-std::string bettingErrorLine(int handNumber, int units, int bet, int betUnit, int runningCount) {
+std::string bettingErrorLine(int64_t handNumber, int units, int bet, int betUnit,
+                             int runningCount) {
     return "Hand " + std::to_string(handNumber) + ": " + bettingErrorMessage(units) + " not " +
            shortDecimal(static_cast<double>(bet) / betUnit) + ", on count of " +
            std::to_string(runningCount);
 }
 
-std::string playingErrorLine(int handNumber, Move right, Move chosen, int row, int dealerUpCard,
+std::string playingErrorLine(int64_t handNumber, Move right, Move chosen, int row, int dealerUpCard,
                              int deviationCount, int runningCount) {
     const std::string dealer = dealerUpCard == 11 ? "Ace" : std::to_string(dealerUpCard);
     std::string line = "Hand " + std::to_string(handNumber) + ": " + shouldHaveText(right) +

@@ -1,6 +1,7 @@
 // The tutor's advice texts and the lines of the error log.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/strategy/strategymodel.h"
@@ -21,10 +22,10 @@ std::string bettingErrorMessage(int units);
 // zeros ("2", "2.5", "0.4", "3.33333333333333").
 std::string shortDecimal(double value);
 // "Hand 12: Should have bet 3 units not 1, on count of 4".
-std::string bettingErrorLine(int handNumber, int units, int bet, int betUnit, int runningCount);
+std::string bettingErrorLine(int64_t handNumber, int units, int bet, int betUnit, int runningCount);
 // "Hand 7: Should have STOOD on 16, with dealer showing 10 , not HIT on count
 // of 2"; the count only when a deviation was looked at.
-std::string playingErrorLine(int handNumber, Move right, Move chosen, int row, int dealerUpCard,
+std::string playingErrorLine(int64_t handNumber, Move right, Move chosen, int row, int dealerUpCard,
                              int deviationCount, int runningCount);
 
 }  // namespace korvo

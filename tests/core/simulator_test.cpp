@@ -434,6 +434,30 @@ TEST(SimResults, ReadsTheSeatsInPlayAndStoresThemInTheStatistics) {
     EXPECT_EQ(t.totalWagered[1], 1030);
 }
 
+TEST(SimResults, ALongRunsTotalsPast32BitsAreReadAndKept) {
+    // About 100 million hands of the shipped seats wager more than
+    // $2,147,483,647: the library writes such totals, and they are kept.
+    ScratchFolder dir;
+    auto lines = seats1And3();
+    lines[1] = "\"Total Hands\",2200000000";
+    lines[26 + 4] = "2100000000,3000000000,-4000000000";  // seat 1, range 4
+    lines[54] = "737.5,-262.5,5000000000";
+    writeFile("simoutput.sim", crlf(lines));
+    SimResults r;
+    ASSERT_FALSE(readSimResults("simoutput.sim", seats(1, 0, 2), r));
+    EXPECT_EQ(r.seats[0].handsPlayed, 2200000000);
+    EXPECT_EQ(r.seats[0].countStats[4][1], 3000000000);
+    EXPECT_EQ(r.seats[0].countStats[4][2], -4000000000);
+    EXPECT_EQ(r.seats[0].totalWagered, 5000000000);
+    TableState t;
+    applySimResults(r, t);
+    EXPECT_EQ(t.handsPlayed[1], 2200000000);
+    EXPECT_EQ(t.countStats[1][4][1], 2100000000);
+    EXPECT_EQ(t.countStats[2][4][1], 3000000000);
+    EXPECT_EQ(t.countStats[3][4][1], -4000000000);
+    EXPECT_EQ(t.totalWagered[1], 5000000000);
+}
+
 TEST(SimResults, ADamagedFileIsRefusedWithItsLineAndChangesNothing) {
     ScratchFolder dir;
     struct Case {
@@ -448,7 +472,7 @@ TEST(SimResults, ADamagedFileIsRefusedWithItsLineAndChangesNothing) {
         {"other seat", [](auto& l) { l[13] = "\"Player\",2"; }, 14},
         {"seat out of range", [](auto& l) { l[0] = "\"Player\",9"; }, 1},
         {"negative counter", [](auto& l) { l[2] = "\"Hands Won \",-1"; }, 3},
-        {"counter too large", [](auto& l) { l[1] = "\"Total Hands\",2147483648"; }, 2},
+        {"counter too large", [](auto& l) { l[1] = "\"Total Hands\",10000000000000000"; }, 2},
         {"counter not a number", [](auto& l) { l[1] = "\"Total Hands\",many"; }, 2},
         {"three items for two", [](auto& l) { l[3] = "\"  BJack   \",5,36"; }, 4},
         {"two items for three", [](auto& l) { l[30] = "1,2"; }, 31},

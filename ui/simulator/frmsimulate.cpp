@@ -584,7 +584,7 @@ std::vector<SeatRisk> FrmSimulate::risk() const {
     const SimulatorMemory& mem = memory_;
     if (!showResults_ || !mem.lastDetail) return out;
     for (const SimSeatDetail& d : mem.lastDetail->seats)
-        out.push_back(seatRisk(d, seatRampFor(runSettings_, runStrategy_, d.seat), riskSettings_));
+        out.push_back(seatRisk(d, mem.lastRamps[static_cast<size_t>(d.seat)], riskSettings_));
     return out;
 }
 
@@ -838,6 +838,7 @@ void FrmSimulate::runEnded() {
             showSeatResult(grid_, s.seat, s.currentBankroll, s.netWon, s.totalWagered);
         mem.lastResults = std::move(out.results);
         mem.lastDetail = std::move(out.detail);
+        mem.lastRamps = seatRampsFor(runSettings_, runStrategy_);
         showResults_ = true;
     }
     showGrid();

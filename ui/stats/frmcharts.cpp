@@ -1,5 +1,8 @@
 #include "ui/stats/frmcharts.h"
 
+#include "ui/simulator/riskchartsview.h"
+#include "ui/stats/chartstyle.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -9,6 +12,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -17,32 +21,6 @@
 namespace korvo {
 
 namespace {
-
-QChartView* chartView(QWidget* parent, const char* name) {
-    auto* view = new QChartView(new QChart, parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(440, 260);
-    view->chart()->legend()->hide();
-    view->chart()->setMargins(QMargins(4, 4, 4, 4));
-    return view;
-}
-
-// Empties a chart of its series and axes before it is drawn again.
-QChart* freshChart(QChartView* view, const QString& title) {
-    QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(title);
-    QFont f = chart->titleFont();
-    f.setBold(true);
-    f.setPointSizeF(std::max(9.0, f.pointSizeF()));
-    chart->setTitleFont(f);
-    return chart;
-}
 
 // Short labels for the ranges (the top running count of each), so that all
 // fourteen fit under the bars. Axis labels are read as rich text: the "<"
@@ -59,17 +37,6 @@ QBarCategoryAxis* rangeAxis(QChart* chart) {
     axis->setLabelsFont(f);
     axis->setTitleText(QStringLiteral("Running count at the start of the round"));
     chart->addAxis(axis, Qt::AlignBottom);
-    return axis;
-}
-
-QValueAxis* valueAxis(QChart* chart, const QString& title, double lo, double hi,
-                      const QString& format) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setRange(lo, hi);
-    axis->setLabelFormat(format);
-    axis->applyNiceNumbers();
-    chart->addAxis(axis, Qt::AlignLeft);
     return axis;
 }
 
@@ -93,11 +60,19 @@ FrmCharts::FrmCharts(const TableState& table, const GameSettings& gs, const Simu
     chtShare = chartView(this, "chtShare");
     chtBankroll = chartView(this, "chtBankroll");
     chtWinRate->setMinimumSize(900, 300);
-    auto* grid = new QGridLayout;
+    auto* ranges = new QWidget;
+    ranges->setObjectName(QStringLiteral("pgRanges"));
+    auto* grid = new QGridLayout(ranges);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(chtWinRate, 0, 0, 1, 2);
     grid->addWidget(chtShare, 1, 0);
     grid->addWidget(chtBankroll, 1, 1);
-    layout->addLayout(grid);
+    tabCharts = new QTabWidget(this);
+    tabCharts->setObjectName(QStringLiteral("tabCharts"));
+    tabCharts->addTab(ranges, QStringLiteral("Count &ranges and bankroll"));
+    pgRisk = new RiskChartsView(tabCharts);
+    tabCharts->addTab(pgRisk, QStringLiteral("Risk of ruin and &bet ramp"));
+    layout->addWidget(tabCharts);
     layout->addLayout(buttonRow());
 
     choosePlayer(firstSeatInPlay(gs));
@@ -105,6 +80,14 @@ FrmCharts::FrmCharts(const TableState& table, const GameSettings& gs, const Simu
     // Laid out at its full size, then free to shrink to fit a small screen.
     const QSize full = size();
     for (QChartView* v : {chtWinRate, chtShare, chtBankroll}) v->setMinimumSize(280, 170);
+    pgRisk->allowShrinking();
+    // The pages' layouts keep the sizes they had: worked out again.
+    for (QWidget* page : {tabCharts->widget(0), tabCharts->widget(1)}) {
+        page->layout()->invalidate();
+        page->updateGeometry();
+    }
+    tabCharts->updateGeometry();
+    layout->invalidate();
     setMinimumSize(layout->totalMinimumSize());
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizeGripEnabled(true);
@@ -132,6 +115,13 @@ void FrmCharts::playerChosen(int p) {
     drawWinRate();
     drawShare();
     drawBankroll();
+    pgRisk->draw(p, shown_.risk);
+    // The risk page only has something to show after a simulation.
+    tabCharts->setTabEnabled(1, shown_.risk.has_value());
+    tabCharts->setTabToolTip(
+        1, shown_.risk ? QString()
+                       : QStringLiteral("After a simulation of this seat: its risk of ruin by "
+                                        "bankroll and its bet ramp against the best ramp"));
 }
 
 void FrmCharts::drawWinRate() {

@@ -1,6 +1,8 @@
 // frmCharts: for a chosen seat, the win rate of each count range as bars
 // (with 95% error bars after a simulation), the share of hands in each
-// range, and the bankroll over the simulation or the rounds played.
+// range, and the bankroll over the simulation or the rounds played; after
+// a simulation, on a page of their own, the risk of ruin by bankroll and
+// the seat's ramp against the best ramp.
 #pragma once
 
 #include "core/settings/settings.h"
@@ -11,8 +13,11 @@
 
 class QChart;
 class QChartView;
+class QTabWidget;
 
 namespace korvo {
+
+class RiskChartsView;
 
 class FrmCharts : public StatsWindow {
     Q_OBJECT
@@ -24,6 +29,10 @@ public:
     QChartView* chtShare = nullptr;
     QChartView* chtBankroll = nullptr;
     QLabel* lblSource = nullptr;
+    // Two pages: the count ranges and the bankroll; after a simulation with
+    // risk figures, the risk of ruin and the ramp.
+    QTabWidget* tabCharts = nullptr;
+    RiskChartsView* pgRisk = nullptr;
 
     // What the charts show now (for tests).
     const SeatCharts& shown() const { return shown_; }
