@@ -14,35 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/chartkit.h"
+
 namespace korvo {
 
 namespace {
-
-QChartView* chartView(QWidget* parent, const char* name) {
-    auto* view = new QChartView(new QChart, parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(440, 260);
-    view->chart()->legend()->hide();
-    view->chart()->setMargins(QMargins(4, 4, 4, 4));
-    return view;
-}
-
-// Empties a chart of its series and axes before it is drawn again.
-QChart* freshChart(QChartView* view, const QString& title) {
-    QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(title);
-    QFont f = chart->titleFont();
-    f.setBold(true);
-    f.setPointSizeF(std::max(9.0, f.pointSizeF()));
-    chart->setTitleFont(f);
-    return chart;
-}
 
 // Short labels for the ranges (the top running count of each), so that all
 // fourteen fit under the bars. Axis labels are read as rich text: the "<"
@@ -59,17 +35,6 @@ QBarCategoryAxis* rangeAxis(QChart* chart) {
     axis->setLabelsFont(f);
     axis->setTitleText(QStringLiteral("Running count at the start of the round"));
     chart->addAxis(axis, Qt::AlignBottom);
-    return axis;
-}
-
-QValueAxis* valueAxis(QChart* chart, const QString& title, double lo, double hi,
-                      const QString& format) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setRange(lo, hi);
-    axis->setLabelFormat(format);
-    axis->applyNiceNumbers();
-    chart->addAxis(axis, Qt::AlignLeft);
     return axis;
 }
 
@@ -161,15 +126,7 @@ void FrmCharts::drawWinRate() {
     for (int r = 0; r < kCountRanges; ++r) {
         const RangeBar& bar = shown_.ranges[static_cast<size_t>(r)];
         if (!bar.winRate || !bar.error95) continue;
-        const double v = *bar.winRate * 100, e = *bar.error95 * 100;
-        auto* line = new QLineSeries;
-        line->setPen(QPen(Qt::black, 1.5));
-        for (const auto& [dx, dy] :
-             {std::pair{-0.15, -e}, {0.15, -e}, {0.0, -e}, {0.0, e}, {-0.15, e}, {0.15, e}})
-            line->append(r + dx, v + dy);
-        chart->addSeries(line);
-        line->attachAxis(x);
-        line->attachAxis(y);
+        addErrorBar(chart, x, y, r, *bar.winRate * 100, *bar.error95 * 100, 0.15);
     }
 }
 

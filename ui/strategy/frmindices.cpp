@@ -1,0 +1,479 @@
+#include "strategy/frmindices.h"
+
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "common/chartkit.h"
+#include "common/dialogkit.h"
+#include "common/help.h"
+#include "common/msgbox.h"
+#include "common/screenfit.h"
+#include "simulator/simrunner.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;  // the generator reports thousandths
+const QColor kPointColour(0x2e, 0x7d, 0x32);
+const QColor kIndexColour(0xc4, 0x12, 0x2e);
+
+enum Column { kCell, kTableMove, kAlternative, kIndex, kError, kGain, kColumns };
+const char* const kHeads[kColumns] = {"Cell",  "Table move",     "Alternative",
+                                      "Index", "\xC2\xB1 Error", "Gain 2 counts past"};
+const int kWidths[kColumns] = {78, 82, 86, 62, 66, 128};
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
+                       std::vector<IndexCell> selection, QWidget* parent, SimRunner* runner)
+    : QDialog(parent),
+      gs_(gs),
+      sm_(sm),
+      form_(gs, sm, seat, std::move(selection)),
+      runner_(runner ? *runner : SimRunner::shared()) {
+    setObjectName(QStringLiteral("frmIndices"));
+    setWindowTitle(QStringLiteral("Generate Indices"));
+    setModal(true);
+    fitToScreenOnShow(this);
+
+    // What to generate.
+    auto* ask = new QGroupBox(this);
+    cboSeat = named(new QComboBox(ask), QStringLiteral("cboSeat"));
+    for (int p = 1; p <= kSeats; ++p) cboSeat->addItem(q(form_.seatText(p)));
+    cboSeat->setCurrentIndex(form_.seat() - 1);
+    cells_ = new QButtonGroup(this);
+    const QString choices[3] = {
+        QStringLiteral("Selected in the grid: %1").arg(q(form_.selectionText())),
+        QStringLiteral("Insurance"),
+        QStringLiteral("The %1 most valuable cells and insurance").arg(kValuableCells)};
+    auto* cellBox = new QVBoxLayout;
+    cellBox->setSpacing(2);
+    for (int i = 0; i < 3; ++i) {
+        optCells[i] = named(new QRadioButton(choices[i], ask), indexed("optCells", i));
+        cells_->addButton(optCells[i], i);
+        cellBox->addWidget(optCells[i]);
+    }
+    optCells[0]->setEnabled(!form_.selection().empty());
+    optCells[static_cast<int>(form_.cells())]->setChecked(true);
+
+    txtBudget = numberBox(ask, QStringLiteral("txtBudget"), 16, 110);
+    txtBudget->setText(q(form_.budgetText()));
+    txtBudget->setAlignment(Qt::AlignRight);
+    cboUnit = named(new QComboBox(ask), QStringLiteral("cboUnit"));
+    cboUnit->addItems({QStringLiteral("hands"), QStringLiteral("seconds")});
+    cboUnit->setCurrentIndex(static_cast<int>(form_.budgetUnit()));
+    cmdRun = named(new QPushButton(QStringLiteral("Run"), ask), QStringLiteral("cmdRun"));
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), ask), QStringLiteral("cmdCancel"));
+    cmdRun->setDefault(true);
+    cmdCancel->setAutoDefault(false);
+    cmdCancel->setEnabled(false);
+    auto* budget = new QHBoxLayout;
+    budget->addWidget(txtBudget);
+    budget->addWidget(cboUnit);
+    budget->addStretch();
+    budget->addWidget(cmdRun);
+    budget->addWidget(cmdCancel);
+
+    prgRun = named(new QProgressBar(ask), QStringLiteral("prgRun"));
+    prgRun->setRange(0, kProgressSteps);
+    prgRun->setValue(0);
+    prgRun->setTextVisible(false);
+    lblStatus = named(new QLabel(ask), QStringLiteral("lblStatus"));
+    lblStatus->setText(QStringLiteral("Choose the cells and the budget, then Run."));
+
+    auto* g = new QGridLayout(ask);
+    g->addWidget(new QLabel(QStringLiteral("Count of"), ask), 0, 0);
+    g->addWidget(cboSeat, 0, 1, Qt::AlignLeft);
+    g->addWidget(new QLabel(QStringLiteral("Cells"), ask), 1, 0, Qt::AlignTop);
+    g->addLayout(cellBox, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Budget"), ask), 2, 0);
+    g->addLayout(budget, 2, 1);
+    g->addWidget(prgRun, 3, 0, 1, 2);
+    g->addWidget(lblStatus, 4, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+
+    // The results and the chart of the selected row.
+    grdIndices = named(new QTableWidget(0, kColumns, this), QStringLiteral("grdIndices"));
+    for (int c = 0; c < kColumns; ++c) {
+        grdIndices->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kHeads[c])));
+        grdIndices->setColumnWidth(c, kWidths[c]);
+    }
+    grdIndices->verticalHeader()->hide();
+    grdIndices->verticalHeader()->setDefaultSectionSize(grdIndices->fontMetrics().height() + 8);
+    grdIndices->horizontalHeader()->setStretchLastSection(true);
+    grdIndices->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdIndices->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdIndices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdIndices->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdIndices->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    int tableWidth = 2 * grdIndices->frameWidth() + 18;
+    for (int w : kWidths) tableWidth += w;
+    grdIndices->setMinimumSize(tableWidth, 300);
+
+    chtGain = chartView(this, "chtGain");
+    chtGain->setMinimumSize(460, 300);
+    lblRow = named(new QLabel(this), QStringLiteral("lblRow"));
+    lblRow->setWordWrap(true);
+    lblRow->setMinimumHeight(3 * lblRow->fontMetrics().height());
+    lblRow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* results = new QHBoxLayout;
+    results->addWidget(grdIndices);
+    results->addWidget(chtGain, 1);
+
+    cmdApply = named(new QPushButton(QStringLiteral("Apply"), this), QStringLiteral("cmdApply"));
+    cmdClose = named(new QPushButton(QStringLiteral("Close"), this), QStringLiteral("cmdClose"));
+    cmdHelp = named(new QPushButton(QStringLiteral("?"), this), QStringLiteral("cmdHelp"));
+    for (QPushButton* b : {cmdApply, cmdClose, cmdHelp}) b->setAutoDefault(false);
+    cmdHelp->setFixedWidth(28);
+    cmdApply->setEnabled(false);
+    cmdApply->setToolTip(
+        QStringLiteral("Writes the checked rows into the Custom table and the insurance index "
+                       "into the seat's insurance strategy"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(cmdHelp);
+    bottom->addStretch();
+    bottom->addWidget(cmdApply);
+    bottom->addWidget(cmdClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ask);
+    layout->addLayout(results, 1);
+    layout->addWidget(lblRow);
+    layout->addLayout(bottom);
+    drawChart(nullptr);
+
+    connect(cboSeat, &QComboBox::currentIndexChanged, this,
+            [this](int i) { form_.chooseSeat(i + 1); });
+    connect(cells_, &QButtonGroup::idClicked, this,
+            [this](int id) { form_.chooseCells(static_cast<IndexCellChoice>(id)); });
+    connect(cboUnit, &QComboBox::currentIndexChanged, this, [this](int i) {
+        form_.chooseBudgetUnit(static_cast<IndexBudgetUnit>(i));
+        txtBudget->setText(q(form_.budgetText()));
+    });
+    connect(cmdRun, &QPushButton::clicked, this, &FrmIndices::run);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmIndices::cancelRun);
+    connect(cmdApply, &QPushButton::clicked, this, &FrmIndices::apply);
+    connect(cmdClose, &QPushButton::clicked, this, &FrmIndices::reject);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { showHelp(QStringLiteral("indices"), this); });
+    connect(grdIndices, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_ && item->column() == kCell) rowChecked(item->row());
+    });
+    connect(grdIndices, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row); });
+    connect(&runner_, &SimRunner::progressed, this, [this](int32_t done) {
+        if (running_) prgRun->setValue(std::clamp<int32_t>(done, 0, kProgressSteps));
+    });
+    connect(&runner_, &SimRunner::finished, this, [this] {
+        if (running_) runEnded();
+    });
+    installDialogKeys(this, QStringLiteral("indices"), true);
+}
+
+FrmIndices::~FrmIndices() {
+    stopForClose();
+}
+
+void FrmIndices::warn(const QString& text, bool critical) {
+    msgbox::show(this, critical ? QMessageBox::Critical : QMessageBox::Warning, windowTitle(),
+                 text);
+}
+
+// ---- The run ----------------------------------------------------------------------
+
+void FrmIndices::run() {
+    if (running_) return;
+    const auto plan = form_.plan(txtBudget->text().toStdString());
+    if (const auto* refused = std::get_if<RefusedValue>(&plan)) {
+        showRefused(this, *refused, windowTitle());
+        return;
+    }
+    if (const auto* why = std::get_if<std::string>(&plan)) {
+        warn(q(*why));
+        return;
+    }
+    txtBudget->setText(q(form_.budgetText()));
+    if (runner_.running()) {
+        warn(
+            QStringLiteral("A simulation is under way. Wait for it to end, then generate the "
+                           "indices."));
+        return;
+    }
+    if (const QString problem = runner_.checkIndices(); !problem.isEmpty()) {
+        warn(problem, true);
+        return;
+    }
+    const IndexRequest& request = std::get<IndexRequest>(plan);
+    if (const auto failed = writeIndexInputs(gs_, sm_, request)) {
+        warn(q(*failed), true);
+        return;
+    }
+    form_.clearResults();
+    showRows();
+    runSeat_ = request.seat;
+    if (!runner_.startIndices()) return;  // checked above
+    running_ = true;
+    setRunning(true);
+    lblStatus->setText(
+        QStringLiteral("Generating the indices for player %1's count...").arg(request.seat));
+}
+
+void FrmIndices::cancelRun() {
+    if (!running_) return;
+    runner_.stop();
+    cmdCancel->setEnabled(false);
+    lblStatus->setText(QStringLiteral("Stopping..."));
+}
+
+void FrmIndices::runEnded() {
+    running_ = false;
+    setRunning(false);
+    const bool cancelled = runner_.stopRequested();
+    auto got = readIndexResults(runSeat_);
+    if (const auto* why = std::get_if<std::string>(&got)) {
+        prgRun->setValue(0);
+        lblStatus->setText(cancelled ? QStringLiteral("Cancelled: no indices.")
+                                     : QStringLiteral("No indices: the run gave no results."));
+        if (!cancelled) warn(q(*why));
+    } else {
+        const IndexTallies& tallies = std::get<IndexTallies>(got);
+        form_.showResults(tallies);
+        if (!tallies.stopped) prgRun->setValue(kProgressSteps);
+        lblStatus->setText((cancelled ? QStringLiteral("Cancelled after ") : QString()) +
+                           q(form_.resultText()) + QStringLiteral("."));
+        showRows();
+    }
+    Q_EMIT runFinished();
+}
+
+void FrmIndices::setRunning(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cboSeat, txtBudget, cboUnit, cmdRun})
+        w->setEnabled(!on);
+    for (int i = 0; i < 3; ++i)
+        optCells[i]->setEnabled(!on && (i != 0 || !form_.selection().empty()));
+    cmdCancel->setEnabled(on);
+    cmdApply->setEnabled(!on && form_.hasResults());
+    if (on) prgRun->setValue(0);
+}
+
+void FrmIndices::stopForClose() {
+    if (!running_) return;
+    running_ = false;  // what the run leaves is not read
+    runner_.stopAndWait();
+}
+
+void FrmIndices::reject() {
+    stopForClose();
+    QDialog::reject();
+}
+
+void FrmIndices::closeEvent(QCloseEvent* e) {
+    stopForClose();
+    QDialog::closeEvent(e);
+}
+
+// ---- The results --------------------------------------------------------------------
+
+void FrmIndices::showRows() {
+    filling_ = true;
+    const auto& rows = form_.rows();
+    grdIndices->clearContents();
+    grdIndices->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const IndexRow& row = rows[static_cast<size_t>(r)];
+        const QString texts[kColumns] = {q(row.cell),  q(row.tableMove), q(row.alternative),
+                                         q(row.index), q(row.error),     q(row.gainPast)};
+        for (int c = 0; c < kColumns; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            item->setTextAlignment(c == kCell ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            if (!row.checkable) item->setForeground(palette().color(QPalette::PlaceholderText));
+            if (!row.note.empty()) item->setToolTip(q(row.note));
+            grdIndices->setItem(r, c, item);
+        }
+        QTableWidgetItem* cell = grdIndices->item(r, kCell);
+        if (row.checkable) cell->setFlags(cell->flags() | Qt::ItemIsUserCheckable);
+        cell->setCheckState(row.checked ? Qt::Checked : Qt::Unchecked);
+    }
+    filling_ = false;
+    cmdApply->setEnabled(!running_ && form_.hasResults());
+    if (!rows.empty()) {
+        grdIndices->setCurrentCell(0, 0);
+        showRow(0);
+    } else {
+        showRow(-1);
+    }
+}
+
+void FrmIndices::rowChecked(int row) {
+    QTableWidgetItem* item = grdIndices->item(row, kCell);
+    if (!item) return;
+    form_.setChecked(static_cast<size_t>(row), item->checkState() == Qt::Checked);
+    // Checking one alternative of a cell unchecks the others.
+    filling_ = true;
+    for (int r = 0; r < grdIndices->rowCount(); ++r)
+        if (QTableWidgetItem* c = grdIndices->item(r, kCell))
+            c->setCheckState(form_.rows()[static_cast<size_t>(r)].checked ? Qt::Checked
+                                                                          : Qt::Unchecked);
+    filling_ = false;
+}
+
+void FrmIndices::showRow(int row) {
+    const auto& rows = form_.rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+        lblRow->clear();
+        drawChart(nullptr);
+        return;
+    }
+    const IndexRow& r = rows[static_cast<size_t>(row)];
+    const IndexFinding& f = r.finding;
+    QString text;
+    const QString what = f.insurance ? QStringLiteral("Insure")
+                                     : QStringLiteral("%1: %2 instead of %3")
+                                           .arg(q(r.cell), q(r.alternative), q(r.tableMove));
+    if (f.index) {
+        text = QStringLiteral("%1 when the running count is %2 or %3 (the index %4 counts).")
+                   .arg(what)
+                   .arg(*f.index)
+                   .arg(f.atOrAbove ? QStringLiteral("more") : QStringLiteral("less"))
+                   .arg(q(r.error));
+        if (!r.note.empty() && r.checkable) text += QStringLiteral(" ") + q(r.note) + ".";
+        if (!r.checkable) text += QStringLiteral(" ") + q(r.note) + ".";
+    } else {
+        text = QStringLiteral("%1: no index. %2.").arg(what, q(r.note));
+    }
+    text += QStringLiteral(
+        "\nThe chart: the gain over the table's move at each running count, in % of the bet, "
+        "with bars of one standard error; the red line marks the index.");
+    lblRow->setText(text);
+    drawChart(&r);
+}
+
+void FrmIndices::drawChart(const IndexRow* row) {
+    if (!row) {
+        QChart* chart = freshChart(chtGain, QStringLiteral("Gain by running count"));
+        chart->setTitle(chart->title() + QStringLiteral(": select a row of the results"));
+        return;
+    }
+    const IndexFinding& f = row->finding;
+    QChart* chart = freshChart(
+        chtGain, f.insurance ? QStringLiteral("Insurance: insuring rather than not")
+                             : QStringLiteral("%1: %2 rather than %3")
+                                   .arg(q(row->cell), q(row->alternative), q(row->tableMove)));
+    if (f.gains.empty()) {
+        chart->setTitle(chart->title() + QStringLiteral(": no decisions recorded"));
+        return;
+    }
+    auto* line = new QLineSeries;
+    line->setPen(QPen(kPointColour.lighter(150), 1));
+    auto* points = new QScatterSeries;
+    points->setMarkerSize(7);
+    points->setColor(kPointColour);
+    points->setBorderColor(kPointColour.darker(130));
+    int xLo = f.gains.front().count, xHi = xLo;
+    for (const GainPoint& g : f.gains) {
+        line->append(g.count, g.gain * 100);
+        points->append(g.count, g.gain * 100);
+        xLo = std::min(xLo, g.count);
+        xHi = std::max(xHi, g.count);
+    }
+    // The range fits the better-measured four fifths of the points, so that a
+    // count seen a handful of times does not squash the rest.
+    std::vector<double> errors;
+    for (const GainPoint& g : f.gains) errors.push_back(g.se);
+    std::sort(errors.begin(), errors.end());
+    const double cut = errors[std::min(errors.size() - 1, errors.size() * 4 / 5)];
+    double yLo = 0, yHi = 0;
+    for (const GainPoint& g : f.gains) {
+        if (g.se > cut) continue;
+        yLo = std::min(yLo, (g.gain - g.se) * 100);
+        yHi = std::max(yHi, (g.gain + g.se) * 100);
+    }
+    const double pad = std::max(1.0, (yHi - yLo) * 0.08);
+    chart->addSeries(line);
+    chart->addSeries(points);
+    auto* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("Running count"));
+    x->setRange(xLo - 1, xHi + 1);
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(xHi - xLo > 24 ? 10 : 5);
+    chart->addAxis(x, Qt::AlignBottom);
+    QValueAxis* y = valueAxis(chart, QStringLiteral("Gain (% of the bet)"), yLo - pad, yHi + pad,
+                              QStringLiteral("%.0f%%"));
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{line, points}) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    for (const GainPoint& g : f.gains)
+        addErrorBar(chart, x, y, g.count, g.gain * 100, g.se * 100, 0.25);
+    auto* zero = new QLineSeries;
+    zero->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    zero->append(xLo - 1, 0);
+    zero->append(xHi + 1, 0);
+    chart->addSeries(zero);
+    zero->attachAxis(x);
+    zero->attachAxis(y);
+    if (f.index) {
+        auto* index = new QLineSeries;
+        index->setPen(QPen(kIndexColour, 2, Qt::DashLine));
+        index->append(*f.index, y->min());
+        index->append(*f.index, y->max());
+        chart->addSeries(index);
+        index->attachAxis(x);
+        index->attachAxis(y);
+    }
+}
+
+// ---- Apply --------------------------------------------------------------------------
+
+void FrmIndices::apply() {
+    if (!form_.anyChecked()) {
+        msgbox::show(this, QMessageBox::Information, windowTitle(),
+                     QStringLiteral("Check the rows to apply first."));
+        return;
+    }
+    bool replace = true;
+    if (const auto conflicts = form_.conflicts(); !conflicts.empty()) {
+        QStringList names;
+        for (const std::string& c : conflicts) names << QStringLiteral("    ") + q(c);
+        const auto answer = msgbox::show(
+            this, QMessageBox::Question, windowTitle(),
+            QStringLiteral("These already hold another deviation:\n\n%1\n\nReplace them with the "
+                           "new indices? No keeps them and applies the rest.")
+                .arg(names.join(QLatin1Char('\n'))),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+        replace = answer == QMessageBox::Yes;
+    }
+    const IndexApplied done = form_.apply(replace);
+    if (done.deviations > 0 || done.insurance) Q_EMIT applied();
+    msgbox::show(this, QMessageBox::Information, windowTitle(), q(done.message));
+}
+
+}  // namespace korvo
