@@ -30,6 +30,10 @@ inline constexpr int kValuableCells = 18;
 inline constexpr double kMaxIndexError = 3.0;
 // Rows checked for applying by default: an error within this.
 inline constexpr double kCheckedIndexError = 1.0;
+// The budget's bounds: hands (rounds of the seat) and seconds; workers.
+inline constexpr int64_t kMinIndexHands = 1000, kMaxIndexHands = 10000000000;
+inline constexpr double kMaxIndexSeconds = 86400;
+inline constexpr int kMaxIndexWorkers = 64;
 
 inline constexpr const char* kIndexRequestFile = "simindex.sim";
 inline constexpr const char* kIndexTalliesFile = "simindexout.sim";
@@ -45,6 +49,9 @@ struct IndexCell {
 // "16v10", "A7v9", "8-8v10", "10vA": the row as the strategy editor heads
 // it, "v", the dealer's card as the grid heads it.
 std::string cellLabel(IndexCell cell);
+// Whether a hand's first decision can fall in the cell: two cards make a
+// hard 5..19, a soft 13..20 or a pair (a hard 20 is two tens, on 10-10).
+bool cellCanOccur(IndexCell cell);
 // The cell a label names (case-insensitive "v" and "a"); none for anything
 // else, a row below kFirstStoredRow included.
 std::optional<IndexCell> parseCellLabel(std::string_view label);
@@ -64,15 +71,15 @@ struct AlternativeTally {
 
 struct CellTally {
     IndexCell cell;
-    Move tableMove = Move::None;  // the move the table plays in the cell
+    Move tableMove = Move::None;                 // the move the table plays in the cell
     std::vector<AlternativeTally> alternatives;  // every other legal move
 };
 
 // What the library wrote.
 struct IndexTallies {
     int seat = 1;
-    int64_t hands = 0;   // rounds played for the seat
-    double seconds = 0;  // wall time of the run
+    int64_t hands = 0;     // rounds played for the seat
+    double seconds = 0;    // wall time of the run
     bool stopped = false;  // ended by a stop request before its budget
     std::vector<CellTally> cells;
     // Insuring minus not insuring, per count; empty when not asked.
@@ -87,6 +94,10 @@ struct IndexRequest {
     std::vector<IndexCell> cells;
     bool insurance = false;
     bool valuable = false;  // the generator picks kValuableCells cells itself
+    // Deals the asked cells on purpose: each round's hand and up card are
+    // taken out of the undealt shoe (the running count counts them as
+    // dealt), so rare cells gather decisions quickly.
+    bool force = false;
     int64_t hands = 0;
     double seconds = 0;
     std::optional<uint64_t> seed;
@@ -111,14 +122,14 @@ struct GainPoint {
 
 // The index of one alternative in one cell (or of insurance).
 struct IndexFinding {
-    IndexCell cell;           // {0, 0} for insurance
+    IndexCell cell;  // {0, 0} for insurance
     bool insurance = false;
     Move tableMove = Move::None;
-    Move move = Move::None;   // the alternative (insurance: none)
-    bool atOrAbove = true;    // ">=" when the alternative gains as the count rises
-    std::optional<int> index; // the running count, rounded to a whole count
-    double se = 0;            // of the index, in counts
-    std::string reason;       // when there is no index
+    Move move = Move::None;        // the alternative (insurance: none)
+    bool atOrAbove = true;         // ">=" when the alternative gains as the count rises
+    std::optional<int> index;      // the running count, rounded to a whole count
+    double se = 0;                 // of the index, in counts
+    std::string reason;            // when there is no index
     std::vector<GainPoint> gains;  // counts with at least one decision
 
     // "S>=-4" as the deviation table holds it; empty without an index.
