@@ -20,9 +20,9 @@ namespace {
 // three alternatives stays far below this.
 constexpr size_t kMaxTalliesBytes = 32u * 1024 * 1024;
 
-// What the budget box takes.
-constexpr int64_t kBudgetMinHands = 1'000, kBudgetMaxHands = 10'000'000'000;
-constexpr int64_t kBudgetMinSeconds = 1, kBudgetMaxSeconds = 86'400;  // a day
+// What the budget box takes: the generator's bounds, seconds from one.
+constexpr int64_t kBudgetMinSeconds = 1;
+constexpr auto kBudgetMaxSeconds = static_cast<int64_t>(kMaxIndexSeconds);
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -137,6 +137,10 @@ IndexForm::IndexForm(const GameSettings& gs, StrategyModel& sm, int seat,
       sm_(sm),
       seat_(seat >= 1 && seat <= kSeats ? seat : 1),
       selection_(std::move(selection)) {
+    const auto cannot = std::remove_if(selection_.begin(), selection_.end(),
+                                       [](IndexCell c) { return !cellCanOccur(c); });
+    leftOut_ = static_cast<int>(selection_.end() - cannot);
+    selection_.erase(cannot, selection_.end());
     cells_ = selection_.empty() ? IndexCellChoice::Valuable : IndexCellChoice::Selection;
 }
 
@@ -159,17 +163,26 @@ std::string IndexForm::seatText(int seat) const {
 }
 
 std::string IndexForm::selectionText() const {
-    if (selection_.empty()) return "no cells selected in the grid";
-    if (selection_.size() == 1) return cellLabel(selection_.front());
-    return cellLabel(selection_.front()) + " to " + cellLabel(selection_.back()) + " (" +
-           std::to_string(selection_.size()) + " cells)";
+    const std::string leftOut = leftOut_ == 0 ? std::string()
+                                              : std::to_string(leftOut_) +
+                                                    (leftOut_ == 1 ? " cell" : " cells") +
+                                                    " no two-card hand is played in left out";
+    if (selection_.empty())
+        return leftOut_ == 0 ? "no cells selected in the grid" : "none: " + leftOut;
+    std::string out = cellLabel(selection_.front());
+    if (selection_.size() > 1)
+        out += " to " + cellLabel(selection_.back()) + " (" + std::to_string(selection_.size()) +
+               " cells" + (leftOut.empty() ? "" : "; " + leftOut) + ")";
+    else if (!leftOut.empty())
+        out += " (" + leftOut + ")";
+    return out;
 }
 
 std::variant<IndexRequest, RefusedValue, std::string> IndexForm::plan(
     const std::string& typedBudget) {
     const bool hands = unit_ == IndexBudgetUnit::Hands;
-    const int64_t lo = hands ? kBudgetMinHands : kBudgetMinSeconds;
-    const int64_t hi = hands ? kBudgetMaxHands : kBudgetMaxSeconds;
+    const int64_t lo = hands ? kMinIndexHands : kBudgetMinSeconds;
+    const int64_t hi = hands ? kMaxIndexHands : kBudgetMaxSeconds;
     std::string& kept = budgetText_[static_cast<int>(unit_)];
     const auto budget = typedCount(typedBudget, lo, hi);
     if (!budget)
@@ -199,7 +212,7 @@ std::variant<IndexRequest, RefusedValue, std::string> IndexForm::plan(
             break;
         case IndexCellChoice::Valuable:
             request.valuable = true;
-            request.insurance = true;
+            request.insurance = gs_.insuranceOffered != 0;  // where the table offers it
             break;
     }
     if (hands)

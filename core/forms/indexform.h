@@ -50,7 +50,9 @@ struct IndexApplied {
 
 class IndexForm {
 public:
-    // `selection`: the cells of the block selected in the grid (may be empty).
+    // `selection`: the cells of the block selected in the grid (may be empty);
+    // the cells no hand of two cards is played in (hard 20 and 21) are left
+    // out of it.
     IndexForm(const GameSettings& gs, StrategyModel& sm, int seat,
               std::vector<IndexCell> selection);
 
@@ -61,7 +63,8 @@ public:
     std::string seatText(int seat) const;
 
     const std::vector<IndexCell>& selection() const { return selection_; }
-    // "16v10", "12v2 to 16v6 (25 cells)", or "no cells selected in the grid".
+    // "16v10", "12v2 to 16v6 (25 cells)", or "no cells selected in the grid";
+    // with the number of selected cells left out.
     std::string selectionText() const;
 
     IndexCellChoice cells() const { return cells_; }
@@ -110,6 +113,7 @@ private:
     StrategyModel& sm_;
     int seat_ = 1;
     std::vector<IndexCell> selection_;
+    int leftOut_ = 0;  // selected cells no two-card hand is played in
     IndexCellChoice cells_ = IndexCellChoice::Valuable;
     IndexBudgetUnit unit_ = IndexBudgetUnit::Seconds;
     std::string budgetText_[2] = {"10,000,000", "60"};

@@ -261,6 +261,24 @@ TEST(IndexForm, ABudgetOutOfRangeIsRefusedAndTheOldValueStays) {
     }
 }
 
+TEST(IndexForm, ASelectionLeavesOutTheCellsNoTwoCardHandIsPlayedIn) {
+    Shipped s;
+    // Grid rows 15..17 are hard 19, 20 and 21; columns 6..7 the dealer's 7 and 8.
+    IndexForm form(s.gs, s.sm, 1, cellsOfBlock(GridBlock{15, 6, 17, 7}));
+    const std::vector<IndexCell> kept = {{19, 7}, {19, 8}};
+    EXPECT_EQ(form.selection(), kept);
+    EXPECT_EQ(form.selectionText(),
+              "19v7 to 19v8 (2 cells; 4 cells no two-card hand is played in left out)");
+    const auto plan = form.plan("60");
+    ASSERT_TRUE(std::holds_alternative<IndexRequest>(plan));
+    EXPECT_EQ(std::get<IndexRequest>(plan).cells, kept);
+
+    IndexForm none(s.gs, s.sm, 1, cellsOfBlock(GridBlock{17, 1, 17, 1}));
+    EXPECT_TRUE(none.selection().empty());
+    EXPECT_EQ(none.cells(), IndexCellChoice::Valuable);
+    EXPECT_EQ(none.selectionText(), "none: 1 cell no two-card hand is played in left out");
+}
+
 TEST(IndexForm, ARunThatCannotHappenSaysWhy) {
     Shipped s;
     {
@@ -279,6 +297,27 @@ TEST(IndexForm, ARunThatCannotHappenSaysWhy) {
         ASSERT_TRUE(std::holds_alternative<std::string>(plan));
         EXPECT_NE(std::get<std::string>(plan).find("Player 3 has no count values"),
                   std::string::npos);
+    }
+    {
+        // The generator's own checks: a seat that is not in play.
+        s.gs.seatType[2] = kSeatNone;
+        IndexForm form(s.gs, s.sm, 2, {});
+        EXPECT_NE(form.seatText(2).find("(not in play)"), std::string::npos);
+        const auto plan = form.plan("60");
+        ASSERT_TRUE(std::holds_alternative<std::string>(plan));
+        EXPECT_NE(std::get<std::string>(plan).find("not in play"), std::string::npos);
+    }
+    {
+        // Without insurance at the table, the most valuable cells come alone.
+        s.gs.insuranceOffered = 0;
+        IndexForm form(s.gs, s.sm, 1, {});
+        auto plan = form.plan("60");
+        ASSERT_TRUE(std::holds_alternative<IndexRequest>(plan));
+        EXPECT_FALSE(std::get<IndexRequest>(plan).insurance);
+        form.chooseCells(IndexCellChoice::Insurance);
+        plan = form.plan("60");
+        ASSERT_TRUE(std::holds_alternative<std::string>(plan));
+        EXPECT_NE(std::get<std::string>(plan).find("Insurance is not offered"), std::string::npos);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "drills/frmpdrill.h"
 #include "engine/card.h"
 #include "engineaccess.h"
+#include "indexstandin.h"
 #include "shell/frminsurance.h"
 #include "shell/frmmain.h"
 #include "shell/frmoptions.h"
@@ -37,6 +38,7 @@
 #include "stats/frmerrors.h"
 #include "stats/frmhstats.h"
 #include "strategy/frmdeviation.h"
+#include "strategy/frmindices.h"
 #include "strategy/frmstrategy.h"
 #include "table/tabledisplay.h"
 #include "uitestutil.h"
@@ -518,4 +520,53 @@ TEST(Shots, SimulatorWithThreeSeatsAndTheHelpWindow) {
     help->cmdContents->click();
     save(help, "help_contents");
     help->close();
+}
+
+// Generate Indices: the dialog as it opens over a selected block, after a
+// run (a stand-in for the library, or the library itself with
+// KORVO_SHOTS_REAL_INDICES set) with the chart of a row, and the editor
+// once the indices are applied.
+TEST(Shots, GenerateIndicesBeforeAndAfterARun) {
+    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    DataFolder data;
+    AppState state;
+    ASSERT_TRUE(loadSettings(state.gs, state.sm, KORVO_RESOURCES "/default.stg").clean());
+    IndexStandIn standIn;
+    const bool real = !qEnvironmentVariableIsEmpty("KORVO_SHOTS_REAL_INDICES");
+    if (!real) SimRunner::shared().setIndicesStandIn(standIn.indices(), standIn.stop());
+    FrmStrategy s(state, KORVO_RESOURCES, nullptr);
+    s.show();
+    s.tabStrategy->setCurrentIndex(1);
+    s.grdPlay->setRangeSelected(QTableWidgetSelectionRange(8, 8, 11, 9), true);
+    {
+        FrmIndices d(state.gs, state.sm, 1, cellsOfBlock(s.editor().selection()), &s);
+        d.show();
+        save(&d, "frmIndices_opened");
+        d.optCells[2]->click();
+        d.cboUnit->setCurrentIndex(1);
+        d.txtBudget->setText(real ? QStringLiteral("60") : QStringLiteral("5"));
+        d.cmdRun->click();
+        ASSERT_TRUE(d.running()) << msgbox::log().join("\n").toStdString();
+        QTRY_VERIFY_WITH_TIMEOUT(d.prgRun->value() > 0, 20000);
+        save(&d, "frmIndices_running");
+        QTRY_VERIFY_WITH_TIMEOUT(!d.running(), 200000);
+        for (int r = 0; r < d.grdIndices->rowCount(); ++r)
+            if (d.grdIndices->item(r, 0)->text() == "16v10") {
+                d.grdIndices->setCurrentCell(r, 1);
+                break;
+            }
+        save(&d, "frmIndices_results");
+        const int last = d.grdIndices->rowCount() - 1;
+        d.grdIndices->setCurrentCell(last, 1);  // insurance
+        save(&d, "frmIndices_insurance");
+        d.grdIndices->setCurrentCell(0, 1);
+        msgbox::presetAnswer(QMessageBox::Yes);
+        QObject::connect(&d, &FrmIndices::applied, &s, [&s] { s.optPsys[1]->click(); });
+        d.cmdApply->click();
+        msgbox::presetAnswer(QMessageBox::Ok);
+        d.reject();
+    }
+    s.grdPlay->scrollToItem(s.grdPlay->item(5, 0));
+    save(&s, "frmStrategy_indices_applied");
+    SimRunner::shared().setIndicesStandIn({});
 }
