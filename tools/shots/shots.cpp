@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -528,10 +530,14 @@ TEST(Shots, SimulatorWithThreeSeatsAndTheHelpWindow) {
 // once the indices are applied.
 TEST(Shots, GenerateIndicesBeforeAndAfterARun) {
     if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
+    // The charts lay themselves out on posted events.
+    const auto settle = [] { QCoreApplication::processEvents(); };
     DataFolder data;
     AppState state;
     ASSERT_TRUE(loadSettings(state.gs, state.sm, KORVO_RESOURCES "/default.stg").clean());
     IndexStandIn standIn;
+    standIn.steps = 400;  // two seconds: long enough to be seen running
+    standIn.stepTime = std::chrono::milliseconds(5);
     const bool real = !qEnvironmentVariableIsEmpty("KORVO_SHOTS_REAL_INDICES");
     if (!real) SimRunner::shared().setIndicesStandIn(standIn.indices(), standIn.stop());
     FrmStrategy s(state, KORVO_RESOURCES, nullptr);
@@ -541,6 +547,7 @@ TEST(Shots, GenerateIndicesBeforeAndAfterARun) {
     {
         FrmIndices d(state.gs, state.sm, 1, cellsOfBlock(s.editor().selection()), &s);
         d.show();
+        settle();
         save(&d, "frmIndices_opened");
         d.optCells[2]->click();
         d.cboUnit->setCurrentIndex(1);
@@ -548,6 +555,7 @@ TEST(Shots, GenerateIndicesBeforeAndAfterARun) {
         d.cmdRun->click();
         ASSERT_TRUE(d.running()) << msgbox::log().join("\n").toStdString();
         QTRY_VERIFY_WITH_TIMEOUT(d.prgRun->value() > 0, 20000);
+        settle();
         save(&d, "frmIndices_running");
         QTRY_VERIFY_WITH_TIMEOUT(!d.running(), 200000);
         for (int r = 0; r < d.grdIndices->rowCount(); ++r)
@@ -555,9 +563,11 @@ TEST(Shots, GenerateIndicesBeforeAndAfterARun) {
                 d.grdIndices->setCurrentCell(r, 1);
                 break;
             }
+        settle();
         save(&d, "frmIndices_results");
         const int last = d.grdIndices->rowCount() - 1;
         d.grdIndices->setCurrentCell(last, 1);  // insurance
+        settle();
         save(&d, "frmIndices_insurance");
         d.grdIndices->setCurrentCell(0, 1);
         msgbox::presetAnswer(QMessageBox::Yes);
@@ -567,6 +577,7 @@ TEST(Shots, GenerateIndicesBeforeAndAfterARun) {
         d.reject();
     }
     s.grdPlay->scrollToItem(s.grdPlay->item(5, 0));
+    settle();
     save(&s, "frmStrategy_indices_applied");
     SimRunner::shared().setIndicesStandIn({});
 }

@@ -40,7 +40,7 @@ const QColor kIndexColour(0xc4, 0x12, 0x2e);
 enum Column { kCell, kTableMove, kAlternative, kIndex, kError, kGain, kColumns };
 const char* const kHeads[kColumns] = {"Cell",  "Table move",     "Alternative",
                                       "Index", "\xC2\xB1 Error", "Gain 2 counts past"};
-const int kWidths[kColumns] = {78, 82, 86, 62, 66, 128};
+const int kWidths[kColumns] = {96, 82, 86, 62, 66, 128};
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -101,7 +101,7 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     prgRun = named(new QProgressBar(ask), QStringLiteral("prgRun"));
     prgRun->setRange(0, kProgressSteps);
     prgRun->setValue(0);
-    prgRun->setTextVisible(false);
+    prgRun->setFormat(QStringLiteral("%p%"));
     lblStatus = named(new QLabel(ask), QStringLiteral("lblStatus"));
     lblStatus->setText(QStringLiteral("Choose the cells and the budget, then Run."));
 
@@ -401,17 +401,17 @@ void FrmIndices::drawChart(const IndexRow* row) {
         xLo = std::min(xLo, g.count);
         xHi = std::max(xHi, g.count);
     }
-    // The range fits the better-measured four fifths of the points, so that a
-    // count seen a handful of times does not squash the rest.
+    // The range holds every point, and the bars of the better-measured four
+    // fifths of them: a count seen a handful of times does not squash the rest.
     std::vector<double> errors;
     for (const GainPoint& g : f.gains) errors.push_back(g.se);
     std::sort(errors.begin(), errors.end());
     const double cut = errors[std::min(errors.size() - 1, errors.size() * 4 / 5)];
     double yLo = 0, yHi = 0;
     for (const GainPoint& g : f.gains) {
-        if (g.se > cut) continue;
-        yLo = std::min(yLo, (g.gain - g.se) * 100);
-        yHi = std::max(yHi, (g.gain + g.se) * 100);
+        const double e = g.se <= cut ? g.se : 0;
+        yLo = std::min(yLo, (g.gain - e) * 100);
+        yHi = std::max(yHi, (g.gain + e) * 100);
     }
     const double pad = std::max(1.0, (yHi - yLo) * 0.08);
     chart->addSeries(line);
