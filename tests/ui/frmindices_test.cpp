@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -182,6 +183,14 @@ TEST_F(Indices, ApplyAsksBeforeItReplacesADeviation) {
             QTRY_VERIFY_WITH_TIMEOUT(!d->running(), 10000);
             EXPECT_TRUE(standIn.request.valuable && standIn.request.insurance);
             EXPECT_EQ(standIn.request.seconds, 3);
+            // A move without an index is hidden until the player asks for it.
+            const int none = rowOf(d->grdIndices, "13v2", "Hit");
+            ASSERT_GE(none, 0);
+            EXPECT_EQ(d->grdIndices->item(none, 3)->text(), "none");
+            EXPECT_TRUE(d->grdIndices->isRowHidden(none));
+            EXPECT_EQ(d->chkNone->text(), "Show the move without an index");
+            d->chkNone->click();
+            EXPECT_FALSE(d->grdIndices->isRowHidden(none));
             const int insurance = rowOf(d->grdIndices, "Insurance", "Insure");
             ASSERT_GE(insurance, 0);
             EXPECT_EQ(d->grdIndices->item(insurance, 3)->text(), ">= 3");

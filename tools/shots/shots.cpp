@@ -531,7 +531,11 @@ TEST(Shots, SimulatorWithThreeSeatsAndTheHelpWindow) {
 TEST(Shots, GenerateIndicesBeforeAndAfterARun) {
     if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
     // The charts lay themselves out on posted events.
-    const auto settle = [] { QCoreApplication::processEvents(); };
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
     DataFolder data;
     AppState state;
     ASSERT_TRUE(loadSettings(state.gs, state.sm, KORVO_RESOURCES "/default.stg").clean());

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -141,8 +142,14 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     lblRow->setMinimumHeight(3 * lblRow->fontMetrics().height());
     lblRow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    chkNone = named(new QCheckBox(QStringLiteral("Show the moves without an index"), this),
+                    QStringLiteral("chkNone"));
+    chkNone->setEnabled(false);
+    auto* table = new QVBoxLayout;
+    table->addWidget(grdIndices, 1);
+    table->addWidget(chkNone);
     auto* results = new QHBoxLayout;
-    results->addWidget(grdIndices);
+    results->addLayout(table);
     results->addWidget(chtGain, 1);
 
     cmdApply = named(new QPushButton(QStringLiteral("Apply"), this), QStringLiteral("cmdApply"));
@@ -184,6 +191,7 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     connect(grdIndices, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_ && item->column() == kCell) rowChecked(item->row());
     });
+    connect(chkNone, &QCheckBox::toggled, this, &FrmIndices::showNoneRows);
     connect(grdIndices, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row); });
     connect(&runner_, &SimRunner::progressed, this, [this](int32_t done) {
         if (running_) prgRun->setValue(std::clamp<int32_t>(done, 0, kProgressSteps));
@@ -301,6 +309,7 @@ void FrmIndices::closeEvent(QCloseEvent* e) {
 void FrmIndices::showRows() {
     filling_ = true;
     const auto& rows = form_.rows();
+    grdIndices->setCurrentCell(-1, -1);  // the first row shown becomes current below
     grdIndices->clearContents();
     grdIndices->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -321,10 +330,31 @@ void FrmIndices::showRows() {
     }
     filling_ = false;
     cmdApply->setEnabled(!running_ && form_.hasResults());
-    if (!rows.empty()) {
-        grdIndices->setCurrentCell(0, 0);
-        showRow(0);
+    showNoneRows();
+}
+
+void FrmIndices::showNoneRows() {
+    // Moves without an index are hidden unless asked for; the box says how many.
+    const auto& rows = form_.rows();
+    const auto none =
+        std::count_if(rows.begin(), rows.end(), [](const IndexRow& r) { return !r.finding.index; });
+    chkNone->setText(none == 0   ? QStringLiteral("Show the moves without an index")
+                     : none == 1 ? QStringLiteral("Show the move without an index")
+                                 : QStringLiteral("Show the %1 moves without an index").arg(none));
+    chkNone->setEnabled(none > 0);
+    int first = -1;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const bool hide = !chkNone->isChecked() && !rows[static_cast<size_t>(r)].finding.index;
+        grdIndices->setRowHidden(r, hide);
+        if (!hide && first < 0) first = r;
+    }
+    const int current = grdIndices->currentRow();
+    if (current >= 0 && !grdIndices->isRowHidden(current)) return;
+    if (first >= 0) {
+        grdIndices->setCurrentCell(first, 0);
+        showRow(first);
     } else {
+        grdIndices->setCurrentCell(-1, -1);
         showRow(-1);
     }
 }
@@ -401,17 +431,18 @@ void FrmIndices::drawChart(const IndexRow* row) {
         xLo = std::min(xLo, g.count);
         xHi = std::max(xHi, g.count);
     }
-    // The range holds every point, and the bars of the better-measured four
-    // fifths of them: a count seen a handful of times does not squash the rest.
+    // The range fits the points measured well enough, bars and all: counts
+    // seen a handful of times (their error over three times the middle
+    // one) run off the chart rather than squash the rest.
     std::vector<double> errors;
     for (const GainPoint& g : f.gains) errors.push_back(g.se);
-    std::sort(errors.begin(), errors.end());
-    const double cut = errors[std::min(errors.size() - 1, errors.size() * 4 / 5)];
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    const double cut = 3 * errors[errors.size() / 2];
     double yLo = 0, yHi = 0;
     for (const GainPoint& g : f.gains) {
-        const double e = g.se <= cut ? g.se : 0;
-        yLo = std::min(yLo, (g.gain - e) * 100);
-        yHi = std::max(yHi, (g.gain + e) * 100);
+        if (g.se > cut) continue;
+        yLo = std::min(yLo, (g.gain - g.se) * 100);
+        yHi = std::max(yHi, (g.gain + g.se) * 100);
     }
     const double pad = std::max(1.0, (yHi - yLo) * 0.08);
     chart->addSeries(line);

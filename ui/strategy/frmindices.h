@@ -12,6 +12,7 @@
 #include "forms/indexform.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -47,7 +48,8 @@ public:
     QLabel* lblStatus = nullptr;
     QTableWidget* grdIndices = nullptr;
     QChartView* chtGain = nullptr;
-    QLabel* lblRow = nullptr;  // the selected row in words
+    QLabel* lblRow = nullptr;      // the selected row in words
+    QCheckBox* chkNone = nullptr;  // show the moves without an index too
     QPushButton* cmdApply = nullptr;
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdHelp = nullptr;
@@ -70,6 +72,7 @@ private:
     void runEnded();
     void setRunning(bool on);
     void showRows();
+    void showNoneRows();
     void rowChecked(int row);
     void showRow(int row);
     void drawChart(const IndexRow* row);
