@@ -296,3 +296,21 @@ TEST_F(Indices, BadInputGetsAMessageAndWritesNothing) {
     EXPECT_FALSE(QFile::exists(QStringLiteral("simindex.sim")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("sim.rul")));
 }
+
+TEST_F(Indices, TheProgramsLibraryRunsFromTheDialog) {
+    SimRunner::shared().setIndicesStandIn({});  // the library beside the program
+    whenShown([&](FrmIndices* d) {
+        d->optCells[1]->click();  // insurance
+        d->cboUnit->setCurrentIndex(0);
+        d->txtBudget->setText(QStringLiteral("20,000"));
+        d->cmdRun->click();
+        ASSERT_TRUE(d->running()) << lastMessage().toStdString();
+        QTRY_VERIFY_WITH_TIMEOUT(!d->running(), 60000);
+        EXPECT_TRUE(msgbox::log().isEmpty()) << lastMessage().toStdString();
+        EXPECT_GE(rowOf(d->grdIndices, "Insurance", "Insure"), 0);
+        EXPECT_TRUE(d->lblStatus->text().contains("hands in"))
+            << d->lblStatus->text().toStdString();
+    });
+    s->cmdIndices->click();
+    EXPECT_EQ(standIn.calls, 0);
+}
