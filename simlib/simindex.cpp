@@ -25,6 +25,9 @@ using Clock = std::chrono::steady_clock;
 // A forced decision is taken with a chance of the shoe's chance of dealing
 // the cell over this many times a full shoe's (1 where that is higher).
 constexpr double kForceBound = 4;
+// Only cells a full shoe deals less often than this are forced: a common
+// cell gathers its decisions faster from the rounds themselves.
+constexpr double kRareChance = 0.005;
 
 // A cell being tallied: the table's move and each alternative's counts.
 struct CellSlot {
@@ -123,7 +126,10 @@ public:
         for (size_t i = 0; i < cells_.size(); ++i)
             cellOf_[cells_[i].cell.row][cells_[i].cell.col] = static_cast<int16_t>(i);
         insurance_ = insurance && rules_.insurance;
-        forcing_ = force && !cells_.empty();
+        rare_.clear();
+        for (size_t i = 0; i < cells_.size(); ++i)
+            if (cells_[i].fullShoeChance < kRareChance) rare_.push_back(i);
+        forcing_ = force && !rare_.empty();
     }
 
     // Plays up to `rounds` rounds, until the deadline (when timed) or a stop;
@@ -154,6 +160,7 @@ private:
                bool natural);
     void forceCell();
     void place(Card* cards, int at, int end, int value);
+    const int32_t* undealt();
 
     std::unique_ptr<SimEngine> engine_;
     const PlayRules& rules_;
@@ -162,7 +169,10 @@ private:
     int decks_;
     SimRandom force_;
     Card scratch_[kMaxCards + 1] = {};  // the copy a forced decision is dealt from
+    int32_t have_[12] = {};             // undealt cards by value at lastPos_
+    int32_t lastPos_ = -1, lastEnd_ = -1;
     std::vector<CellSlot> cells_;
+    std::vector<size_t> rare_;  // the cells forcing deals, in turn
     int16_t cellOf_[kLastRow + 1][12] = {};
     IndexCounts insuranceCounts_{};
     bool insurance_ = false, forcing_ = false;
@@ -217,17 +227,34 @@ void Worker::probe(CellSlot& c, int a, int b, int up, int hole, int32_t rc, Play
     if (natural) tableResult_ = table;
 }
 
-// Moves a card of `value`, chosen uniformly among cards[at..end], to `at`:
-// what is left stays a uniformly shuffled rest.
+// Moves a card of `value` (there is one), chosen uniformly among those of
+// cards[at..end], to `at`: what is left stays a uniformly shuffled rest. A
+// position drawn at random until it holds the value is such a choice.
 void Worker::place(Card* cards, int at, int end, int value) {
-    int32_t count = 0;
-    for (int i = at; i <= end; ++i) count += cards[i] == value;
-    int32_t pick = force_.scaled(count);
-    for (int i = at; i <= end; ++i)
-        if (cards[i] == value && pick-- == 0) {
+    for (;;) {
+        const int i = at + force_.scaled(end - at + 1);
+        if (cards[i] == value) {
             std::swap(cards[at], cards[i]);
             return;
         }
+    }
+}
+
+// The undealt cards by value, kept up to date from one round to the next:
+// the cards dealt since are taken off, and after a shuffle (the shoe starts
+// again or ends elsewhere) they are counted anew.
+const int32_t* Worker::undealt() {
+    const SimEngine& e = *engine_;
+    const int pos = e.shoePos, end = e.shoeEnd;
+    if (pos < lastPos_ || end != lastEnd_ || pos - lastPos_ > 64) {
+        std::fill(std::begin(have_), std::end(have_), 0);
+        for (int i = pos; i <= end; ++i) ++have_[e.shoe[i]];
+    } else {
+        for (int i = lastPos_; i < pos; ++i) --have_[e.shoe[i]];
+    }
+    lastPos_ = pos;
+    lastEnd_ = end;
+    return have_;
 }
 
 // A decision of an asked cell dealt on purpose, beside the round: on a copy
@@ -242,9 +269,9 @@ void Worker::forceCell() {
     SimEngine& e = *engine_;
     const int pos = e.shoePos, end = e.shoeEnd;
     if (pos + 4 > end) return;
-    CellSlot& c = cells_[nextForced_++ % cells_.size()];
-    int32_t have[12] = {};
-    for (int i = pos; i <= end; ++i) ++have[e.shoe[i]];
+    CellSlot& c = cells_[rare_[nextForced_++ % rare_.size()]];
+    int32_t have[12];
+    std::copy_n(undealt(), 12, have);
     const double chance = cellChance(c.cell, have, end - pos + 1);
     const double u = static_cast<double>(force_.next() >> 11) * 0x1.0p-53;
     if (!(u * kForceBound * c.fullShoeChance < chance)) return;
@@ -305,17 +332,43 @@ void runParts(std::vector<std::unique_ptr<Worker>>& workers, Part part, Report r
         if (e) std::rethrow_exception(e);
 }
 
-// The gain a counter makes by playing the alternative at the counts where
-// it beats the table move by more than its error, in half bets.
+// The gain a counter makes by playing the alternative where it beats the
+// table move, in half bets: a weighted line through the counts' mean gains
+// (a line is far less noisy than the counts one by one), summed over the
+// decisions of each count where it lies above zero by more than its error.
 double cellValue(const CellSlot& c) {
     double best = 0;
     for (int i = 0; i < c.alternatives; ++i) {
-        double v = 0;
-        for (const IndexTally& t : c.counts[i]) {
-            if (t.n < 2) continue;
+        double sw = 0, swc = 0, swy = 0, sxx = 0, sxy = 0;
+        struct Point {
+            double count, mean, weight, n;
+        };
+        std::vector<Point> pts;
+        for (int k = 0; k < kIndexCounts; ++k) {
+            const IndexTally& t = c.counts[i][static_cast<size_t>(k)];
+            if (t.n < 10) continue;
             const double n = static_cast<double>(t.n), mean = static_cast<double>(t.sum) / n;
-            const double var = std::max(0.0, static_cast<double>(t.sumSq) / n - mean * mean);
-            v += n * std::max(0.0, mean - std::sqrt(var / (n - 1)));
+            const double var = std::max(0.5, static_cast<double>(t.sumSq) / n - mean * mean);
+            pts.push_back({static_cast<double>(k + kIndexMinCount), mean, n / var, n});
+        }
+        for (const Point& p : pts) {
+            sw += p.weight;
+            swc += p.weight * p.count;
+            swy += p.weight * p.mean;
+        }
+        if (pts.size() < 3) continue;
+        const double centre = swc / sw, a = swy / sw;
+        for (const Point& p : pts) {
+            sxx += p.weight * (p.count - centre) * (p.count - centre);
+            sxy += p.weight * (p.count - centre) * (p.mean - a);
+        }
+        if (sxx <= 0) continue;
+        const double b = sxy / sxx;
+        double v = 0;
+        for (const Point& p : pts) {
+            const double d = p.count - centre;
+            const double se = std::sqrt(1 / sw + d * d / sxx);
+            v += p.n * std::max(0.0, a + b * d - se);
         }
         best = std::max(best, v);
     }

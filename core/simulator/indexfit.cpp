@@ -11,6 +11,9 @@ namespace korvo {
 
 namespace {
 
+// Counts with fewer decisions are shown but left out of the fit.
+constexpr int64_t kMinFitDecisions = 10;
+
 // A count's mean difference and the variance of one difference, in half
 // bets, with the fit's weight.
 struct FitPoint {
@@ -97,9 +100,11 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance) {
         g.gain = mean / 2;
         g.se = t.n >= 2 ? std::sqrt(var / n) / 2 : 0;
         f.gains.push_back(g);
-        // The open ends gather counts far from their label: left out of the fit.
-        if (t.n < 2 || g.count == kIndexMinCount || g.count == kIndexMaxCount) continue;
-        const double used = std::max(var, 0.25 * pooled);
+        // The open ends gather counts far from their label: left out of the
+        // fit, as are counts of a few decisions, whose spread says little.
+        if (t.n < kMinFitDecisions || g.count == kIndexMinCount || g.count == kIndexMaxCount)
+            continue;
+        const double used = std::max(var, (t.n < 100 ? 1.0 : 0.25) * pooled);
         if (used > 0) pts.push_back({g.count, mean, n / used});
     }
     if (pts.size() < 3) {
@@ -109,7 +114,22 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance) {
     // The crossing of a line through all counts, then of lines through the
     // counts near it, until it settles.
     Line line = fitLine(pts, kIndexMinCount, kIndexMaxCount);
-    double x = line.b != 0 ? std::clamp(line.crossing(), -40.0, 40.0) : line.centre;
+    if (line.b == 0) {
+        f.reason = "the gain does not change with the count";
+        return f;
+    }
+    const auto inRange = [](double c) {
+        return c >= kIndexMinCount - 0.5 && c <= kIndexMaxCount + 0.5;
+    };
+    double x = line.crossing();
+    // A line through every count that stays on one side of zero within the
+    // range has no crossing to refine (near the ends, where decisions are
+    // few, a local line would only follow the noise).
+    if (!inRange(x)) {
+        f.atOrAbove = line.b > 0;
+        f.reason = "the gain does not cross zero between -30 and +30";
+        return f;
+    }
     for (int iter = 0; iter < 6; ++iter) {
         Line local;
         for (const double half : {6.0, 9.0, 14.0, 60.0}) {
@@ -125,13 +145,9 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance) {
         x = next;
         if (settled) break;
     }
-    if (line.b == 0) {
-        f.reason = "the gain does not change with the count";
-        return f;
-    }
     f.atOrAbove = line.b > 0;
     x = line.crossing();
-    if (!(x >= kIndexMinCount - 0.5 && x <= kIndexMaxCount + 0.5)) {
+    if (!inRange(x)) {
         f.reason = "the gain does not cross zero between -30 and +30";
         return f;
     }

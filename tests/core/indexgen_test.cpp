@@ -243,7 +243,7 @@ TEST(IndexFit, GivesNoIndexAndSaysWhy) {
     EXPECT_EQ(f.deviationText(), "");
     EXPECT_FALSE(f.gainPast());
     // Few decisions: the crossing is there but too uncertain.
-    f = findIndex(syntheticTally(0.01, 0, 8, -25, 25, 2));
+    f = findIndex(syntheticTally(0.01, 0, 12, -25, 25, 2));
     EXPECT_FALSE(f.index);
     EXPECT_NE(f.reason.find("wider than 3"), std::string::npos) << f.reason;
     // Two counts only.
