@@ -23,8 +23,8 @@ namespace korvo::test {
 struct IndexStandIn {
     // Where each cell's alternative crosses zero; the alternative is Stand
     // where the table hits, else Hit (Double on 10vA, 11vA).
-    std::map<std::string, int> crossing = {{"16v10", -4}, {"15v10", 0}, {"12v3", 2},
-                                           {"12v2", 3},   {"10vA", 4},  {"16v9", 5}};
+    std::map<std::string, int> crossing = {{"16v10", -4}, {"15v10", 0}, {"12v3", 2},  {"12v2", 3},
+                                           {"10vA", 4},   {"16v9", 5},  {"12v4", -11}};
     int insuranceAt = 3;
     int steps = 20;  // progress steps; below 0, until stopped
     std::chrono::milliseconds stepTime{2};
@@ -80,7 +80,8 @@ private:
         out.stopped = stopAsked.load();
         std::vector<IndexCell> cells = request.cells;
         if (request.valuable)
-            for (const char* label : {"16v10", "15v10", "12v3", "12v2", "10vA", "16v9", "13v2"})
+            for (const char* label :
+                 {"16v10", "15v10", "12v3", "12v2", "10vA", "16v9", "12v4", "13v2"})
                 cells.push_back(*parseCellLabel(label));
         for (const IndexCell& cell : cells) {
             CellTally c;
