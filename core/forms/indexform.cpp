@@ -20,6 +20,9 @@ namespace {
 // three alternatives stays far below this.
 constexpr size_t kMaxTalliesBytes = 32u * 1024 * 1024;
 
+// A gain past the index measured less surely than this (in bets) is not shown.
+constexpr double kMaxShownGainError = 0.02;
+
 // What the budget box takes: the generator's bounds, seconds from one.
 constexpr int64_t kBudgetMinSeconds = 1;
 constexpr auto kBudgetMaxSeconds = static_cast<int64_t>(kMaxIndexSeconds);
@@ -112,8 +115,11 @@ IndexRow rowFor(const IndexFinding& f) {
     }
     r.index = std::string(f.atOrAbove ? ">= " : "<= ") + std::to_string(*f.index);
     r.error = "\xC2\xB1 " + oneDecimal(f.se);
+    // A count met too seldom to say what the deviation gains there says so.
     if (const auto past = f.gainPast(2))
-        r.gainPast = signedPercent(past->gain) + " at " + std::to_string(past->count);
+        r.gainPast = past->se > kMaxShownGainError
+                         ? "few hands at " + std::to_string(past->count)
+                         : signedPercent(past->gain) + " at " + std::to_string(past->count);
     if (f.insurance && !f.atOrAbove) {
         r.note = "The insurance strategy insures only at or above a count";
         return r;

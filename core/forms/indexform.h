@@ -34,7 +34,7 @@ struct IndexRow {
     std::string alternative;  // "Stand"; "Insure"
     std::string index;        // ">= -4"; "none" without one
     std::string error;        // "± 0.6"; empty without an index
-    std::string gainPast;     // "+5.2% at -2"; empty without an index
+    std::string gainPast;     // "+5.2% at -2"; "few hands at 26"; empty without an index
     std::string note;         // why there is no index, or why it cannot be applied
     bool checkable = false;   // an index the strategy can hold
     bool checked = false;

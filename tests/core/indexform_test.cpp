@@ -78,6 +78,18 @@ TEST(IndexForm, RowsShowTheFindingAndCheckOneWellMeasuredAlternativePerCell) {
     EXPECT_EQ(rows[3].index, "none");
     EXPECT_FALSE(rows[3].checkable);
     EXPECT_EQ(rows[3].note, "The gain does not cross zero between -30 and +30");
+    // Too few decisions two counts past the index to say what it gains there.
+    IndexFinding rare = finding(k12v3, Move::Hit, Move::Stand, 2, 0.5);
+    rare.gains[14].se = 0.4;  // count 4
+    form.showFindings({rare}, 1);
+    EXPECT_EQ(form.rows()[0].gainPast, "few hands at 4");
+    EXPECT_TRUE(form.rows()[0].checked);
+    form.showFindings({finding(k16v10, Move::Hit, Move::Stand, -4, 0.6),
+                       finding(k16v10, Move::Hit, Move::Surrender, -8, 0.4, true, 0.002),
+                       finding(k12v3, Move::Hit, Move::Stand, 2, 1.4),
+                       finding(k10vA, Move::Hit, Move::Double, std::nullopt, 0),
+                       finding(kInsurance, Move::None, Move::None, 3, 0.3)},
+                      1);
     EXPECT_EQ(rows[4].cell, "Insurance");
     EXPECT_EQ(rows[4].alternative, "Insure");
     EXPECT_TRUE(rows[4].checked);
