@@ -75,7 +75,6 @@ private:
     void showNoneRows();
     void rowChecked(int row);
     void showRow(int row);
-    void drawChart(const IndexRow* row);
     void apply();
     void stopForClose();
     void warn(const QString& text, bool critical = false);
