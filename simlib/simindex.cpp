@@ -272,6 +272,12 @@ void Worker::forceCell() {
     CellSlot& c = cells_[rare_[nextForced_++ % rare_.size()]];
     int32_t have[12];
     std::copy_n(undealt(), 12, have);
+    if (verify_ != nullptr) {
+        int32_t recount[12] = {};
+        for (int i = pos; i <= end; ++i) ++recount[e.shoe[i]];
+        ++verify_->undealtChecked;
+        verify_->undealtWrong += !std::equal(have, have + 12, recount);
+    }
     const double chance = cellChance(c.cell, have, end - pos + 1);
     const double u = static_cast<double>(force_.next() >> 11) * 0x1.0p-53;
     if (!(u * kForceBound * c.fullShoeChance < chance)) return;

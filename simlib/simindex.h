@@ -26,8 +26,10 @@ struct IndexCheck {
     bool tableAsAlternative = false;
     // Compare the table move's play-out with the round the engine then
     // plays: the same cards must give the same money.
+    // With it, forcing also recounts the undealt cards it keeps up to date.
     bool verifyRounds = false;
     int64_t verified = 0, mismatches = 0;
+    int64_t undealtChecked = 0, undealtWrong = 0;
 };
 
 // Why the request cannot run with these settings (empty when it can): the

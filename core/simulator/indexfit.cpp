@@ -13,6 +13,8 @@ namespace {
 
 // Counts with fewer decisions are shown but left out of the fit.
 constexpr int64_t kMinFitDecisions = 10;
+// The line near the crossing takes this many counts on either side.
+constexpr double kLocalHalfWidth = 8;
 
 // A count's mean difference and the variance of one difference, in half
 // bets, with the fit's weight.
@@ -65,6 +67,74 @@ Line fitLine(const std::vector<FitPoint>& pts, double lo, double hi) {
     return l;
 }
 
+// A crossing of zero and its standard error.
+struct Crossing {
+    double at = 0, se = 0;
+    bool rising = true;
+};
+
+// The crossing of a weighted parabola g = a + b d + c d^2 (d = count - mid)
+// through the counts within `half` of `mid` nearest to mid, with its error
+// by the delta method (the root moves by -(1, d, d^2) / g'(d) per unit of
+// a, b and c). None without at least 7 counts or a root within the window.
+std::optional<Crossing> fitParabola(const std::vector<FitPoint>& pts, double mid, double half) {
+    double m[3][3] = {}, v[3] = {};
+    int points = 0;
+    for (const FitPoint& p : pts) {
+        const double d = p.count - mid;
+        if (std::abs(d) > half) continue;
+        ++points;
+        const double x[3] = {1, d, d * d};
+        for (int i = 0; i < 3; ++i) {
+            v[i] += p.weight * x[i] * p.mean;
+            for (int j = 0; j < 3; ++j) m[i][j] += p.weight * x[i] * x[j];
+        }
+    }
+    if (points < 7) return std::nullopt;
+    // The inverse of the normal matrix (its cofactors over its determinant).
+    double inv[3][3];
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (!(std::abs(det) > 0)) return std::nullopt;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
+            inv[i][j] = (m[r0][c0] * m[r1][c1] - m[r0][c1] * m[r1][c0]) / det;
+        }
+    double k[3] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) k[i] += inv[i][j] * v[j];
+    const double a = k[0], b = k[1], c = k[2];
+    double chi2 = 0;
+    for (const FitPoint& p : pts) {
+        const double d = p.count - mid;
+        if (std::abs(d) > half) continue;
+        const double r = p.mean - a - b * d - c * d * d;
+        chi2 += p.weight * r * r;
+    }
+    const double scale = std::max(1.0, chi2 / (points - 3));
+    // The root nearest mid.
+    double root;
+    if (std::abs(c) < 1e-12) {
+        if (b == 0) return std::nullopt;
+        root = -a / b;
+    } else {
+        const double disc = b * b - 4 * a * c;
+        if (disc < 0) return std::nullopt;
+        const double r1 = (-b + std::sqrt(disc)) / (2 * c), r2 = (-b - std::sqrt(disc)) / (2 * c);
+        root = std::abs(r1) < std::abs(r2) ? r1 : r2;
+    }
+    if (std::abs(root) > half) return std::nullopt;
+    const double slope = b + 2 * c * root;
+    if (slope == 0) return std::nullopt;
+    const double u[3] = {1, root, root * root};
+    double var = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) var += u[i] * inv[i][j] * u[j];
+    return Crossing{mid + root, std::sqrt(scale * var) / std::abs(slope), slope > 0};
+}
+
 std::string oneDecimal(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -111,8 +181,8 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance) {
         f.reason = "too few decisions to find where the gain crosses zero";
         return f;
     }
-    // The crossing of a line through all counts, then of lines through the
-    // counts near it, until it settles.
+    // The crossing of a line through all counts, then of a line through the
+    // counts near it.
     Line line = fitLine(pts, kIndexMinCount, kIndexMaxCount);
     if (line.b == 0) {
         f.reason = "the gain does not change with the count";
@@ -130,30 +200,34 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance) {
         f.reason = "the gain does not cross zero between -30 and +30";
         return f;
     }
-    for (int iter = 0; iter < 6; ++iter) {
-        Line local;
-        for (const double half : {6.0, 9.0, 14.0, 60.0}) {
-            const double mid =
-                std::clamp(std::round(x), double{kIndexMinCount}, double{kIndexMaxCount});
-            local = fitLine(pts, mid - half, mid + half);
-            if (local.points >= 5 && local.b != 0) break;
-        }
-        if (local.points < 3 || local.b == 0) break;
+    // Twice: a line through the counts near the crossing, kept when its own
+    // crossing stays within its window (away from the crossing, where the
+    // decisions thin out, a short line would only follow the noise).
+    for (int iter = 0; iter < 2; ++iter) {
+        const double mid = std::round(x);
+        const Line local = fitLine(pts, mid - kLocalHalfWidth, mid + kLocalHalfWidth);
+        if (local.points < 5 || local.b == 0 || local.b * line.b < 0) break;
+        const double next = local.crossing();
+        if (std::abs(next - mid) > kLocalHalfWidth) break;
         line = local;
-        const double next = std::clamp(line.crossing(), -40.0, 40.0);
-        const bool settled = std::abs(next - x) < 0.25;
         x = next;
-        if (settled) break;
     }
-    f.atOrAbove = line.b > 0;
-    x = line.crossing();
+    // The delta method: x = centre - a / b.
+    const double d = x - line.centre;
+    Crossing cross{x, std::sqrt(line.varA + d * d * line.varB) / std::abs(line.b), line.b > 0};
+    // The gain bends (it rises faster at high counts): a parabola through
+    // the same window follows it where it crosses, when it finds a crossing
+    // going the same way.
+    if (const auto bent = fitParabola(pts, std::round(x), kLocalHalfWidth);
+        bent && bent->rising == cross.rising && std::abs(bent->at - x) <= kLocalHalfWidth / 2)
+        cross = *bent;
+    f.atOrAbove = cross.rising;
+    x = cross.at;
+    f.se = cross.se;
     if (!inRange(x)) {
         f.reason = "the gain does not cross zero between -30 and +30";
         return f;
     }
-    // The delta method: x = centre - a / b.
-    const double d = x - line.centre;
-    f.se = std::sqrt(line.varA + d * d * line.varB) / std::abs(line.b);
     if (!(f.se <= kMaxIndexError)) {
         f.reason = "its error (\xC2\xB1" + oneDecimal(f.se) + " counts) is wider than " +
                    oneDecimal(kMaxIndexError) + " counts";

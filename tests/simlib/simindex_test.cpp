@@ -133,6 +133,20 @@ TEST(IndexGenerator, ForcedCellsGatherDecisionsAndStillPlayTheRoundsTheyDeal) {
     EXPECT_GT(decisions(forced.cells[0]), 20000 / 10);
     EXPECT_GT(decisions(forced.cells[0]), 20 * decisions(natural.cells[0]));
     EXPECT_EQ(check.mismatches, 0);
+    EXPECT_GT(check.undealtChecked, 15000);
+    EXPECT_EQ(check.undealtWrong, 0);
+
+    // Dealt to the last cards of a one-deck shoe, shuffled at random: shoes
+    // that run out in the middle of a round.
+    s->decks = 1;
+    s->shuffleType = 0;
+    s->cutCard = cutCardFor(1, "99%");
+    IndexCheck deep;
+    deep.verifyRounds = true;
+    generateIndices(*s, ask, 4, 1, nullptr, nullptr, &deep);
+    EXPECT_GT(deep.undealtChecked, 15000);
+    EXPECT_EQ(deep.undealtWrong, 0);
+    EXPECT_EQ(deep.mismatches, 0);
 }
 
 TEST(IndexGenerator, TheValuableModePicksItsCellsFromAFirstPass) {
