@@ -1,4 +1,4 @@
-#include "simindex.h"
+#include "simlib/simindex.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,11 +11,11 @@
 #include <system_error>
 #include <thread>
 
-#include "simindexplay.h"
-#include "simindexworker.h"
-#include "simrandom.h"
-#include "simresults.h"
-#include "simworkers.h"
+#include "simlib/simindexplay.h"
+#include "simlib/simindexworker.h"
+#include "simlib/simrandom.h"
+#include "simlib/simresults.h"
+#include "simlib/simworkers.h"
 
 namespace korvosim {
 

@@ -1,4 +1,4 @@
-#include "simindexworker.h"
+#include "simlib/simindexworker.h"
 
 #include <algorithm>
 #include <iterator>

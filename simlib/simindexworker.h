@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "simengine.h"
-#include "simindex.h"
-#include "simindexfile.h"
-#include "simindexplay.h"
-#include "simrandom.h"
+#include "simlib/simengine.h"
+#include "simlib/simindex.h"
+#include "simlib/simindexfile.h"
+#include "simlib/simindexplay.h"
+#include "simlib/simrandom.h"
 
 namespace korvosim {
 

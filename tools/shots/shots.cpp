@@ -18,28 +18,28 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "common/frmhelp.h"
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "drills/frmdrill.h"
-#include "drills/frmpdrill.h"
-#include "engine/card.h"
-#include "engineaccess.h"
-#include "shell/frminsurance.h"
-#include "shell/frmmain.h"
-#include "shell/frmoptions.h"
-#include "shell/frmplayers.h"
-#include "shell/frmrules.h"
-#include "shell/frmsplash.h"
-#include "simulator/frmsimulate.h"
-#include "stats/frmcharts.h"
-#include "stats/frmcstats.h"
-#include "stats/frmerrors.h"
-#include "stats/frmhstats.h"
-#include "strategy/frmdeviation.h"
-#include "strategy/frmstrategy.h"
-#include "table/tabledisplay.h"
-#include "uitestutil.h"
+#include "core/engine/card.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/frmhelp.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/drills/frmdrill.h"
+#include "ui/drills/frmpdrill.h"
+#include "ui/shell/frminsurance.h"
+#include "ui/shell/frmmain.h"
+#include "ui/shell/frmoptions.h"
+#include "ui/shell/frmplayers.h"
+#include "ui/shell/frmrules.h"
+#include "ui/shell/frmsplash.h"
+#include "ui/simulator/frmsimulate.h"
+#include "ui/stats/frmcharts.h"
+#include "ui/stats/frmcstats.h"
+#include "ui/stats/frmerrors.h"
+#include "ui/stats/frmhstats.h"
+#include "ui/strategy/frmdeviation.h"
+#include "ui/strategy/frmstrategy.h"
+#include "ui/table/tabledisplay.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -470,19 +470,18 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
     e->show();
     e->optPlayer[1]->click();
     save(e, "stats_errors");
-    auto* g = new FrmCharts(EngineTestAccess::table(w.engine()), gs, FrmSimulate::memory(), &w);
+    auto* g = new FrmCharts(EngineTestAccess::table(w.engine()), gs, state.sim, &w);
     g->show();
     save(g, "charts_game");
     for (QWidget* x : std::initializer_list<QWidget*>{h, c, e, g}) x->close();
 
-    FrmSimulate::memory() = {};
-    FrmSimulate* sim = openSimulator(w.engine(), &w, {});
+    FrmSimulate* sim = openSimulator(w.engine(), state.sim, &w, {});
     sim->cboHands->setEditText("1,000,000");
     QSignalSpy done(sim, &FrmSimulate::runFinished);
     sim->cmdRun->click();
     ASSERT_TRUE(done.wait(120000));
     save(sim, "simulator");
-    auto* sc = new FrmCharts(EngineTestAccess::table(w.engine()), gs, FrmSimulate::memory(), sim);
+    auto* sc = new FrmCharts(EngineTestAccess::table(w.engine()), gs, state.sim, sim);
     sc->show();
     save(sc, "charts_simulation");
     sc->close();
@@ -501,8 +500,7 @@ TEST(Shots, SimulatorWithThreeSeatsAndTheHelpWindow) {
     w.show();
     w.start();
     state.gs.seatType = {0, kSeatComputer, kSeatComputer, kSeatComputer};
-    FrmSimulate::memory() = {};
-    FrmSimulate* sim = openSimulator(w.engine(), &w, {});
+    FrmSimulate* sim = openSimulator(w.engine(), state.sim, &w, {});
     sim->cboHands->setEditText("10,000");
     sim->chkFast->setChecked(true);
     QSignalSpy done(sim, &FrmSimulate::runFinished);

@@ -1,4 +1,4 @@
-#include "stats/frmcharts.h"
+#include "ui/stats/frmcharts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
