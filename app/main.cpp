@@ -4,13 +4,13 @@
 #include <csignal>
 #include <cstdio>
 
-#include "common/msgbox.h"
-#include "common/programfolders.h"
-#include "common/screenfit.h"
-#include "presentation/pictures.h"
-#include "shell/frmmain.h"
-#include "shell/frmsplash.h"
-#include "simulator/frmsimulate.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/programfolders.h"
+#include "ui/common/screenfit.h"
+#include "ui/presentation/pictures.h"
+#include "ui/shell/frmmain.h"
+#include "ui/shell/frmsplash.h"
+#include "ui/simulator/frmsimulate.h"
 
 int main(int argc, char** argv) {
     // Under a file-size limit a write fails with a message instead of the

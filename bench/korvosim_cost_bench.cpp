@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "simrun.h"
-#include "simulator/simprogress.h"
+#include "core/simulator/simprogress.h"
+#include "simlib/simrun.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "simengine.h"
-#include "simindex.h"
-#include "siminput.h"
-#include "simulator/indexgen.h"
+#include "core/simulator/indexgen.h"
+#include "simlib/simengine.h"
+#include "simlib/simindex.h"
+#include "simlib/siminput.h"
 
 using namespace korvosim;
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "siminput.h"
-#include "strategyvalue.h"
+#include "simlib/siminput.h"
+#include "tests/support/strategyvalue.h"
 
 using namespace korvosim;
 

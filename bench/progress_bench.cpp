@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "progress/progressstore.h"
+#include "ui/progress/progressstore.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

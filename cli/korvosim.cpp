@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "cliutil.h"
-#include "settings/settings.h"
-#include "simulator/simdetail.h"
-#include "simulator/simresults.h"
-#include "simulator/simrisk.h"
-#include "simulator/simsession.h"
-#include "stats/statsviews.h"
-#include "strategy/strategyfile.h"
+#include "cli/cliutil.h"
+#include "core/settings/settings.h"
+#include "core/simulator/simdetail.h"
+#include "core/simulator/simresults.h"
+#include "core/simulator/simrisk.h"
+#include "core/simulator/simsession.h"
+#include "core/stats/statsviews.h"
+#include "core/strategy/strategyfile.h"
 
 namespace fs = std::filesystem;
 using namespace korvo;

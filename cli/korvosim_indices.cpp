@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "cliutil.h"
-#include "settings/settings.h"
-#include "simulator/indexgen.h"
-#include "simulator/simsession.h"
-#include "strategy/strategyfile.h"
+#include "cli/cliutil.h"
+#include "core/settings/settings.h"
+#include "core/simulator/indexgen.h"
+#include "core/simulator/simsession.h"
+#include "core/strategy/strategyfile.h"
 
 using namespace korvo;
 

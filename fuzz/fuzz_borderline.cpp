@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "drills/borderline.h"
-#include "formats/itemreader.h"
-#include "fuzzcheck.h"
+#include "core/drills/borderline.h"
+#include "core/formats/itemreader.h"
+#include "fuzz/fuzzcheck.h"
 
 using namespace korvo;
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzzcheck.h"
-#include "settings/settings.h"
+#include "core/settings/settings.h"
+#include "fuzz/fuzzcheck.h"
 
 using namespace korvo;
 

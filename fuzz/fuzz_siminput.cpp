@@ -15,10 +15,10 @@
 #include <fstream>
 #include <string>
 
-#include "fuzzcheck.h"
-#include "settings/settings.h"
-#include "siminput.h"
-#include "strategy/strategyfile.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategyfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "simlib/siminput.h"
 
 namespace fs = std::filesystem;
 

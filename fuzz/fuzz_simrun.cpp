@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
-#include "fuzzcheck.h"
-#include "settings/settings.h"
-#include "siminput.h"
-#include "simrun.h"
-#include "simulator/simdetail.h"
-#include "simulator/simresults.h"
-#include "strategy/strategyfile.h"
+#include "core/settings/settings.h"
+#include "core/simulator/simdetail.h"
+#include "core/simulator/simresults.h"
+#include "core/strategy/strategyfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "simlib/siminput.h"
+#include "simlib/simrun.h"
 
 namespace fs = std::filesystem;
 

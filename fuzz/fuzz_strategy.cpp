@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzzcheck.h"
-#include "strategy/strategyfile.h"
+#include "core/strategy/strategyfile.h"
+#include "fuzz/fuzzcheck.h"
 
 using namespace korvo;
 

@@ -1,10 +1,10 @@
-#include "simdetail.h"
+#include "simlib/simdetail.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "simresults.h"
+#include "simlib/simresults.h"
 
 namespace korvosim {
 

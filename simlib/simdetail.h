@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "simengine.h"
+#include "simlib/simengine.h"
 
 namespace korvosim {
 

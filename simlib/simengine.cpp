@@ -1,4 +1,4 @@
-#include "simengine.h"
+#include "simlib/simengine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "siminput.h"
-#include "simrandom.h"
+#include "simlib/siminput.h"
+#include "simlib/simrandom.h"
 
 namespace korvosim {
 

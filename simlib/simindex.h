@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <string>
 
-#include "simengine.h"
-#include "simindexfile.h"
-#include "simrun.h"
+#include "simlib/simengine.h"
+#include "simlib/simindexfile.h"
+#include "simlib/simrun.h"
 
 namespace korvosim {
 

@@ -1,4 +1,4 @@
-#include "simindexfile.h"
+#include "simlib/simindexfile.h"
 
 #include <charconv>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simengine.h"
+#include "simlib/simengine.h"
 
 namespace korvosim {
 

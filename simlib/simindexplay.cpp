@@ -1,4 +1,4 @@
-#include "simindexplay.h"
+#include "simlib/simindexplay.h"
 
 namespace korvosim {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "simengine.h"
+#include "simlib/simengine.h"
 
 namespace korvosim {
 

@@ -1,4 +1,4 @@
-#include "siminput.h"
+#include "simlib/siminput.h"
 
 #include <algorithm>
 #include <cfenv>

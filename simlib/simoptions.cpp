@@ -1,4 +1,4 @@
-#include "simoptions.h"
+#include "simlib/simoptions.h"
 
 #include <charconv>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simworkers.h"
+#include "simlib/simworkers.h"
 
 namespace korvosim {
 

@@ -1,8 +1,8 @@
-#include "simrandom.h"
+#include "simlib/simrandom.h"
 
 #include <limits>
 
-#include "simengine.h"
+#include "simlib/simengine.h"
 
 namespace korvosim {
 

@@ -1,4 +1,4 @@
-#include "simresults.h"
+#include "simlib/simresults.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -9,7 +9,7 @@
 #include <charconv>
 #include <random>
 
-#include "simengine.h"
+#include "simlib/simengine.h"
 
 namespace korvosim {
 

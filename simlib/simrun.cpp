@@ -1,14 +1,14 @@
-#include "simrun.h"
+#include "simlib/simrun.h"
 
 #include <chrono>
 #include <memory>
 #include <random>
 
-#include "simdetail.h"
-#include "siminput.h"
-#include "simoptions.h"
-#include "simresults.h"
-#include "simworkers.h"
+#include "simlib/simdetail.h"
+#include "simlib/siminput.h"
+#include "simlib/simoptions.h"
+#include "simlib/simresults.h"
+#include "simlib/simworkers.h"
 
 namespace korvosim {
 

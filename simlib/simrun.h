@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "simengine.h"
+#include "simlib/simengine.h"
 
 namespace korvosim {
 

@@ -1,8 +1,8 @@
 // The library's exports. Everything else in libKORVOSIM.so is hidden.
 #include <cstdint>
 
-#include "simindex.h"
-#include "simrun.h"
+#include "simlib/simindex.h"
+#include "simlib/simrun.h"
 
 #define KORVOSIM_EXPORT extern "C" __attribute__((visibility("default")))
 

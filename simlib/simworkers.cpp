@@ -1,4 +1,4 @@
-#include "simworkers.h"
+#include "simlib/simworkers.h"
 
 #include <sched.h>
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "simdetail.h"
-#include "simengine.h"
+#include "simlib/simdetail.h"
+#include "simlib/simengine.h"
 
 namespace korvosim {
 

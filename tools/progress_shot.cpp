@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <random>
 
-#include "progress/frmprogress.h"
-#include "progress/progressstore.h"
-#include "progress/weakcells.h"
+#include "core/progress/weakcells.h"
+#include "ui/progress/frmprogress.h"
+#include "ui/progress/progressstore.h"
 
 using namespace korvo;
 

@@ -1,6 +1,6 @@
-#include "drills/borderline.h"
+#include "core/drills/borderline.h"
 
-#include "formats/itemreader.h"
+#include "core/formats/itemreader.h"
 
 namespace korvo {
 

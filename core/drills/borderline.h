@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/itemform.h"
+#include "core/formats/itemform.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "drills/countingdrill.h"
+#include "core/drills/countingdrill.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,7 +46,7 @@ void CountingDrill::open() {
 }
 
 void CountingDrill::chooseDecks(int decks) {
-    if (shuffling_ || closed_) return;
+    if (shuffling_ || closed_ || asking_) return;
     if (decks != 1 && decks != 2 && decks != 4 && decks != 8) return;
     s_.checkedDecks = decks;
     decks_ = decks;
@@ -54,7 +54,7 @@ void CountingDrill::chooseDecks(int decks) {
 }
 
 void CountingDrill::shuffle() {
-    if (shuffling_ || closed_) return;
+    if (shuffling_ || closed_ || asking_) return;
     stopClock();
     e_.clearRound();
     // Nothing acts on the shoe until the new one is built and its display
@@ -72,7 +72,7 @@ void CountingDrill::shuffle() {
 }
 
 void CountingDrill::restart() {
-    if (shuffling_ || closed_ || !shoeReady_) return;
+    if (shuffling_ || closed_ || asking_ || !shoeReady_) return;
     stopClock();
     e_.clearRound();
     e_.rewindDrillShoe();
@@ -81,6 +81,12 @@ void CountingDrill::restart() {
 
 // Shuffled or restarted: the first card starts the clock.
 void CountingDrill::waiting() {
+    checks_ = checksRight_ = 0;
+    verdict_.clear();
+    stops_.clear();
+    nextStop_ = 0;
+    stopsPlanned_ = false;
+    if (s_.checkMyCount && s_.stopEachDeck) planStops();
     refreshCaption();
     s_.restartEnabled = s_.hitEnabled = true;
     s_.chequeredFlag = false;
@@ -91,7 +97,7 @@ void CountingDrill::waiting() {
 }
 
 void CountingDrill::hit() {
-    if (shuffling_ || closed_ || !shoeReady_ || !s_.hitEnabled) return;
+    if (shuffling_ || closed_ || asking_ || !shoeReady_ || !s_.hitEnabled) return;
     const int cards = e_.drillShoeSize();
     if (e_.drillShoePosition() == 1) {
         start_ = now_();
@@ -100,14 +106,17 @@ void CountingDrill::hit() {
     }
     if (e_.drillShoePosition() > cards) {
         // The first Hit after the last card stops the clock at its time.
-        s_.clockText = drillClockText(now_() - start_);
+        const int64_t elapsed = now_() - start_;
+        s_.clockText = drillClockText(elapsed);
         stopClock();
         s_.chequeredFlag = true;
         showBacks();
         s_.hitEnabled = false;
         changed();
+        finishShoe(elapsed);
         return;
     }
+    verdict_.clear();
     for (int k = 1; k <= s_.cardsPerHit && e_.drillShoePosition() <= cards; ++k) {
         const Card c = e_.drawDrillCard();
         e_.showDrillCard(k, cardPicture(c.id));
@@ -115,6 +124,88 @@ void CountingDrill::hit() {
         refreshCaption();
     }
     changed();
+    // A stop passed (two at a time may step over one): ask once.
+    const int dealt = e_.drillShoePosition() - 1;
+    bool stop = false;
+    for (; nextStop_ < stops_.size() && stops_[nextStop_] <= dealt; ++nextStop_) stop = true;
+    if (!stop || !s_.checkMyCount || !s_.stopEachDeck) return;
+    // The clock stands still while the player answers.
+    const int64_t asked = now_();
+    s_.clockRunning = false;
+    const std::optional<int> answer = ask(countQuestion(dealt, cards));
+    if (closed_) return;
+    start_ += now_() - asked;
+    s_.clockRunning = true;
+    if (answer) judge(*answer);
+    changed();
+}
+
+// The shoe dealt to its end: the count asked for, and the shoe recorded
+// with its time and checks.
+void CountingDrill::finishShoe(int64_t elapsedMs) {
+    const int cards = e_.drillShoeSize();
+    ShoeEntry shoe;
+    shoe.decks = decks_;
+    shoe.cardsPerHit = s_.cardsPerHit;
+    shoe.cardsDealt = cards;
+    shoe.elapsedMs = elapsedMs;
+    if (s_.checkMyCount) {
+        const std::optional<int> answer = ask(countQuestion(cards, cards));
+        if (answer && !closed_) {
+            judge(*answer);
+            shoe.answer = lastCheck_->answer;
+            shoe.trueCount = lastCheck_->trueCount;
+            changed();
+        }
+    }
+    shoe.checks = checks_;
+    shoe.checksRight = checksRight_;
+    if (record_) record_->shoeDealt(shoe);
+}
+
+std::optional<int> CountingDrill::ask(const std::string& question) {
+    if (!ask_) return std::nullopt;
+    asking_ = true;
+    changed();
+    std::optional<int> answer = ask_(question);
+    asking_ = false;
+    return answer;
+}
+
+void CountingDrill::judge(int answer) {
+    const CountCheck check{answer, e_.runningCount(countSeat_)};
+    lastCheck_ = check;
+    ++checks_;
+    if (check.right()) ++checksRight_;
+    verdict_ = countVerdict(check);
+    refreshCaption();
+}
+
+void CountingDrill::setCheckMyCount(bool on) {
+    if (closed_) return;
+    s_.checkMyCount = on;
+    s_.toggleEnabled = !on;
+    if (!on) verdict_.clear();
+    if (on && s_.stopEachDeck && !stopsPlanned_ && shoeReady_) planStops();
+    refreshCaption();
+    changed();
+}
+
+void CountingDrill::setStopEachDeck(bool on) {
+    if (closed_) return;
+    s_.stopEachDeck = on;
+    if (on && s_.checkMyCount && !stopsPlanned_ && shoeReady_) planStops();
+    changed();
+}
+
+// One stop in each whole deck; chosen in the middle of a shoe, only the
+// stops still ahead count.
+void CountingDrill::planStops() {
+    stopsPlanned_ = true;
+    stops_ = countStops(e_.drillShoeSize(), e_.random());
+    const int dealt = e_.drillShoePosition() - 1;
+    nextStop_ = 0;
+    while (nextStop_ < stops_.size() && stops_[nextStop_] <= dealt) ++nextStop_;
 }
 
 void CountingDrill::chooseCardsPerHit(int cards) {
@@ -128,7 +219,7 @@ void CountingDrill::chooseCardsPerHit(int cards) {
 }
 
 void CountingDrill::toggleCount() {
-    if (closed_) return;
+    if (closed_ || s_.checkMyCount) return;  // the checked count stays hidden
     e_.setDrillCountDisplay(!e_.countDisplayed());
     refreshCaption();
     changed();
@@ -156,6 +247,11 @@ void CountingDrill::close() {
 }
 
 void CountingDrill::refreshCaption() {
+    if (s_.checkMyCount) {
+        // The verdict alone: the narrow window's caption has no room for more.
+        s_.caption = verdict_.empty() ? "Counting Drill" : verdict_;
+        return;
+    }
     s_.caption = e_.countDisplayed()
                      ? "Counting Drill    Count:" + std::to_string(e_.runningCount(countSeat_))
                      : "Counting Drill";
@@ -167,6 +263,11 @@ void CountingDrill::showBacks() {
 
 void CountingDrill::stopClock() {
     s_.clockRunning = false;
+}
+
+std::string countQuestion(int cardsDealt, int shoeCards) {
+    if (cardsDealt >= shoeCards) return "The shoe is finished. What is the running count?";
+    return "Stop after " + std::to_string(cardsDealt) + " cards: what is the running count?";
 }
 
 }  // namespace korvo

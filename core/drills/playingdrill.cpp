@@ -1,4 +1,4 @@
-#include "drills/playingdrill.h"
+#include "core/drills/playingdrill.h"
 
 #include <filesystem>
 
@@ -55,7 +55,7 @@ std::string PlayingDrill::open(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
     const auto err = readBorderlineFile(ec ? path : full.lexically_normal().string(), hands_);
-    s_.startEnabled = !err;
+    s_.startEnabled = !err || s_.source == DrillSource::WeakHands;
     // Until the first hand: how to get one.
     if (s_.startEnabled) s_.message = kStartDrillHint;
     changed();
@@ -78,6 +78,12 @@ void PlayingDrill::startDrill() {
             s_.message.clear();
             s_.light = DrillLight::Black;
         }
+        if (!s_.startEnabled) {  // switched to a source with no hands
+            e_.clearRound();
+            s_.panelVisible = s_.answersEnabled = false;
+            changed();
+            break;
+        }
         // The hand before stays on the table with its verdict until now.
         e_.clearRound();
         if (focusLight_) focusLight_();
@@ -85,8 +91,14 @@ void PlayingDrill::startDrill() {
         s_.answersEnabled = false;
         answered_ = false;
         given_ = 0;
-        hand_ = order_.next(e_.random());
-        const BorderlineHand& h = hands_[hand_ - 1];
+        if (s_.source == DrillSource::WeakHands) {
+            hand_ = 0;
+            current_ = weak_.next(e_.random());
+        } else {
+            hand_ = order_.next(e_.random());
+            current_ = hands_[hand_ - 1];
+        }
+        const BorderlineHand& h = current_;
         changed();
         if (!deal(h)) continue;
         s_.message = h.message;
@@ -157,9 +169,60 @@ bool PlayingDrill::answer(char letter) {
     given_ = letter;
     s_.panelVisible = false;
     s_.answersEnabled = false;
+    record(letter);
     changed();
     e_.wakeWaits();
     return true;
+}
+
+// The answer in the record, before the verdict's blinking; a weak hand
+// missed again weighs more from the next hand on.
+void PlayingDrill::record(char given) {
+    const int v1 = cardValue(current_.card1), v2 = cardValue(current_.card2);
+    DrillEntry e;
+    e.card1 = current_.card1;
+    e.card2 = current_.card2;
+    e.upCardId = current_.upCard;
+    e.row = twoCardRow(v1, v2);
+    e.upCard = cardValue(current_.upCard);
+    e.right = current_.answer;
+    e.given = given;
+    e.source = s_.source;
+    if (s_.source == DrillSource::WeakHands && !e.isRight()) weak_.missed(e.row, e.upCard);
+    if (record_) record_->drillAnswered(e);
+}
+
+std::string PlayingDrill::useWeakHands(const ProgressRecord& record, int64_t now,
+                                       const StrategyModel& strategy) {
+    if (closed_) return {};
+    WeakHands weak(cellJudgements(record, 0), now, strategy, e_.settings());
+    if (weak.empty()) {
+        useBorderline();
+        return kNoWeakHandsMessage;
+    }
+    weak_ = std::move(weak);
+    setSource(DrillSource::WeakHands);
+    return {};
+}
+
+void PlayingDrill::useBorderline() {
+    if (closed_) return;
+    setSource(DrillSource::Borderline);
+}
+
+void PlayingDrill::setSource(DrillSource source) {
+    const bool changedSource = source != s_.source;
+    s_.source = source;
+    s_.caption =
+        source == DrillSource::WeakHands ? "Playing Drill: My weak hands" : "Playing Drill";
+    s_.startEnabled = source == DrillSource::WeakHands || hands_.size() == kBorderlineHands;
+    if (running_ && changedSource) {
+        // The hand on the table was from the other source: the running loop
+        // drops it and deals from this one; with nothing to deal, it stops.
+        restart_ = true;
+        e_.wakeWaits();
+    }
+    changed();
 }
 
 bool PlayingDrill::key(char k) {

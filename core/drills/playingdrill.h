@@ -1,17 +1,21 @@
-// The playing drill: one of the 32 borderline hands at a time, dealt on the
-// main window's table (the player's two cards, the dealer's up card and a
-// face-down hole card); the player answers hit, stand, double or split and
-// hears at once whether that was right. The window (frmPdrill) shows a
-// PlayingDrillState and forwards its commands and keys here.
+// The playing drill: one hand at a time, dealt on the main window's table
+// (the player's two cards, the dealer's up card and a face-down hole card);
+// the player answers hit, stand, double or split and hears at once whether
+// that was right. The hands are the 32 borderline hands, or "My weak hands"
+// from the practice record. Every answer goes to the record. The window
+// (frmPdrill) shows a PlayingDrillState and forwards its commands and keys
+// here.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "drills/borderline.h"
-#include "engine/drilltable.h"
-#include "engine/sounds.h"
+#include "core/drills/borderline.h"
+#include "core/drills/drillrecord.h"
+#include "core/drills/weakhands.h"
+#include "core/engine/drilltable.h"
+#include "core/engine/sounds.h"
 
 namespace korvo {
 
@@ -25,7 +29,9 @@ struct PlayingDrillState {
     DrillLight light = DrillLight::Black;  // shpBlink
     bool panelVisible = false;             // the answer panel fmPlay
     bool answersEnabled = false;           // its buttons: the hand is dealt, not yet answered
-    bool startEnabled = false;             // "Start Drill": the 32 hands were read
+    bool startEnabled = false;             // "Start Drill": there are hands to deal
+    DrillSource source = DrillSource::Borderline;  // the hands dealt
+    std::string caption = "Playing Drill";
     bool operator==(const PlayingDrillState&) const = default;
 };
 
@@ -66,6 +72,18 @@ public:
     // path) and line; "Start Drill" stays disabled without 32 good hands.
     std::string open(const std::string& path);
 
+    // The hands: "My weak hands" from the judged moves and answers of the
+    // practice record at time `now`, answered by `strategy`'s playing table
+    // under the table's rules. Returns "" or, when the record holds no mistake the drill
+    // can deal, kNoWeakHandsMessage, and the borderline hands stay. Chosen
+    // while the drill runs, the hand on the table is dropped unanswered and
+    // the next comes from the new source.
+    std::string useWeakHands(const ProgressRecord& record, int64_t now,
+                             const StrategyModel& strategy);
+    void useBorderline();
+    // Where each answer is recorded; none records nothing.
+    void setRecord(DrillRecordPort* record) { record_ = record; }
+
     // "Start Drill": deals hands until the window closes, and returns then.
     // Chosen while the drill runs, the hand on the table is dropped
     // unanswered and the running loop deals a new one.
@@ -81,11 +99,16 @@ public:
 
     const PlayingDrillState& state() const { return s_; }
     const std::vector<BorderlineHand>& hands() const { return hands_; }
-    int currentHand() const { return hand_; }  // 1..32, 0 before the first
+    int currentHand() const { return hand_; }  // 1..32; 0 before the first or a weak hand
+    // The hand on the table (or last on it).
+    const BorderlineHand& current() const { return current_; }
+    const WeakHands& weakHands() const { return weak_; }
     bool running() const { return running_; }
     bool dealing() const { return dealing_; }
 
 private:
+    void setSource(DrillSource source);
+    void record(char given);
     bool deal(const BorderlineHand& h);
     void result(const BorderlineHand& h);
     bool stopped() const { return closed_ || restart_; }
@@ -99,6 +122,9 @@ private:
     PlayingDrillState s_;
     std::vector<BorderlineHand> hands_;
     HandOrder order_{kBorderlineHands};
+    WeakHands weak_;
+    DrillRecordPort* record_ = nullptr;
+    BorderlineHand current_;
     int hand_ = 0;
     char given_ = 0;
     bool answered_ = false;

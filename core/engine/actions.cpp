@@ -2,7 +2,7 @@
 // human may press; the buttons and play keys as the main window calls them.
 #include <cctype>
 
-#include "engine/engine.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

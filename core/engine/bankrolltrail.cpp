@@ -1,4 +1,4 @@
-#include "engine/bankrolltrail.h"
+#include "core/engine/bankrolltrail.h"
 
 namespace korvo {
 

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "strategy/strategymodel.h"
+#include "core/strategy/seats.h"
 
 namespace korvo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/engine.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

@@ -1,7 +1,7 @@
 // Running counts, count labels and hand values.
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

@@ -6,7 +6,7 @@
 // leaves a hand half settled.
 #include <string>
 
-#include "engine/engine.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

@@ -1,6 +1,6 @@
 // Operations the counting and playing drills use: their card places, their
 // shoe, and sounds and pauses that end with the drill's window.
-#include "engine/engine.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

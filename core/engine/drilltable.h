@@ -3,11 +3,11 @@
 // The engine implements it; the drills see nothing else of the engine.
 #pragma once
 
-#include "engine/card.h"
-#include "engine/ports.h"
-#include "engine/random.h"
-#include "engine/tablestate.h"
-#include "settings/settings.h"
+#include "core/engine/card.h"
+#include "core/engine/ports.h"
+#include "core/engine/random.h"
+#include "core/engine/tablestate.h"
+#include "core/settings/settings.h"
 
 namespace korvo {
 

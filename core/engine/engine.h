@@ -19,14 +19,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/drilltable.h"
-#include "engine/ports.h"
-#include "engine/random.h"
-#include "engine/recordport.h"
-#include "engine/sounds.h"
-#include "engine/tablestate.h"
-#include "settings/settings.h"
-#include "strategy/strategymodel.h"
+#include "core/engine/drilltable.h"
+#include "core/engine/ports.h"
+#include "core/engine/random.h"
+#include "core/engine/recordport.h"
+#include "core/engine/sounds.h"
+#include "core/engine/tablestate.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "engine/random.h"
+#include "core/engine/random.h"
 
 #include <chrono>
 

@@ -3,7 +3,7 @@
 // it and stamps the time; the engine knows nothing of how it is stored.
 #pragma once
 
-#include "strategy/strategymodel.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

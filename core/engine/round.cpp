@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/engine.h"
-#include "engine/tablecheck.h"
+#include "core/engine/engine.h"
+#include "core/engine/tablecheck.h"
 
 namespace korvo {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

@@ -4,7 +4,7 @@
 // the sound playing.
 #pragma once
 
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 
 namespace korvo {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/engine.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "engine/tablecheck.h"
+#include "core/engine/tablecheck.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/tablestate.h"
+#include "core/engine/tablestate.h"
 
 namespace korvo {
 

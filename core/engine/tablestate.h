@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/bankrolltrail.h"
-#include "engine/card.h"
-#include "strategy/strategymodel.h"
+#include "core/engine/bankrolltrail.h"
+#include "core/engine/card.h"
+#include "core/strategy/seats.h"
 
 namespace korvo {
 

@@ -1,7 +1,7 @@
 // The engine's half of the tutor: advice on request, and the betting and
 // playing error records with their messages beside the seat.
-#include "strategy/tutor.h"
-#include "engine/engine.h"
+#include "core/strategy/tutor.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "formats/fileio.h"
+#include "core/formats/fileio.h"
 
 #include <fcntl.h>
 #include <pthread.h>

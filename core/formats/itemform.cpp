@@ -1,4 +1,4 @@
-#include "formats/itemform.h"
+#include "core/formats/itemform.h"
 
 #include <charconv>
 #include <cmath>

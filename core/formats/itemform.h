@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/fileio.h"
+#include "core/formats/fileio.h"
 
 namespace korvo {
 

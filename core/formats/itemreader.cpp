@@ -1,4 +1,4 @@
-#include "formats/itemreader.h"
+#include "core/formats/itemreader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/fileio.h"
-#include "formats/itemform.h"
+#include "core/formats/fileio.h"
+#include "core/formats/itemform.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "forms/indexform.h"
+#include "core/forms/indexform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <map>
 
-#include "formats/fileio.h"
-#include "settings/settings.h"
-#include "simulator/simsession.h"
-#include "stats/statformats.h"
-#include "strategy/strategyfile.h"
+#include "core/formats/fileio.h"
+#include "core/formats/statformats.h"
+#include "core/settings/settings.h"
+#include "core/simulator/simsession.h"
+#include "core/strategy/strategyfile.h"
 
 namespace korvo {
 

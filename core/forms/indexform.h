@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "settings/settings.h"
-#include "settings/settingsforms.h"
-#include "simulator/indexgen.h"
-#include "strategy/strategyeditor.h"
-#include "strategy/strategymodel.h"
+#include "core/forms/settingsforms.h"
+#include "core/forms/strategyeditor.h"
+#include "core/settings/settings.h"
+#include "core/simulator/indexgen.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "progress/countcheck.h"
+#include "core/progress/countcheck.h"
 
 #include <charconv>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
+#include "core/engine/random.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "progress/progressrecord.h"
+#include "core/progress/progressrecord.h"
 
 #include <charconv>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/recordport.h"
+#include "core/engine/recordport.h"
 
 namespace korvo {
 

@@ -1,10 +1,10 @@
-#include "progress/weakcells.h"
+#include "core/progress/weakcells.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "engine/card.h"
+#include "core/engine/card.h"
 
 namespace korvo {
 

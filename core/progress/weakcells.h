@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
-#include "progress/progressrecord.h"
-#include "settings/settings.h"
-#include "strategy/strategymodel.h"
+#include "core/engine/random.h"
+#include "core/progress/progressrecord.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

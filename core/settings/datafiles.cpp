@@ -1,10 +1,7 @@
-#include "settings/datafiles.h"
+#include "core/settings/datafiles.h"
 
-#include "formats/fileio.h"
-#include "settings/settings.h"
-#include "simulator/simdetail.h"
-#include "simulator/simresults.h"
-#include "simulator/simsession.h"
+#include "core/formats/fileio.h"
+#include "core/settings/settings.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,14 +36,15 @@ void designDefaults(GameSettings& gs, StrategyModel& sm) {
     sm = std::move(fresh);
 }
 
-bool isBareStrategyName(const std::string& name) {
-    if (name.size() <= 4 || name.find_first_of("/\\:\"") != std::string::npos) return false;
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20) return false;
-    if (name == "." || name == ".." || name.rfind("..", 0) == 0) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".stg";
+HouseRules houseRules(const GameSettings& gs) {
+    HouseRules r;
+    r.dealerHitsSoft17 = gs.dealerHitsSoft17 != 0;
+    r.doubleAfterSplit = gs.doubleAfterSplit != 0;
+    r.surrenderOffered = gs.surrenderOffered != 0;
+    r.doubling = gs.doubleTenEleven != 0      ? Doubling::TenEleven
+                 : gs.doubleNineToEleven != 0 ? Doubling::NineToEleven
+                                              : Doubling::AnyTwo;
+    return r;
 }
 
 // ---- Writing ---------------------------------------------------------------

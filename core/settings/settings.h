@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "formats/itemform.h"
-#include "formats/itemreader.h"
-#include "strategy/strategyfile.h"
-#include "strategy/strategymodel.h"
+#include "core/formats/itemform.h"
+#include "core/formats/itemreader.h"
+#include "core/strategy/optimize.h"
+#include "core/strategy/strategyfile.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 
@@ -56,6 +57,9 @@ struct GameSettings {
     bool operator==(const GameSettings&) const = default;
 };
 
+// The rules Optimize adjusts the playing table to.
+HouseRules houseRules(const GameSettings& gs);
+
 enum SeatType : int16_t { kSeatNone = 0, kSeatHuman = 1, kSeatComputer = 2 };
 
 // The casino shuffle's numbers, bounded to what a real shuffle uses (a huge
@@ -71,8 +75,15 @@ inline constexpr int32_t kWashEveryMin = 0;
 inline constexpr int32_t kWashEveryMax = 32767;
 
 constexpr const char* kSettingsFile = "bj.rul";
+// The simulation library's files in the data folder: the settings and the
+// table it runs, its results and error detail, and what a run takes beside
+// sim.rul, whose 50 lines stay as they are (the simulated trips' length, and
+// for the command line a seed and workers).
 constexpr const char* kSimSettingsFile = "sim.rul";
-constexpr const char* kDefaultStrategyFile = "default.stg";
+inline constexpr const char* kSimTableFile = "simtable.sim";
+inline constexpr const char* kSimResultsFile = "simoutput.sim";
+inline constexpr const char* kSimDetailFile = "simdetail.sim";
+inline constexpr const char* kSimOptionsFile = "simoptions.sim";
 
 extern const char* const kRulesHeader;  // line 1
 extern const char* const kCountHeader;  // line 25
@@ -83,10 +94,6 @@ extern const char* const kBetHeader;    // line 38
 // with $1000 and $25 units, the other seats empty, no counting or betting
 // strategy, "default.stg". Used when bj.rul is missing or damaged.
 void designDefaults(GameSettings& gs, StrategyModel& sm);
-
-// Whether a strategyFile item is a bare ".stg" file name: no folder, no "..",
-// none of / \ : " and no control character (a NUL above all).
-bool isBareStrategyName(const std::string& name);
 
 // The 50 lines of the settings file for these values.
 std::string settingsFileText(const GameSettings& gs, const StrategyModel& sm);

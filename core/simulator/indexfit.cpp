@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <set>
 
-#include "simulator/indexgen.h"
+#include "core/simulator/indexgen.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "simulator/indexgen.h"
+#include "core/simulator/indexgen.h"
 
 #include <algorithm>
 #include <charconv>

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/settings.h"
-#include "strategy/strategymodel.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

@@ -1,11 +1,11 @@
-#include "simulator/simdetail.h"
+#include "core/simulator/simdetail.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "formats/itemreader.h"
-#include "stats/statformats.h"
+#include "core/formats/itemreader.h"
+#include "core/formats/statformats.h"
 
 namespace korvo {
 

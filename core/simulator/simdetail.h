@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/tablestate.h"
-#include "formats/itemform.h"
-#include "simulator/simresults.h"
+#include "core/engine/tablestate.h"
+#include "core/formats/itemform.h"
+#include "core/simulator/simresults.h"
 
 namespace korvo {
 
-inline constexpr const char* kSimDetailFile = "simdetail.sim";
 inline constexpr int kSimDetailVersion = 2;  // 1 lacks the risk inputs
 inline constexpr int kMaxBankrollSamples = 500;
 // The running counts the risk inputs are kept by; the ends stand for every

@@ -1,6 +1,6 @@
-#include "simulator/simexport.h"
+#include "core/simulator/simexport.h"
 
-#include "stats/statformats.h"
+#include "core/formats/statformats.h"
 
 namespace korvo {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "simulator/simdetail.h"
-#include "simulator/simgrid.h"
-#include "simulator/simrisk.h"
+#include "core/simulator/simdetail.h"
+#include "core/simulator/simgrid.h"
+#include "core/simulator/simrisk.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "simulator/simgrid.h"
+#include "core/simulator/simgrid.h"
 
 #include <cmath>
 #include <limits>

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "settings/settings.h"
-#include "stats/statformats.h"
-#include "strategy/strategymodel.h"
+#include "core/formats/statformats.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "simulator/simprogress.h"
+#include "core/simulator/simprogress.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "simulator/simresults.h"
+#include "core/simulator/simresults.h"
 
 #include <limits>
 
-#include "formats/itemreader.h"
+#include "core/formats/itemreader.h"
 
 namespace korvo {
 

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/tablestate.h"
-#include "formats/itemform.h"
+#include "core/engine/tablestate.h"
+#include "core/formats/itemform.h"
+#include "core/settings/settings.h"
 
 namespace korvo {
-
-inline constexpr const char* kSimResultsFile = "simoutput.sim";
 
 // One seat's results as the file gives them.
 struct SimSeatResults {

@@ -1,4 +1,4 @@
-#include "simulator/simrisk.h"
+#include "core/simulator/simrisk.h"
 
 #include <algorithm>
 #include <charconv>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/simdetail.h"
+#include "core/simulator/simdetail.h"
 
 namespace korvo {
 

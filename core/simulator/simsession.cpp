@@ -1,10 +1,10 @@
-#include "simulator/simsession.h"
+#include "core/simulator/simsession.h"
 
 #include <filesystem>
 
-#include "formats/fileio.h"
-#include "simulator/simgrid.h"
-#include "strategy/strategyfile.h"
+#include "core/formats/fileio.h"
+#include "core/simulator/simgrid.h"
+#include "core/strategy/strategyfile.h"
 
 namespace korvo {
 

@@ -7,19 +7,14 @@
 #include <string>
 #include <variant>
 
-#include "engine/engine.h"
-#include "settings/settings.h"
-#include "simulator/simdetail.h"
-#include "simulator/simresults.h"
-#include "simulator/simrisk.h"
-#include "strategy/strategymodel.h"
+#include "core/engine/engine.h"
+#include "core/settings/settings.h"
+#include "core/simulator/simdetail.h"
+#include "core/simulator/simresults.h"
+#include "core/simulator/simrisk.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
-
-inline constexpr const char* kSimTableFile = "simtable.sim";
-// What a run takes beside sim.rul, whose 50 lines stay as they are: the
-// simulated trips' length, and for the command line a seed and workers.
-inline constexpr const char* kSimOptionsFile = "simoptions.sim";
 
 // The text of simoptions.sim.
 std::string simOptionsText(int64_t tripRounds, std::optional<uint64_t> seed = std::nullopt,

@@ -1,4 +1,4 @@
-#include "stats/chartdata.h"
+#include "core/stats/chartdata.h"
 
 namespace korvo {
 

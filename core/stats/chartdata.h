@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/tablestate.h"
-#include "settings/settings.h"
-#include "simulator/simsession.h"
+#include "core/engine/tablestate.h"
+#include "core/settings/settings.h"
+#include "core/simulator/simsession.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "stats/statsviews.h"
+#include "core/stats/statsviews.h"
 
 #include <utility>
 

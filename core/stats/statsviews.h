@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "engine/tablestate.h"
-#include "settings/settings.h"
-#include "stats/statformats.h"
+#include "core/engine/tablestate.h"
+#include "core/formats/statformats.h"
+#include "core/settings/settings.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "strategy/countfit.h"
+#include "core/strategy/countfit.h"
 
 #include <cstdint>
 #include <limits>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "strategy/strategymodel.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "strategy/movecolours.h"
+#include "core/strategy/movecolours.h"
 
 namespace korvo {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "strategy/strategymodel.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

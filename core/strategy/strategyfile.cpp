@@ -1,6 +1,16 @@
-#include "strategy/strategyfile.h"
+#include "core/strategy/strategyfile.h"
 
 namespace korvo {
+
+bool isBareStrategyName(const std::string& name) {
+    if (name.size() <= 4 || name.find_first_of("/\\:\"") != std::string::npos) return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (name == "." || name == ".." || name.rfind("..", 0) == 0) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".stg";
+}
 
 const char* const kPlayingHeader = "=================playing strategy values ===================";
 const char* const kDeviationHeader =

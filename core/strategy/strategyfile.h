@@ -5,11 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "formats/itemform.h"
-#include "formats/itemreader.h"
-#include "strategy/strategymodel.h"
+#include "core/formats/itemform.h"
+#include "core/formats/itemreader.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
+
+constexpr const char* kDefaultStrategyFile = "default.stg";
+
+// Whether a strategyFile item is a bare ".stg" file name: no folder, no "..",
+// none of / \ : " and no control character (a NUL above all).
+bool isBareStrategyName(const std::string& name);
 
 extern const char* const kPlayingHeader;    // line 1
 extern const char* const kDeviationHeader;  // line 37

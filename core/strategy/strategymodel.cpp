@@ -1,9 +1,9 @@
-#include "strategy/strategymodel.h"
+#include "core/strategy/strategymodel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "formats/itemform.h"
+#include "core/formats/itemform.h"
 
 namespace korvo {
 

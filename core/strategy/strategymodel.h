@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/strategy/seats.h"
+
 namespace korvo {
 
-constexpr int kSeats = 3;
 constexpr int kBetRows = 10;
 constexpr int kFirstRow = 2, kLastRow = 39;  // table rows
 constexpr int kFirstCol = 2, kLastCol = 11;  // dealer up card value, 11 = ace

@@ -1,5 +1,5 @@
 // The tutor's texts: advice, error messages and the lines of the error log.
-#include "strategy/tutor.h"
+#include "core/strategy/tutor.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "strategy/strategymodel.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 

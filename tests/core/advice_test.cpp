@@ -2,9 +2,9 @@
 // the error records.
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
-#include "strategy/tutor.h"
-#include "tablefixture.h"
+#include "core/settings/settings.h"
+#include "core/strategy/tutor.h"
+#include "tests/support/tablefixture.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -2,10 +2,10 @@
 // unbalanced count moves when the house changes the decks.
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
-#include "strategy/countfit.h"
-#include "strategy/strategyeditor.h"
-#include "testutil.h"
+#include "core/forms/strategyeditor.h"
+#include "core/settings/settings.h"
+#include "core/strategy/countfit.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "drills/borderline.h"
-#include "drills/countingdrill.h"
-#include "drills/playingdrill.h"
-#include "strategy/strategyfile.h"
-#include "tablefixture.h"
-#include "testutil.h"
+#include "core/drills/borderline.h"
+#include "core/drills/countingdrill.h"
+#include "core/drills/playingdrill.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/tablefixture.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -43,13 +43,6 @@ TEST(DrillCountSeat, TheFirstHumanElseTheFirstOccupiedElseSeatOne) {
 }
 
 namespace {
-
-// The row of default.stg's playing table for a two-card hand that may split.
-int twoCardRow(int v1, int v2) {
-    if (v1 == v2) return pairRow(v1);
-    if (v1 == 11 || v2 == 11) return softRow(v1 + v2);
-    return hardRow(v1 + v2);
-}
 
 std::string borderlineText(int records, const std::string& replaceLine = {}, int at = 0) {
     std::string text = "\"Test hands\"\r\n";

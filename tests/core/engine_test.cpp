@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/tablecheck.h"
-#include "tablefixture.h"
+#include "core/engine/tablecheck.h"
+#include "tests/support/tablefixture.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "settings/settings.h"
-#include "testutil.h"
+#include "core/settings/settings.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -7,10 +7,10 @@
 #include <map>
 #include <random>
 
-#include "engineaccess.h"
-#include "faketable.h"
-#include "strategy/strategyfile.h"
-#include "testutil.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/faketable.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "forms/indexform.h"
-#include "simulator/simsession.h"
-#include "strategy/strategyfile.h"
-#include "testutil.h"
+#include "core/forms/indexform.h"
+#include "core/simulator/simsession.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "settings/settings.h"
-#include "simulator/indexgen.h"
+#include "core/settings/settings.h"
+#include "core/simulator/indexgen.h"
 
 using namespace korvo;
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "formats/itemreader.h"
-#include "testutil.h"
+#include "core/formats/itemreader.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

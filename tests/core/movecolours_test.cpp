@@ -2,7 +2,7 @@
 // deficiencies: each pair is compared after simulating full protanopia,
 // deuteranopia and tritanopia (Machado, Oliveira and Fernandes 2009,
 // severity 1) in CIELAB.
-#include "strategy/movecolours.h"
+#include "core/strategy/movecolours.h"
 
 #include <gtest/gtest.h>
 

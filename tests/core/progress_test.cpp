@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "progress/countcheck.h"
-#include "progress/progressrecord.h"
-#include "progress/weakcells.h"
-#include "tablefixture.h"
+#include "core/progress/countcheck.h"
+#include "core/progress/progressrecord.h"
+#include "core/progress/weakcells.h"
+#include "tests/support/tablefixture.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -2,7 +2,7 @@
 // dialog, Wong-In, the play keys, and rounds that end early.
 #include <gtest/gtest.h>
 
-#include "tablefixture.h"
+#include "tests/support/tablefixture.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "settings/settings.h"
-#include "testutil.h"
+#include "core/settings/settings.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -1,8 +1,8 @@
 // The rules of the house rules, play options and players dialogs.
 #include <gtest/gtest.h>
 
-#include "settings/settingsforms.h"
-#include "testutil.h"
+#include "core/forms/settingsforms.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "simulator/simrisk.h"
+#include "core/simulator/simrisk.h"
 
 using namespace korvo;
 

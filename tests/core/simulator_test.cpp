@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <set>
 
-#include "engineaccess.h"
-#include "faketable.h"
-#include "simulator/simdetail.h"
-#include "simulator/simexport.h"
-#include "simulator/simgrid.h"
-#include "simulator/simprogress.h"
-#include "simulator/simresults.h"
-#include "simulator/simsession.h"
-#include "strategy/strategyfile.h"
-#include "testutil.h"
+#include "core/simulator/simdetail.h"
+#include "core/simulator/simexport.h"
+#include "core/simulator/simgrid.h"
+#include "core/simulator/simprogress.h"
+#include "core/simulator/simresults.h"
+#include "core/simulator/simsession.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/faketable.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

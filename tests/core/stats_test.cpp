@@ -2,11 +2,11 @@
 // share with the simulator's grid.
 #include <gtest/gtest.h>
 
-#include "engine/bankrolltrail.h"
-#include "stats/chartdata.h"
-#include "stats/statformats.h"
-#include "stats/statsviews.h"
-#include "tablefixture.h"
+#include "core/engine/bankrolltrail.h"
+#include "core/formats/statformats.h"
+#include "core/stats/chartdata.h"
+#include "core/stats/statsviews.h"
+#include "tests/support/tablefixture.h"
 
 using namespace korvo;
 using korvo::test::TableTest;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "strategy/strategyfile.h"
-#include "testutil.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "strategy/strategyeditor.h"
-#include "testutil.h"
+#include "core/forms/strategyeditor.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -508,7 +508,7 @@ TEST(Optimize, ShippedRulesGiveDefaultStgBack) {
     StrategyModel sm;
     ASSERT_FALSE(readSettingsFile(resource("bj.rul"), gs, sm));
     StrategyModel::Table t = shippedTables.playTable;
-    adjustForHouseRules(gs, t);
+    adjustForHouseRules(houseRules(gs), t);
     EXPECT_EQ(t, shippedTables.playTable);
 }
 

@@ -3,9 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engineaccess.h"
-#include "faketable.h"
+#include "core/engine/engine.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/faketable.h"
 
 using namespace korvo;
 

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "faketable.h"
-#include "settings/settings.h"
-#include "strategy/strategyfile.h"
-#include "testutil.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/faketable.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "houseedge.h"
-#include "simtestutil.h"
-#include "simworkers.h"
-#include "tablefixture.h"
+#include "simlib/simworkers.h"
+#include "tests/support/houseedge.h"
+#include "tests/support/simtestutil.h"
+#include "tests/support/tablefixture.h"
 
 namespace {
 

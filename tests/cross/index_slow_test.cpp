@@ -7,11 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "simengine.h"
-#include "simindex.h"
-#include "siminput.h"
-#include "simulator/indexgen.h"
-#include "testutil.h"
+#include "core/simulator/indexgen.h"
+#include "simlib/simengine.h"
+#include "simlib/simindex.h"
+#include "simlib/siminput.h"
+#include "tests/support/testutil.h"
 
 namespace {
 

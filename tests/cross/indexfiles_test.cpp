@@ -3,8 +3,8 @@
 // read by the program, value for value.
 #include <gtest/gtest.h>
 
-#include "simindexfile.h"
-#include "simulator/indexgen.h"
+#include "core/simulator/indexgen.h"
+#include "simlib/simindexfile.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
-#include "siminput.h"
-#include "strategy/strategyfile.h"
-#include "testutil.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategyfile.h"
+#include "simlib/siminput.h"
+#include "tests/support/testutil.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engineaccess.h"
-#include "faketable.h"
-#include "settings/settings.h"
-#include "simtestutil.h"
-#include "strategy/strategyfile.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/faketable.h"
+#include "tests/support/simtestutil.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "settings/settings.h"
-#include "strategy/strategyeditor.h"
+#include "core/forms/strategyeditor.h"
+#include "core/settings/settings.h"
 
 using namespace korvo;
 

@@ -21,10 +21,10 @@
 #include <variant>
 #include <vector>
 
-#include "settings/datafiles.h"
-#include "settings/settings.h"
-#include "strategy/strategyfile.h"
-#include "testutil.h"
+#include "core/settings/datafiles.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/testutil.h"
 
 extern char** environ;
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "simdetail.h"
-#include "simresults.h"
-#include "simrun.h"
-#include "simtestutil.h"
+#include "simlib/simdetail.h"
+#include "simlib/simresults.h"
+#include "simlib/simrun.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <thread>
 
-#include "simresults.h"
-#include "simrun.h"
-#include "simtestutil.h"
+#include "simlib/simresults.h"
+#include "simlib/simrun.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

@@ -7,8 +7,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "simrun.h"
-#include "simtestutil.h"
+#include "simlib/simrun.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

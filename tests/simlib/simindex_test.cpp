@@ -5,9 +5,9 @@
 
 #include <thread>
 
-#include "simindex.h"
-#include "simindexplay.h"
-#include "simtestutil.h"
+#include "simlib/simindex.h"
+#include "simlib/simindexplay.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

@@ -2,7 +2,7 @@
 // blackjacks, the seat's moves, the dealer and the settlement.
 #include <gtest/gtest.h>
 
-#include "simtestutil.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

@@ -2,9 +2,9 @@
 // count, and runs that follow one another.
 #include <gtest/gtest.h>
 
-#include "simresults.h"
-#include "simrun.h"
-#include "simtestutil.h"
+#include "simlib/simresults.h"
+#include "simlib/simrun.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "simtestutil.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

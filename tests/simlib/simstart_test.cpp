@@ -2,7 +2,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "simtestutil.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim::test;
 

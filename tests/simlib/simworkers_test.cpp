@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "simresults.h"
-#include "simrun.h"
-#include "simtestutil.h"
-#include "simworkers.h"
+#include "simlib/simresults.h"
+#include "simlib/simrun.h"
+#include "simlib/simworkers.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

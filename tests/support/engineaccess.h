@@ -2,7 +2,7 @@
 // stage a table or play one round at a time.
 #pragma once
 
-#include "engine/engine.h"
+#include "core/engine/engine.h"
 
 namespace korvo {
 

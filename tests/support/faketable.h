@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engineaccess.h"
+#include "core/engine/engine.h"
+#include "tests/support/engineaccess.h"
 
 namespace korvo::test {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engineaccess.h"
-#include "faketable.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/faketable.h"
 
 namespace korvo::test {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <thread>
 
-#include "formats/fileio.h"
-#include "simulator/indexgen.h"
-#include "simulator/simrunner.h"
-#include "simulator/simsession.h"
-#include "strategy/strategyfile.h"
+#include "core/formats/fileio.h"
+#include "core/simulator/indexgen.h"
+#include "core/simulator/simsession.h"
+#include "core/strategy/strategyfile.h"
+#include "ui/simulator/simrunner.h"
 
 namespace korvo::test {
 

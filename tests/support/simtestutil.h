@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "simengine.h"
-#include "siminput.h"
+#include "simlib/simengine.h"
+#include "simlib/siminput.h"
 
 namespace korvosim::test {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "simengine.h"
-#include "siminput.h"
+#include "simlib/simengine.h"
+#include "simlib/siminput.h"
 
 namespace korvosim::test {
 

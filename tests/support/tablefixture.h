@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engineaccess.h"
-#include "faketable.h"
-#include "strategy/strategyfile.h"
-#include "testutil.h"
+#include "core/strategy/strategyfile.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/faketable.h"
+#include "tests/support/testutil.h"
 
 namespace korvo::test {
 

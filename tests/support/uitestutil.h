@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "common/programfolders.h"
-#include "presentation/waiting.h"
+#include "ui/common/programfolders.h"
+#include "ui/presentation/waiting.h"
 
 namespace korvo::test {
 

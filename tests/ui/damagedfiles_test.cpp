@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <functional>
 
-#include "common/msgbox.h"
-#include "shell/frmmain.h"
-#include "uitestutil.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/msgbox.h"
+#include "ui/shell/frmmain.h"
 
 using namespace korvo;
 using korvo::test::DataFolder;

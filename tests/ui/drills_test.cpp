@@ -15,16 +15,16 @@
 #include <algorithm>
 #include <set>
 
-#include "common/msgbox.h"
-#include "drills/frmdrill.h"
-#include "drills/frmpdrill.h"
-#include "engineaccess.h"
-#include "presentation/pictures.h"
-#include "presentation/sounds.h"
-#include "shell/frmmain.h"
-#include "shell/frmsave.h"
-#include "table/tabledisplay.h"
-#include "uitestutil.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/msgbox.h"
+#include "ui/drills/frmdrill.h"
+#include "ui/drills/frmpdrill.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/sounds.h"
+#include "ui/shell/frmmain.h"
+#include "ui/shell/frmsave.h"
+#include "ui/table/tabledisplay.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -21,12 +21,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "common/msgbox.h"
-#include "indexstandin.h"
-#include "simulator/simrunner.h"
-#include "strategy/frmindices.h"
-#include "strategy/frmstrategy.h"
-#include "uitestutil.h"
+#include "tests/support/indexstandin.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/msgbox.h"
+#include "ui/simulator/simrunner.h"
+#include "ui/strategy/frmindices.h"
+#include "ui/strategy/frmstrategy.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "common/msgbox.h"
-#include "common/programfolders.h"
-#include "engineaccess.h"
-#include "shell/frmmain.h"
-#include "uitestutil.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/programfolders.h"
+#include "ui/shell/frmmain.h"
 
 using namespace korvo;
 
@@ -71,7 +71,7 @@ TEST(ProgramFolders, SeedsMissingFilesButKeepsTheUsersOwn) {
 #include <QPushButton>
 #include <QTimer>
 
-#include "shell/frmsave.h"
+#include "ui/shell/frmsave.h"
 
 TEST(FrmMain, MenuBarHoldsEveryCommandInOrder) {
     DataFolder data;
@@ -202,8 +202,8 @@ TEST(FrmSave, AFailedSaveIsReportedAndTheProgramStays) {
 
 #include <QTest>
 
-#include "common/help.h"
-#include "table/tabledisplay.h"
+#include "ui/common/help.h"
+#include "ui/table/tabledisplay.h"
 
 TEST(FrmMain, F1OpensTheBettingAndPlayingPageWhileTheActionsShowElseTheContents) {
     DataFolder data;

@@ -20,11 +20,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "common/filedialogs.h"
-#include "common/msgbox.h"
-#include "strategy/frmdeviation.h"
-#include "strategy/frmstrategy.h"
-#include "uitestutil.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/filedialogs.h"
+#include "ui/common/msgbox.h"
+#include "ui/strategy/frmdeviation.h"
+#include "ui/strategy/frmstrategy.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -12,12 +12,12 @@
 #include <array>
 #include <set>
 
-#include "common/msgbox.h"
-#include "engineaccess.h"
-#include "shell/frmmain.h"
-#include "stats/statformats.h"
-#include "table/tabledisplay.h"
-#include "uitestutil.h"
+#include "core/formats/statformats.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/msgbox.h"
+#include "ui/shell/frmmain.h"
+#include "ui/table/tabledisplay.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "common/frmhelp.h"
-#include "common/help.h"
-#include "common/msgbox.h"
+#include "ui/common/frmhelp.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
 
 using namespace korvo;
 

@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "common/programfolders.h"
-#include "formats/fileio.h"
-#include "settings/settings.h"
-#include "simulator/simsession.h"
-#include "strategy/strategyeditor.h"
-#include "testutil.h"
+#include "core/formats/fileio.h"
+#include "core/forms/strategyeditor.h"
+#include "core/settings/settings.h"
+#include "core/simulator/simsession.h"
+#include "tests/support/testutil.h"
+#include "ui/common/programfolders.h"
 
 using namespace korvo;
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
-#include "common/msgbox.h"
+#include "ui/common/msgbox.h"
 
 namespace {
 // The offscreen platform cannot stack windows; it says so at every raise().

@@ -18,23 +18,23 @@
 #include <QTest>
 #include <set>
 
-#include "common/movechart.h"
-#include "common/screenfit.h"
-#include "drills/frmpdrill.h"
-#include "engineaccess.h"
-#include "shell/frmmain.h"
-#include "shell/frmoptions.h"
-#include "shell/frmplayers.h"
-#include "shell/frmrules.h"
-#include "shell/frmsave.h"
-#include "simulator/frmsimulate.h"
-#include "stats/frmcstats.h"
-#include "stats/frmerrors.h"
-#include "stats/frmhstats.h"
-#include "strategy/frmbaction.h"
-#include "strategy/frmdeviation.h"
-#include "strategy/frmstrategy.h"
-#include "uitestutil.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/movechart.h"
+#include "ui/common/screenfit.h"
+#include "ui/drills/frmpdrill.h"
+#include "ui/shell/frmmain.h"
+#include "ui/shell/frmoptions.h"
+#include "ui/shell/frmplayers.h"
+#include "ui/shell/frmrules.h"
+#include "ui/shell/frmsave.h"
+#include "ui/simulator/frmsimulate.h"
+#include "ui/stats/frmcstats.h"
+#include "ui/stats/frmerrors.h"
+#include "ui/stats/frmhstats.h"
+#include "ui/strategy/frmdeviation.h"
+#include "ui/strategy/frmstrategy.h"
+#include "ui/table/frmbaction.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -46,12 +46,8 @@ protected:
     Polish() : w(state, KORVO_RESOURCES) {
         w.start();
         w.show();
-        FrmSimulate::memory() = {};
     }
-    ~Polish() override {
-        FrmSimulate::memory() = {};
-        rememberWindowPositions(false);
-    }
+    ~Polish() override { rememberWindowPositions(false); }
     DataFolder data{"hilo.rul"};
     AppState state;
     FrmMain w;
@@ -110,7 +106,7 @@ TEST_F(Polish, TheSimulatorShowsLongNamesWholeAndItsLabelsUncut) {
     state.sm.countName[1] = "Unbalanced 2";
     state.sm.betName[1] = "1-12 from key -2";
     state.sm.countName[2] = "Hi-Lo 1-8 spread, a long name";
-    auto* sim = new FrmSimulate(w.engine(), &w);
+    auto* sim = new FrmSimulate(w.engine(), state.sim, &w);
     sim->show();
     QApplication::processEvents();
     QTableWidget* g = sim->grdSim;
@@ -143,7 +139,7 @@ TEST_F(Polish, TheSimulatorShowsLongNamesWholeAndItsLabelsUncut) {
 }
 
 TEST_F(Polish, AScreenReaderReadsTheSimulatorGridAndTheStatisticsCells) {
-    auto* sim = new FrmSimulate(w.engine(), &w);
+    auto* sim = new FrmSimulate(w.engine(), state.sim, &w);
     sim->show();
     QApplication::processEvents();
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(sim->grdSim);
@@ -182,10 +178,10 @@ TEST_F(Polish, AScreenReaderReadsTheSimulatorGridAndTheStatisticsCells) {
 }
 
 // Tab from the first control visits every enabled control the window offers
-// the keyboard, and comes back round. Still failing on two windows: the
-// rules window's "Multiple" option and the error statistics' seat 1 button
-// are never reached by Tab.
-TEST_F(Polish, DISABLED_EveryWindowCanBeWalkedWithTheTabKey) {
+// the keyboard, and comes back round: a group of options at its checked one
+// (the rules' "Multiple", the error statistics' seat 1), and past a text box
+// of several lines.
+TEST_F(Polish, EveryWindowCanBeWalkedWithTheTabKey) {
     auto walk = [](QWidget* window) {
         window->show();
         window->activateWindow();
@@ -244,7 +240,11 @@ TEST_F(Polish, DISABLED_EveryWindowCanBeWalkedWithTheTabKey) {
     walk(onSeat(new FrmHstats(EngineTestAccess::table(w.engine()), &w)));
     walk(onSeat(new FrmCstats(EngineTestAccess::table(w.engine()), state.gs, &w)));
     walk(onSeat(new FrmErrors(EngineTestAccess::table(w.engine()), &w)));
-    walk(new FrmSimulate(w.engine(), &w));
+    // The seat shown further down its group takes the Tab all the same.
+    auto* third = new FrmErrors(EngineTestAccess::table(w.engine()), &w);
+    third->choosePlayer(3);
+    walk(third);
+    walk(new FrmSimulate(w.engine(), state.sim, &w));
 }
 
 TEST_F(Polish, AWindowOpensWhereThePlayerLeftItAtItsDesignedSize) {

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <tuple>
 
-#include "engine/card.h"
-#include "engine/ports.h"
-#include "presentation/pictures.h"
+#include "core/engine/card.h"
+#include "core/engine/ports.h"
+#include "ui/presentation/pictures.h"
 
 using namespace korvo;
 

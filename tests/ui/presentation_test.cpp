@@ -9,13 +9,13 @@
 #include <functional>
 #include <limits>
 
-#include "presentation/picanimation.h"
-#include "presentation/pictures.h"
-#include "presentation/sounds.h"
-#include "presentation/soundsynth.h"
-#include "presentation/transpic.h"
-#include "presentation/waiting.h"
-#include "settings/settings.h"
+#include "core/settings/settings.h"
+#include "ui/presentation/picanimation.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/sounds.h"
+#include "ui/presentation/soundsynth.h"
+#include "ui/presentation/transpic.h"
+#include "ui/presentation/waiting.h"
 
 using namespace korvo;
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "common/programfolders.h"
+#include "ui/common/programfolders.h"
 
 using namespace korvo;
 

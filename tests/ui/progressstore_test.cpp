@@ -14,12 +14,12 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include "common/filedialogs.h"
-#include "common/msgbox.h"
-#include "common/preferences.h"
-#include "progress/frmprogress.h"
-#include "progress/progressrecorder.h"
-#include "progress/progressstore.h"
+#include "ui/common/filedialogs.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/preferences.h"
+#include "ui/progress/frmprogress.h"
+#include "ui/progress/progressrecorder.h"
+#include "ui/progress/progressstore.h"
 
 using namespace korvo;
 

@@ -7,25 +7,25 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "engineaccess.h"
-#include "shell/frminsurance.h"
-#include "shell/frmmain.h"
-#include "shell/frmoptions.h"
-#include "shell/frmplayers.h"
-#include "shell/frmrules.h"
-#include "shell/frmsave.h"
-#include "shell/frmsplash.h"
-#include "simulator/frmsimulate.h"
-#include "stats/frmcharts.h"
-#include "stats/frmcstats.h"
-#include "stats/frmerrors.h"
-#include "stats/frmhstats.h"
-#include "strategy/frmbaction.h"
-#include "strategy/frmdeviation.h"
-#include "strategy/frmstrategy.h"
-#include "uitestutil.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/screenfit.h"
+#include "ui/shell/frminsurance.h"
+#include "ui/shell/frmmain.h"
+#include "ui/shell/frmoptions.h"
+#include "ui/shell/frmplayers.h"
+#include "ui/shell/frmrules.h"
+#include "ui/shell/frmsave.h"
+#include "ui/shell/frmsplash.h"
+#include "ui/simulator/frmsimulate.h"
+#include "ui/stats/frmcharts.h"
+#include "ui/stats/frmcstats.h"
+#include "ui/stats/frmerrors.h"
+#include "ui/stats/frmhstats.h"
+#include "ui/strategy/frmdeviation.h"
+#include "ui/strategy/frmstrategy.h"
+#include "ui/table/frmbaction.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -94,7 +94,6 @@ protected:
         w.show();
         msgbox::log().clear();
     }
-    ~OnASmallScreen() override { FrmSimulate::memory() = {}; }
 
     // The window, shown, lies wholly on its screen's free area.
     static void expectOnScreen(QWidget* window) {
@@ -143,5 +142,5 @@ TEST_F(OnASmallScreen, EveryWindowOpensWhollyOnTheScreen) {
     expectOnScreen(new FrmDeviation("", 12, 10, &w));
     expectOnScreen(new FrmBaction(w.engine(), &w));
     expectOnScreen(new FrmInsurance(1, &w));
-    expectOnScreen(new FrmSimulate(w.engine(), &w));
+    expectOnScreen(new FrmSimulate(w.engine(), state.sim, &w));
 }

@@ -16,18 +16,18 @@
 #include <QTimer>
 #include <functional>
 
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "engineaccess.h"
-#include "presentation/sounds.h"
-#include "shell/frmmain.h"
-#include "shell/frmoptions.h"
-#include "shell/frmplayers.h"
-#include "shell/frmrules.h"
-#include "stats/statsviews.h"
-#include "strategy/frmstrategy.h"
-#include "table/tabledisplay.h"
-#include "uitestutil.h"
+#include "core/stats/statsviews.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/presentation/sounds.h"
+#include "ui/shell/frmmain.h"
+#include "ui/shell/frmoptions.h"
+#include "ui/shell/frmplayers.h"
+#include "ui/shell/frmrules.h"
+#include "ui/strategy/frmstrategy.h"
+#include "ui/table/tabledisplay.h"
 
 using namespace korvo;
 using namespace korvo::test;

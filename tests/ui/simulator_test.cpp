@@ -30,17 +30,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/filedialogs.h"
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "common/preferences.h"
-#include "engineaccess.h"
-#include "presentation/waiting.h"
-#include "shell/frmmain.h"
-#include "simulator/frmsimulate.h"
-#include "simulator/simdetail.h"
-#include "stats/chartdata.h"
-#include "uitestutil.h"
+#include "core/simulator/simdetail.h"
+#include "core/stats/chartdata.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/filedialogs.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/preferences.h"
+#include "ui/presentation/waiting.h"
+#include "ui/shell/frmmain.h"
+#include "ui/simulator/frmsimulate.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -128,7 +128,6 @@ protected:
     Simulator() : w(state, KORVO_RESOURCES) {
         w.start();
         w.show();
-        FrmSimulate::memory() = {};
         FrmSimulate::setRunner({});
         FrmSimulate::setLibraryPath({});
         FrmSimulate::setExportDate({});
@@ -140,10 +139,9 @@ protected:
         FrmSimulate::setLibraryPath({});
         filedialogs::presetAnswers({});
         FrmSimulate::setExportDate({});
-        FrmSimulate::memory() = {};
     }
     FrmSimulate* open() {
-        return openSimulator(w.engine(), &w, [] {});
+        return openSimulator(w.engine(), state.sim, &w, [] {});
     }
     // Presses Run It and waits for the run's end.
     void runAndWait(FrmSimulate* sim) {
@@ -301,9 +299,9 @@ TEST_F(Simulator, ARunWithOneSeatFillsOnlyThatSeatsRows) {
     EXPECT_FALSE(panel.contains("Seat 1"));
     EXPECT_TRUE(panel.contains("95% interval")) << panel.toStdString();
     EXPECT_TRUE(panel.contains("SD per round $")) << panel.toStdString();
-    ASSERT_TRUE(FrmSimulate::memory().lastDetail);
-    EXPECT_EQ(FrmSimulate::memory().lastDetail->seats.size(), 1u);
-    EXPECT_TRUE(tableHoldsLastRun(t, FrmSimulate::memory()));
+    ASSERT_TRUE(state.sim.lastDetail);
+    EXPECT_EQ(state.sim.lastDetail->seats.size(), 1u);
+    EXPECT_TRUE(tableHoldsLastRun(t, state.sim));
     EXPECT_TRUE(sim->cmdRun->isEnabled());
 }
 

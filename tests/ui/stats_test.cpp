@@ -16,16 +16,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "engineaccess.h"
-#include "shell/frmmain.h"
-#include "simulator/frmsimulate.h"
-#include "stats/frmcharts.h"
-#include "stats/frmcstats.h"
-#include "stats/frmerrors.h"
-#include "stats/frmhstats.h"
-#include "uitestutil.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/shell/frmmain.h"
+#include "ui/simulator/frmsimulate.h"
+#include "ui/stats/frmcharts.h"
+#include "ui/stats/frmcstats.h"
+#include "ui/stats/frmerrors.h"
+#include "ui/stats/frmhstats.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -42,7 +42,6 @@ protected:
     StatsWindows() : w(state, KORVO_RESOURCES) {
         w.start();
         w.show();
-        FrmSimulate::memory() = {};
         msgbox::log().clear();
         TableState& t = EngineTestAccess::table(w.engine());
         t.tableMode = kModeSimulator;
@@ -61,7 +60,6 @@ protected:
         t.playingErrors[2] = 2;
         t.errorLog[2] = "\r\nHand 2: bet 1 unit(s), should have bet 2\r\nHand 3: HIT, should STAND";
     }
-    ~StatsWindows() override { FrmSimulate::memory() = {}; }
     DataFolder data;
     AppState state;
     FrmMain w;

@@ -24,17 +24,17 @@
 #include <memory>
 #include <vector>
 
-#include "drills/frmdrill.h"
-#include "drills/frmpdrill.h"
-#include "engine/card.h"
-#include "presentation/pictures.h"
-#include "presentation/transpic.h"
-#include "shell/frmmain.h"
-#include "shell/frmsave.h"
-#include "shell/frmsplash.h"
-#include "table/tabledisplay.h"
-#include "table/tableplaces.h"
-#include "uitestutil.h"
+#include "core/engine/card.h"
+#include "tests/support/uitestutil.h"
+#include "ui/drills/frmdrill.h"
+#include "ui/drills/frmpdrill.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/transpic.h"
+#include "ui/shell/frmmain.h"
+#include "ui/shell/frmsave.h"
+#include "ui/shell/frmsplash.h"
+#include "ui/table/tabledisplay.h"
+#include "ui/table/tableplaces.h"
 
 using namespace korvo;
 using namespace korvo::test;

@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <tuple>
 
-#include "engine/card.h"
-#include "engine/ports.h"
-#include "presentation/picturedrawing.h"
-#include "presentation/pictures.h"
+#include "core/engine/card.h"
+#include "core/engine/ports.h"
+#include "ui/presentation/picturedrawing.h"
+#include "ui/presentation/pictures.h"
 
 using namespace korvo;
 

@@ -12,38 +12,34 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
-#include "common/frmhelp.h"
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "drills/frmdrill.h"
-#include "drills/frmpdrill.h"
-#include "engine/card.h"
-#include "engineaccess.h"
-#include "indexstandin.h"
-#include "shell/frminsurance.h"
-#include "shell/frmmain.h"
-#include "shell/frmoptions.h"
-#include "shell/frmplayers.h"
-#include "shell/frmrules.h"
-#include "shell/frmsplash.h"
-#include "simulator/frmsimulate.h"
-#include "stats/frmcharts.h"
-#include "stats/frmcstats.h"
-#include "stats/frmerrors.h"
-#include "stats/frmhstats.h"
-#include "strategy/frmdeviation.h"
-#include "strategy/frmindices.h"
-#include "strategy/frmstrategy.h"
-#include "table/tabledisplay.h"
-#include "uitestutil.h"
+#include "core/engine/card.h"
+#include "tests/support/engineaccess.h"
+#include "tests/support/uitestutil.h"
+#include "ui/common/frmhelp.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/drills/frmdrill.h"
+#include "ui/drills/frmpdrill.h"
+#include "ui/shell/frminsurance.h"
+#include "ui/shell/frmmain.h"
+#include "ui/shell/frmoptions.h"
+#include "ui/shell/frmplayers.h"
+#include "ui/shell/frmrules.h"
+#include "ui/shell/frmsplash.h"
+#include "ui/simulator/frmsimulate.h"
+#include "ui/stats/frmcharts.h"
+#include "ui/stats/frmcstats.h"
+#include "ui/stats/frmerrors.h"
+#include "ui/stats/frmhstats.h"
+#include "ui/strategy/frmdeviation.h"
+#include "ui/strategy/frmstrategy.h"
+#include "ui/table/tabledisplay.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -474,19 +470,18 @@ TEST(Shots, StatisticsSimulatorAndCharts) {
     e->show();
     e->optPlayer[1]->click();
     save(e, "stats_errors");
-    auto* g = new FrmCharts(EngineTestAccess::table(w.engine()), gs, FrmSimulate::memory(), &w);
+    auto* g = new FrmCharts(EngineTestAccess::table(w.engine()), gs, state.sim, &w);
     g->show();
     save(g, "charts_game");
     for (QWidget* x : std::initializer_list<QWidget*>{h, c, e, g}) x->close();
 
-    FrmSimulate::memory() = {};
-    FrmSimulate* sim = openSimulator(w.engine(), &w, {});
+    FrmSimulate* sim = openSimulator(w.engine(), state.sim, &w, {});
     sim->cboHands->setEditText("1,000,000");
     QSignalSpy done(sim, &FrmSimulate::runFinished);
     sim->cmdRun->click();
     ASSERT_TRUE(done.wait(120000));
     save(sim, "simulator");
-    auto* sc = new FrmCharts(EngineTestAccess::table(w.engine()), gs, FrmSimulate::memory(), sim);
+    auto* sc = new FrmCharts(EngineTestAccess::table(w.engine()), gs, state.sim, sim);
     sc->show();
     save(sc, "charts_simulation");
     sc->close();
@@ -505,8 +500,7 @@ TEST(Shots, SimulatorWithThreeSeatsAndTheHelpWindow) {
     w.show();
     w.start();
     state.gs.seatType = {0, kSeatComputer, kSeatComputer, kSeatComputer};
-    FrmSimulate::memory() = {};
-    FrmSimulate* sim = openSimulator(w.engine(), &w, {});
+    FrmSimulate* sim = openSimulator(w.engine(), state.sim, &w, {});
     sim->cboHands->setEditText("10,000");
     sim->chkFast->setChecked(true);
     QSignalSpy done(sim, &FrmSimulate::runFinished);
@@ -522,66 +516,4 @@ TEST(Shots, SimulatorWithThreeSeatsAndTheHelpWindow) {
     help->cmdContents->click();
     save(help, "help_contents");
     help->close();
-}
-
-// Generate Indices: the dialog as it opens over a selected block, after a
-// run (a stand-in for the library, or the library itself with
-// KORVO_SHOTS_REAL_INDICES set) with the chart of a row, and the editor
-// once the indices are applied.
-TEST(Shots, GenerateIndicesBeforeAndAfterARun) {
-    if (shotsFolder().isEmpty()) GTEST_SKIP() << "KORVO_SHOTS_OUT not set";
-    // The charts lay themselves out on posted events.
-    const auto settle = [] {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    };
-    DataFolder data;
-    AppState state;
-    ASSERT_TRUE(loadSettings(state.gs, state.sm, KORVO_RESOURCES "/default.stg").clean());
-    IndexStandIn standIn;
-    standIn.steps = 400;  // two seconds: long enough to be seen running
-    standIn.stepTime = std::chrono::milliseconds(5);
-    const bool real = !qEnvironmentVariableIsEmpty("KORVO_SHOTS_REAL_INDICES");
-    if (!real) SimRunner::shared().setIndicesStandIn(standIn.indices(), standIn.stop());
-    FrmStrategy s(state, KORVO_RESOURCES, nullptr);
-    s.show();
-    s.tabStrategy->setCurrentIndex(1);
-    s.grdPlay->setRangeSelected(QTableWidgetSelectionRange(8, 8, 11, 9), true);
-    {
-        FrmIndices d(state.gs, state.sm, 1, cellsOfBlock(s.editor().selection()), &s);
-        d.show();
-        settle();
-        save(&d, "frmIndices_opened");
-        d.optCells[2]->click();
-        d.cboUnit->setCurrentIndex(1);
-        d.txtBudget->setText(real ? QStringLiteral("60") : QStringLiteral("5"));
-        d.cmdRun->click();
-        ASSERT_TRUE(d.running()) << msgbox::log().join("\n").toStdString();
-        QTRY_VERIFY_WITH_TIMEOUT(d.prgRun->value() > 0, 20000);
-        settle();
-        save(&d, "frmIndices_running");
-        QTRY_VERIFY_WITH_TIMEOUT(!d.running(), 200000);
-        for (int r = 0; r < d.grdIndices->rowCount(); ++r)
-            if (d.grdIndices->item(r, 0)->text() == "16v10") {
-                d.grdIndices->setCurrentCell(r, 1);
-                break;
-            }
-        settle();
-        save(&d, "frmIndices_results");
-        const int last = d.grdIndices->rowCount() - 1;
-        d.grdIndices->setCurrentCell(last, 1);  // insurance
-        settle();
-        save(&d, "frmIndices_insurance");
-        d.grdIndices->setCurrentCell(0, 1);
-        msgbox::presetAnswer(QMessageBox::Yes);
-        QObject::connect(&d, &FrmIndices::applied, &s, [&s] { s.optPsys[1]->click(); });
-        d.cmdApply->click();
-        msgbox::presetAnswer(QMessageBox::Ok);
-        d.reject();
-    }
-    s.grdPlay->scrollToItem(s.grdPlay->item(5, 0));
-    settle();
-    save(&s, "frmStrategy_indices_applied");
-    SimRunner::shared().setIndicesStandIn({});
 }

@@ -1,4 +1,4 @@
-#include "common/chartkit.h"
+#include "ui/common/chartkit.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,14 +1,15 @@
-#include "common/dialogkit.h"
+#include "ui/common/dialogkit.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "settings/settingsforms.h"
+#include "core/forms/settingsforms.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
 
 namespace korvo {
 
@@ -47,6 +48,19 @@ void installDialogKeys(QDialog* dialog, const QString& topic, bool escapeCancels
     auto* keys = new DialogKeys(dialog, topic, escapeCancels);
     dialog->installEventFilter(keys);
     for (QWidget* w : dialog->findChildren<QWidget*>()) w->installEventFilter(keys);
+}
+
+void tabToCheckedOption(const QList<QAbstractButton*>& group) {
+    if (group.isEmpty()) return;
+    const auto update = [group] {
+        QAbstractButton* stop = group.front();
+        for (QAbstractButton* b : group)
+            if (b->isChecked()) stop = b;
+        for (QAbstractButton* b : group)
+            b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    update();
+    for (QAbstractButton* b : group) QObject::connect(b, &QAbstractButton::toggled, b, update);
 }
 
 QString indexed(const char* name, int i) {

@@ -2,9 +2,11 @@
 // happens to the typed values that "OK" refused.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <span>
 
+class QAbstractButton;
 class QComboBox;
 class QDialog;
 class QLineEdit;
@@ -26,6 +28,12 @@ void showRefused(QWidget* dialog, const RefusedValue& refused, const QString& ti
 // The same for every value one "OK" refused, in one message; the first
 // refused box gets the focus.
 void showRefused(QWidget* dialog, const Refusals& refused, const QString& title);
+
+// An exclusive group of options is one stop of the Tab key: the checked
+// option takes it (the first while none is checked), and the arrow keys
+// move inside the group. Qt's own rule gives the stop to whichever option
+// first had the focus, so a checked option further down was never reached.
+void tabToCheckedOption(const QList<QAbstractButton*>& group);
 
 // Widget factories the dialogs share.
 template <class W>

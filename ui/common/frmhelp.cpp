@@ -1,4 +1,4 @@
-#include "common/frmhelp.h"
+#include "ui/common/frmhelp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "common/help.h"
+#include "ui/common/help.h"
 
 namespace korvo {
 

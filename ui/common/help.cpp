@@ -1,12 +1,12 @@
-#include "common/help.h"
+#include "ui/common/help.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
-#include "common/frmhelp.h"
-#include "common/msgbox.h"
-#include "common/programfolders.h"
+#include "ui/common/frmhelp.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/programfolders.h"
 
 namespace korvo {
 

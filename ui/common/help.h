@@ -12,9 +12,9 @@ class QWidget;
 namespace korvo {
 
 // The topics that have a page; "toc" is the contents.
-inline const char* const kHelpTopics[] = {"toc",     "palettes", "rules",    "options",
-                                          "players", "strategy", "indices",  "drill",
-                                          "pdrill",  "stats",    "simulate", "progress"};
+inline const char* const kHelpTopics[] = {
+    "toc",   "palettes", "rules", "options",  "players",  "strategy",   "indices",
+    "drill", "pdrill",   "stats", "simulate", "progress", "countcheck", "weakhands"};
 
 // shippedFolder() + "/Help/" + topic + ".html".
 QString helpPath(const QString& topic);

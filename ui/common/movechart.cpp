@@ -1,4 +1,4 @@
-#include "common/movechart.h"
+#include "ui/common/movechart.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
-#include "strategy/movecolours.h"
+#include "core/strategy/movecolours.h"
 
 namespace korvo {
 

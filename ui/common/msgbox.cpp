@@ -1,4 +1,4 @@
-#include "common/msgbox.h"
+#include "ui/common/msgbox.h"
 
 namespace korvo::msgbox {
 

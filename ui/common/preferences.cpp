@@ -1,4 +1,4 @@
-#include "common/preferences.h"
+#include "ui/common/preferences.h"
 
 #include <QDir>
 #include <QSettings>

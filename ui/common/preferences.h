@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "simulator/simrisk.h"
+#include "core/simulator/simrisk.h"
 
 namespace korvo::preferences {
 

@@ -1,4 +1,4 @@
-#include "common/programfolders.h"
+#include "ui/common/programfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,11 +10,11 @@
 
 #include <unistd.h>
 
-#include "formats/fileio.h"
-#include "settings/datafiles.h"
+#include "core/formats/fileio.h"
+#include "core/settings/datafiles.h"
 
-#include "settings/settings.h"
-#include "strategy/strategyfile.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategyfile.h"
 
 namespace korvo {
 

@@ -1,6 +1,6 @@
-#include "common/screenfit.h"
+#include "ui/common/screenfit.h"
 
-#include "common/preferences.h"
+#include "ui/common/preferences.h"
 
 #include <QEvent>
 #include <QGuiApplication>

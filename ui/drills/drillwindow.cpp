@@ -1,7 +1,7 @@
-#include "drills/drillwindow.h"
+#include "ui/drills/drillwindow.h"
 
-#include "common/screenfit.h"
-#include "common/twips.h"
+#include "ui/common/screenfit.h"
+#include "ui/common/twips.h"
 
 namespace korvo {
 

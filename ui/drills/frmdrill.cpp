@@ -1,4 +1,4 @@
-#include "drills/frmdrill.h"
+#include "ui/drills/frmdrill.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,11 +14,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/help.h"
-#include "common/screenfit.h"
-#include "drills/drillwindow.h"
-#include "presentation/pictures.h"
-#include "presentation/waiting.h"
+#include "ui/common/help.h"
+#include "ui/common/preferences.h"
+#include "ui/common/screenfit.h"
+#include "ui/drills/drillwindow.h"
+#include "ui/drills/frmcountcheck.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/waiting.h"
 
 namespace korvo {
 
@@ -29,7 +31,7 @@ const int kDeckChoices[4] = {1, 2, 4, 8};
 
 }  // namespace
 
-FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow)
+FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow, DrillRecordPort* record)
     : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main_(mainWindow),
@@ -55,6 +57,17 @@ FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow)
     mnuTwo = countDown->addAction(QStringLiteral("&Two at a time"));
     mnuTwo->setObjectName(QStringLiteral("mnuTwo"));
     for (QAction* a : {mnuOne, mnuTwo}) a->setCheckable(true);
+    countDown->addSeparator();
+    mnuCheckCount = countDown->addAction(QStringLiteral("&Check my count"));
+    mnuCheckCount->setObjectName(QStringLiteral("mnuCheckCount"));
+    mnuCheckCount->setToolTip(
+        QStringLiteral("Hide the count and ask for yours at the end of the shoe"));
+    mnuStopEachDeck = countDown->addAction(QStringLiteral("&Stop once per deck"));
+    mnuStopEachDeck->setObjectName(QStringLiteral("mnuStopEachDeck"));
+    mnuStopEachDeck->setToolTip(
+        QStringLiteral("Also ask for the count at a random card in every deck"));
+    for (QAction* a : {mnuCheckCount, mnuStopEachDeck}) a->setCheckable(true);
+    countDown->setToolTipsVisible(true);
     QMenu* decks = bar->addMenu(QStringLiteral("D&ecks"));
     decks->setObjectName(QStringLiteral("mnuDecks"));
     const char* const deckNames[4] = {"&One", "&Two", "&Four", "&Eight"};
@@ -139,6 +152,14 @@ FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow)
         connect(mnuDecks[i], &QAction::triggered, this,
                 [this, i] { drill_.chooseDecks(kDeckChoices[i]); });
     connect(mnuToggle, &QAction::triggered, this, [this] { drill_.toggleCount(); });
+    connect(mnuCheckCount, &QAction::triggered, this, [this](bool on) {
+        preferences::setFlag(preferences::kCheckMyCount, on);
+        drill_.setCheckMyCount(on);
+    });
+    connect(mnuStopEachDeck, &QAction::triggered, this, [this](bool on) {
+        preferences::setFlag(preferences::kStopEachDeck, on);
+        drill_.setStopEachDeck(on);
+    });
     connect(cmdShuffle, &QPushButton::clicked, this, [this] { drill_.shuffle(); });
     connect(cmdRestart, &QPushButton::clicked, this, [this] { drill_.restart(); });
     connect(cmdHit, &QPushButton::clicked, this, [this] { drill_.hit(); });
@@ -150,6 +171,13 @@ FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow)
     // The menus keep their own keys.
     for (QWidget* w : findChildren<QWidget*>())
         if (!qobject_cast<QMenu*>(w)) w->installEventFilter(this);
+
+    drill_.setRecord(record);
+    drill_.setAskCount([this](const std::string& question) {
+        return FrmCountCheck::ask(QString::fromStdString(question), this);
+    });
+    drill_.setCheckMyCount(preferences::flag(preferences::kCheckMyCount, false));
+    drill_.setStopEachDeck(preferences::flag(preferences::kStopEachDeck, false));
     refresh();
 }
 
@@ -173,9 +201,14 @@ void FrmDrill::refresh() {
     mnuOne->setChecked(s.cardsPerHit == 1);
     mnuTwo->setChecked(s.cardsPerHit == 2);
     for (int i = 0; i < 4; ++i) mnuDecks[i]->setChecked(s.checkedDecks == kDeckChoices[i]);
+    mnuToggle->setEnabled(s.toggleEnabled);
+    mnuCheckCount->setChecked(s.checkMyCount);
+    mnuStopEachDeck->setChecked(s.stopEachDeck);
+    mnuStopEachDeck->setEnabled(s.checkMyCount);
     if (s.clockRunning && !tmrClock->isActive()) tmrClock->start();
     if (!s.clockRunning) tmrClock->stop();
-    if (s.hitEnabled && !cmdHit->hasFocus() && isActiveWindow()) cmdHit->setFocus();
+    if (s.hitEnabled && !drill_.asking() && !cmdHit->hasFocus() && isActiveWindow())
+        cmdHit->setFocus();
 }
 
 void FrmDrill::closeEvent(QCloseEvent* e) {

@@ -1,6 +1,7 @@
-#include "drills/frmpdrill.h"
+#include "ui/drills/frmpdrill.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,11 +13,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/help.h"
-#include "common/movechart.h"
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "drills/drillwindow.h"
+#include "ui/common/help.h"
+#include "ui/common/movechart.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/preferences.h"
+#include "ui/common/screenfit.h"
+#include "ui/drills/drillwindow.h"
+#include "ui/progress/progressrecorder.h"
 
 namespace korvo {
 
@@ -35,9 +38,12 @@ QString lightStyle(DrillLight light) {
 
 }  // namespace
 
-FrmPdrill::FrmPdrill(DrillTable& table, QWidget* mainWindow)
+FrmPdrill::FrmPdrill(DrillTable& table, const StrategyModel& strategy, QWidget* mainWindow,
+                     ProgressRecorder* recorder)
     : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                               Qt::WindowTitleHint),
+      strategy_(strategy),
+      recorder_(recorder),
       main_(mainWindow),
       drill_(
           table, [this] { refresh(); }, [this] { picBlink->setFocus(); }) {
@@ -61,6 +67,18 @@ FrmPdrill::FrmPdrill(DrillTable& table, QWidget* mainWindow)
     mnuStart->setEnabled(false);
     mnuExit = file->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    QMenu* hands = bar->addMenu(QStringLiteral("&Hands"));
+    hands->setObjectName(QStringLiteral("mnuHands"));
+    mnuBorderline = hands->addAction(QStringLiteral("&Borderline hands"));
+    mnuBorderline->setObjectName(QStringLiteral("mnuBorderline"));
+    mnuWeakHands = hands->addAction(QStringLiteral("My &weak hands"));
+    mnuWeakHands->setObjectName(QStringLiteral("mnuWeakHands"));
+    auto* source = new QActionGroup(this);
+    for (QAction* a : {mnuBorderline, mnuWeakHands}) {
+        a->setCheckable(true);
+        source->addAction(a);
+    }
+    mnuBorderline->setChecked(true);
 
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
@@ -143,6 +161,14 @@ FrmPdrill::FrmPdrill(DrillTable& table, QWidget* mainWindow)
 
     connect(mnuStart, &QAction::triggered, this, [this] { drill_.startDrill(); });
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuBorderline, &QAction::triggered, this, [this] {
+        preferences::setFlag(preferences::kWeakHands, false);
+        drill_.useBorderline();
+    });
+    connect(mnuWeakHands, &QAction::triggered, this, [this] {
+        preferences::setFlag(preferences::kWeakHands, true);
+        useWeakHands();
+    });
     connect(cmdHit, &QPushButton::clicked, this, [this] { drill_.answer('H'); });
     connect(cmdStand, &QPushButton::clicked, this, [this] { drill_.answer('S'); });
     connect(cmdDouble, &QPushButton::clicked, this, [this] { drill_.answer('D'); });
@@ -161,12 +187,26 @@ void FrmPdrill::begin(const QString& handsFile) {
     placeDrillWindow(this, main_, 2550, 5000, 5400, 2430);
     raise();
     activateWindow();
+    drill_.setRecord(recorder_);
     const std::string problem = drill_.open(handsFile.toStdString());
+    if (preferences::flag(preferences::kWeakHands, false)) useWeakHands();
     if (!problem.empty())
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("Playing Drill"),
                      QString::fromStdString(problem) +
-                         QStringLiteral("\n\nThe playing drill needs the file's 32 hands; "
-                                        "\"Start Drill\" stays unavailable."));
+                         (drill_.state().startEnabled
+                              ? QStringLiteral("\n\nThe borderline hands are unavailable; the "
+                                               "drill deals your weak hands.")
+                              : QStringLiteral("\n\nThe playing drill needs the file's 32 hands; "
+                                               "\"Start Drill\" stays unavailable.")));
+}
+
+void FrmPdrill::useWeakHands() {
+    ProgressRecord record;
+    if (ProgressStore* store = recorder_ ? recorder_->store() : nullptr) record = store->load();
+    const std::string why = drill_.useWeakHands(record, ProgressRecorder::now(), strategy_);
+    if (!why.empty())
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("Playing Drill"),
+                     QString::fromStdString(why));
 }
 
 void FrmPdrill::refresh() {
@@ -179,6 +219,8 @@ void FrmPdrill::refresh() {
     fmPlay->setVisible(s.panelVisible);
     for (QPushButton* b : {cmdHit, cmdStand, cmdDouble, cmdSplit}) b->setEnabled(s.answersEnabled);
     mnuStart->setEnabled(s.startEnabled);
+    setWindowTitle(QString::fromStdString(s.caption));
+    (s.source == DrillSource::WeakHands ? mnuWeakHands : mnuBorderline)->setChecked(true);
     // The light's box keeps the focus, so no button is pressed by accident.
     if (!s.panelVisible && fmPlay->isAncestorOf(focusWidget())) picBlink->setFocus();
 }

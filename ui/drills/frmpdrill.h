@@ -1,12 +1,13 @@
 // The playing drill's window frmPdrill: the hand's message, the scores, the
-// blinking light and the four answer buttons. It shows what the
-// PlayingDrill says and forwards its commands and keys; the cards go on the
-// main window's table.
+// blinking light and the four answer buttons, and the Hands menu: the
+// borderline hands or "My weak hands" from the practice record (a
+// preference). It shows what the PlayingDrill says and forwards its
+// commands and keys; the cards go on the main window's table.
 #pragma once
 
 #include <QWidget>
 
-#include "drills/playingdrill.h"
+#include "core/drills/playingdrill.h"
 
 class QAction;
 class QFrame;
@@ -15,10 +16,15 @@ class QPushButton;
 
 namespace korvo {
 
+class ProgressRecorder;
+
 class FrmPdrill : public QWidget {
     Q_OBJECT
 public:
-    FrmPdrill(DrillTable& table, QWidget* mainWindow);
+    // `strategy` answers the weak hands; `recorder` (if any) is the
+    // practice record they come from and the answers go to.
+    FrmPdrill(DrillTable& table, const StrategyModel& strategy, QWidget* mainWindow,
+              ProgressRecorder* recorder = nullptr);
 
     // Shows the window at its place, takes the table and reads `handsFile`;
     // a file that cannot be used is reported in a message box and leaves
@@ -40,6 +46,8 @@ public:
     QPushButton* cmdHelp = nullptr;
     QAction* mnuStart = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuBorderline = nullptr;
+    QAction* mnuWeakHands = nullptr;  // "My weak hands"
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -49,7 +57,11 @@ protected:
 private:
     bool handleKey(QKeyEvent* e);
     void refresh();
+    // Reads the record and deals the weak hands from it, or says why not.
+    void useWeakHands();
 
+    const StrategyModel& strategy_;
+    ProgressRecorder* recorder_;
     QWidget* main_;
     PlayingDrill drill_;
 };

@@ -1,5 +1,5 @@
-#include "presentation/picturedrawing.h"
-#include "presentation/pictures.h"
+#include "ui/presentation/picturedrawing.h"
+#include "ui/presentation/pictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
-#include "presentation/picturedrawing.h"
-#include "presentation/pictures.h"
-#include "table/tableplaces.h"
+#include "ui/presentation/picturedrawing.h"
+#include "ui/presentation/pictures.h"
+#include "ui/table/tableplaces.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,12 +1,12 @@
-#include "presentation/picanimation.h"
+#include "ui/presentation/picanimation.h"
 
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <cmath>
 
-#include "presentation/pictures.h"
-#include "presentation/waiting.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/waiting.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "presentation/picturedrawing.h"
+#include "ui/presentation/picturedrawing.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "presentation/pictures.h"
+#include "ui/presentation/pictures.h"
 
 // The pictures' cache and the interface; each subject is drawn in its own
 // file (cardpictures, courtpictures, figurepictures, feltpicture,
@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "presentation/picturedrawing.h"
+#include "ui/presentation/picturedrawing.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "presentation/sounds.h"
+#include "ui/presentation/sounds.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -12,9 +12,9 @@
 #include <map>
 #include <optional>
 
-#include "engine/sounds.h"
-#include "presentation/soundsynth.h"
-#include "presentation/waiting.h"
+#include "core/engine/sounds.h"
+#include "ui/presentation/soundsynth.h"
+#include "ui/presentation/waiting.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "presentation/soundsynth.h"
+#include "ui/presentation/soundsynth.h"
 
 #include <algorithm>
 #include <cmath>

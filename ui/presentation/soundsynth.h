@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-#include "engine/sounds.h"
+#include "core/engine/sounds.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "presentation/transpic.h"
+#include "ui/presentation/transpic.h"
 
 #include <QBitmap>
 #include <QMouseEvent>
@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/twips.h"
-#include "presentation/pictures.h"
-#include "presentation/timings.h"
-#include "presentation/waiting.h"
+#include "ui/common/twips.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/timings.h"
+#include "ui/presentation/waiting.h"
 
 namespace korvo {
 

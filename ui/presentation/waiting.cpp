@@ -1,4 +1,4 @@
-#include "presentation/waiting.h"
+#include "ui/presentation/waiting.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

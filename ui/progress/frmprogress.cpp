@@ -1,4 +1,4 @@
-#include "progress/frmprogress.h"
+#include "ui/progress/frmprogress.h"
 
 #include <QChart>
 #include <QChartView>
@@ -20,14 +20,14 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "common/filedialogs.h"
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "common/preferences.h"
-#include "formats/fileio.h"
-#include "progress/progressrecorder.h"
-#include "progress/progressstore.h"
-#include "progress/weakcells.h"
+#include "core/formats/fileio.h"
+#include "core/progress/weakcells.h"
+#include "ui/common/filedialogs.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/preferences.h"
+#include "ui/progress/progressrecorder.h"
+#include "ui/progress/progressstore.h"
 
 namespace korvo {
 

@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "progress/progressrecord.h"
+#include "core/progress/progressrecord.h"
 
 class QChartView;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "progress/progressrecorder.h"
+#include "ui/progress/progressrecorder.h"
 
 #include <QDateTime>
 #include <QDir>
 
-#include "common/msgbox.h"
-#include "common/preferences.h"
-#include "common/programfolders.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/preferences.h"
+#include "ui/common/programfolders.h"
 
 namespace korvo {
 

@@ -10,13 +10,14 @@
 #include <QWidget>
 #include <memory>
 
-#include "engine/recordport.h"
-#include "progress/progressrecord.h"
-#include "progress/progressstore.h"
+#include "core/drills/drillrecord.h"
+#include "core/engine/recordport.h"
+#include "core/progress/progressrecord.h"
+#include "ui/progress/progressstore.h"
 
 namespace korvo {
 
-class ProgressRecorder : public RecordPort {
+class ProgressRecorder : public RecordPort, public DrillRecordPort {
 public:
     // `path`: progress.sqlite; an empty path is the data folder's.
     explicit ProgressRecorder(QString path = {});
@@ -34,9 +35,9 @@ public:
     void betJudged(const JudgedBet& bet) override;
     void gameStarted() override;
     void gameEnded(const GameTotals& totals) override;
-    // The drills.
-    void shoeDealt(ShoeEntry shoe);
-    void drillAnswered(DrillEntry answer);
+    // DrillRecordPort: the drills.
+    void shoeDealt(ShoeEntry shoe) override;
+    void drillAnswered(DrillEntry answer) override;
 
     // The store for the progress window; null when no record can be kept.
     ProgressStore* store();

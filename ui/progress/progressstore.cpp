@@ -1,4 +1,4 @@
-#include "progress/progressstore.h"
+#include "ui/progress/progressstore.h"
 
 #include <QDate>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "progress/progressrecord.h"
+#include "core/progress/progressrecord.h"
 
 namespace korvo {
 

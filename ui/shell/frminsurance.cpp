@@ -1,4 +1,4 @@
-#include "shell/frminsurance.h"
+#include "ui/shell/frminsurance.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/screenfit.h"
-#include "common/twips.h"
+#include "ui/common/screenfit.h"
+#include "ui/common/twips.h"
 
 namespace korvo {
 

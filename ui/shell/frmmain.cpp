@@ -1,4 +1,4 @@
-#include "shell/frmmain.h"
+#include "ui/shell/frmmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,25 +12,25 @@
 #include <QScreen>
 #include <cmath>
 
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "common/preferences.h"
-#include "common/screenfit.h"
-#include "common/twips.h"
-#include "drills/frmdrill.h"
-#include "drills/frmpdrill.h"
-#include "presentation/sounds.h"
-#include "presentation/waiting.h"
-#include "progress/frmprogress.h"
-#include "shell/frmoptions.h"
-#include "shell/frmplayers.h"
-#include "shell/frmrules.h"
-#include "shell/frmsave.h"
-#include "simulator/frmsimulate.h"
-#include "stats/statsmenu.h"
-#include "strategy/frmstrategy.h"
-#include "table/tabledisplay.h"
-#include "table/tableplaces.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/preferences.h"
+#include "ui/common/screenfit.h"
+#include "ui/common/twips.h"
+#include "ui/drills/frmdrill.h"
+#include "ui/drills/frmpdrill.h"
+#include "ui/presentation/sounds.h"
+#include "ui/presentation/waiting.h"
+#include "ui/progress/frmprogress.h"
+#include "ui/shell/frmoptions.h"
+#include "ui/shell/frmplayers.h"
+#include "ui/shell/frmrules.h"
+#include "ui/shell/frmsave.h"
+#include "ui/simulator/frmsimulate.h"
+#include "ui/stats/statsmenu.h"
+#include "ui/strategy/frmstrategy.h"
+#include "ui/table/tabledisplay.h"
+#include "ui/table/tableplaces.h"
 
 namespace korvo {
 
@@ -119,7 +119,7 @@ void FrmMain::setupMenus() {
     addCommand(stats, "mnuErrors", QStringLiteral("&Error Stats"),
                [this, toBack] { openErrorStatsWindow(engine_, this, toBack); });
     addCommand(stats, "mnuCharts", QStringLiteral("C&harts"),
-               [this, toBack] { openChartsWindow(engine_, this, toBack); });
+               [this, toBack] { openChartsWindow(engine_, state_.sim, this, toBack); });
     addCommand(stats, "mnuProgress", QStringLiteral("&Progress"),
                [this] { (new FrmProgress(recorder_.store(), this))->show(); });
 
@@ -196,7 +196,7 @@ void FrmMain::openSimulatorWindow(const std::function<void()>& sendToBack) {
                      QString::fromLatin1(kSimulatorTakesTableQuestion),
                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    openSimulator(engine_, this, sendToBack);
+    openSimulator(engine_, state_.sim, this, sendToBack);
 }
 
 void FrmMain::openStrategy() {
@@ -324,7 +324,7 @@ void FrmMain::openCountingDrill() {
     table_->showStartHint(false);
     if (drill_) drill_->deleteLater();
     engine_.takeTable(kModeCountingDrill);
-    drill_ = new FrmDrill(engine_, this);
+    drill_ = new FrmDrill(engine_, this, &recorder_);
     drill_->begin();
 }
 
@@ -338,7 +338,7 @@ void FrmMain::openPlayingDrill() {
     closeDrills();
     table_->showStartHint(false);
     if (pdrill_) pdrill_->deleteLater();
-    pdrill_ = new FrmPdrill(engine_, this);
+    pdrill_ = new FrmPdrill(engine_, engine_.strategy(), this, &recorder_);
     pdrill_->begin();  // takes the table itself
 }
 

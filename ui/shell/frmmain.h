@@ -5,11 +5,11 @@
 #include <QPointer>
 #include <functional>
 
-#include "engine/engine.h"
-#include "progress/progressrecorder.h"
-#include "settings/appstate.h"
-#include "shell/frminsurance.h"
-#include "strategy/frmbaction.h"
+#include "core/engine/engine.h"
+#include "core/forms/appstate.h"
+#include "ui/progress/progressrecorder.h"
+#include "ui/shell/frminsurance.h"
+#include "ui/table/frmbaction.h"
 
 class QAction;
 

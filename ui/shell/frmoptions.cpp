@@ -1,5 +1,5 @@
-#include "shell/frmoptions.h"
-#include "common/preferences.h"
+#include "ui/shell/frmoptions.h"
+#include "ui/common/preferences.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/dialogkit.h"
-#include "common/help.h"
-#include "common/preferences.h"
-#include "common/screenfit.h"
-#include "engine/engine.h"
-#include "presentation/sounds.h"
+#include "core/engine/engine.h"
+#include "ui/common/dialogkit.h"
+#include "ui/common/help.h"
+#include "ui/common/preferences.h"
+#include "ui/common/screenfit.h"
+#include "ui/presentation/sounds.h"
 
 namespace korvo {
 

@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "engine/tablestate.h"
-#include "settings/settingsforms.h"
+#include "core/engine/tablestate.h"
+#include "core/forms/settingsforms.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "shell/frmplayers.h"
+#include "ui/shell/frmplayers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/dialogkit.h"
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "engine/engine.h"
-#include "strategy/frmstrategy.h"
+#include "core/engine/engine.h"
+#include "ui/common/dialogkit.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/screenfit.h"
+#include "ui/strategy/frmstrategy.h"
 
 namespace korvo {
 

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <array>
 
-#include "settings/appstate.h"
-#include "settings/settingsforms.h"
+#include "core/forms/appstate.h"
+#include "core/forms/settingsforms.h"
 
 class QComboBox;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "shell/frmrules.h"
+#include "ui/shell/frmrules.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,11 +13,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "common/dialogkit.h"
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "strategy/countfit.h"
+#include "core/strategy/countfit.h"
+#include "ui/common/dialogkit.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/screenfit.h"
 
 namespace korvo {
 
@@ -121,6 +121,10 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
     opened_ = rulesFormFor(gs_);
     showForm(opened_);
     setFixedSize(sizeHint());
+    // Tab reaches each group of options at its checked one.
+    tabToCheckedOption({optCasino, optRandom});
+    tabToCheckedOption({optAny2, opt91011, opt1011});
+    tabToCheckedOption({optOnce, optMultiple});
 
     connect(optCasino, &QRadioButton::clicked, this, [this] { shuffleChosen(true); });
     connect(optRandom, &QRadioButton::clicked, this, [this] { shuffleChosen(false); });

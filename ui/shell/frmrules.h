@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "settings/settingsforms.h"
-#include "strategy/strategymodel.h"
+#include "core/forms/settingsforms.h"
+#include "core/strategy/strategymodel.h"
 
 class QCheckBox;
 class QComboBox;

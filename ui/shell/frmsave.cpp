@@ -1,16 +1,16 @@
-#include "shell/frmsave.h"
+#include "ui/shell/frmsave.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "common/twips.h"
-#include "engine/sounds.h"
-#include "engine/tablestate.h"
-#include "presentation/sounds.h"
-#include "settings/appstate.h"
+#include "core/engine/sounds.h"
+#include "core/engine/tablestate.h"
+#include "core/forms/appstate.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/screenfit.h"
+#include "ui/common/twips.h"
+#include "ui/presentation/sounds.h"
 
 namespace korvo {
 

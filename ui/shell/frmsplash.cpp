@@ -1,14 +1,14 @@
-#include "shell/frmsplash.h"
+#include "ui/shell/frmsplash.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
-#include "common/screenfit.h"
-#include "engine/sounds.h"
-#include "presentation/pictures.h"
-#include "presentation/sounds.h"
+#include "core/engine/sounds.h"
+#include "ui/common/screenfit.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/sounds.h"
 
 namespace korvo {
 

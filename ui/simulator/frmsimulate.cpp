@@ -1,4 +1,4 @@
-#include "simulator/frmsimulate.h"
+#include "ui/simulator/frmsimulate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,22 +31,22 @@
 #include <numeric>
 #include <vector>
 
-#include "common/filedialogs.h"
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "common/preferences.h"
-#include "common/programfolders.h"
-#include "common/screenfit.h"
-#include "formats/itemform.h"
-#include "presentation/waiting.h"
-#include "simulator/simexport.h"
-#include "simulator/simprogress.h"
-#include "simulator/simrunner.h"
-#include "stats/frmcharts.h"
-#include "stats/frmcstats.h"
-#include "stats/frmhstats.h"
+#include "core/formats/itemform.h"
+#include "core/simulator/simexport.h"
+#include "core/simulator/simprogress.h"
+#include "ui/common/filedialogs.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/preferences.h"
+#include "ui/common/programfolders.h"
+#include "ui/common/screenfit.h"
+#include "ui/presentation/waiting.h"
+#include "ui/simulator/simrunner.h"
+#include "ui/stats/frmcharts.h"
+#include "ui/stats/frmcstats.h"
+#include "ui/stats/frmhstats.h"
 
-#include "common/twips.h"
+#include "ui/common/twips.h"
 
 namespace korvo {
 
@@ -63,7 +63,6 @@ QRect twips(int left, int top, int width, int height) {
 // Process-wide state of the simulator: what survives closing the window,
 // the test stand-ins, and the run under way.
 struct Shared {
-    SimulatorMemory memory;
     QString exportDate;
     QString exportFolder;  // where the last export went; the documents folder first
     QPointer<FrmSimulate> open;
@@ -160,9 +159,6 @@ std::string currencyNoDecimals(double v) {
 
 // ---- Shared state ------------------------------------------------------------
 
-SimulatorMemory& FrmSimulate::memory() {
-    return shared().memory;
-}
 void FrmSimulate::setRunner(SimStartFn runner, SimStopFn stop) {
     SimRunner::shared().setStandIn(std::move(runner), std::move(stop));
 }
@@ -189,13 +185,14 @@ void FrmSimulate::stopRunForExit() {
     if (runInProgress()) shared().runningIn->runner_.stopAndWait();
 }
 
-FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
+FrmSimulate* openSimulator(Engine& engine, SimulatorMemory& memory, QWidget* owner,
+                           std::function<void()> sendMainToBack) {
     if (FrmSimulate* w = shared().open) {
         w->raise();
         w->activateWindow();
         return w;
     }
-    auto* w = new FrmSimulate(engine, owner, std::move(sendMainToBack));
+    auto* w = new FrmSimulate(engine, memory, owner, std::move(sendMainToBack));
     w->setAttribute(Qt::WA_DeleteOnClose);
     shared().open = w;
     w->show();
@@ -207,10 +204,11 @@ FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()>
 
 // ---- The window -------------------------------------------------------------
 
-FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack,
-                         SimRunner* runner)
+FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner,
+                         std::function<void()> sendMainToBack, SimRunner* runner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       engine_(engine),
+      memory_(memory),
       sendMainToBack_(std::move(sendMainToBack)),
       runner_(runner ? *runner : SimRunner::shared()) {
     setObjectName(QStringLiteral("frmSimulate"));
@@ -450,7 +448,7 @@ FrmSimulate::FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> s
 
     // Opening: take the table, then show the last run's choices.
     engine_.takeTableForSimulator();
-    const SimulatorMemory& mem = memory();
+    const SimulatorMemory& mem = memory_;
     chkFast->setChecked(mem.simFast == 1);
     if (mem.simHands > 0)
         cboHands->setEditText(QString::fromStdString(handsText(mem.simHands)));
@@ -576,14 +574,14 @@ void FrmSimulate::fitColumns() {
 }
 
 std::optional<RunPrecision> FrmSimulate::precision() const {
-    const SimulatorMemory& mem = memory();
+    const SimulatorMemory& mem = memory_;
     if (!showResults_ || !mem.lastDetail) return std::nullopt;
     return runPrecision(*mem.lastDetail, runSettings_.betUnit);
 }
 
 std::vector<SeatRisk> FrmSimulate::risk() const {
     std::vector<SeatRisk> out;
-    const SimulatorMemory& mem = memory();
+    const SimulatorMemory& mem = memory_;
     if (!showResults_ || !mem.lastDetail) return out;
     for (const SimSeatDetail& d : mem.lastDetail->seats)
         out.push_back(seatRisk(d, seatRampFor(runSettings_, runStrategy_, d.seat), riskSettings_));
@@ -595,7 +593,7 @@ void FrmSimulate::showPrecision() {
     if (stoppedAfter_ && showResults_)
         html += QStringLiteral("<span style='color:#c00000'><b>%1</b></span><br>")
                     .arg(QString::fromStdString(stoppedText(*stoppedAfter_)));
-    const SimulatorMemory& mem = memory();
+    const SimulatorMemory& mem = memory_;
     const std::optional<RunPrecision> figures = precision();
     const std::vector<SeatRisk> risks = risk();
     dashReasons_.clear();
@@ -786,7 +784,7 @@ void FrmSimulate::run() {
                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     engine_.takeTableForSimulator();
-    SimulatorMemory& mem = memory();
+    SimulatorMemory& mem = memory_;
     mem.lastResults.reset();
     mem.lastDetail.reset();
     showResults_ = false;
@@ -829,7 +827,7 @@ void FrmSimulate::runEnded() {
     engine_.replaceStatistics([&](TableState& t) {
         out = collectRunResults(runSettings_, t, runner_.stopRequested() ? runHands_ : 0);
     });
-    SimulatorMemory& mem = memory();
+    SimulatorMemory& mem = memory_;
     // The bar full after a whole run; where the run stopped after a stop.
     setBarWidth(out.stoppedAfter ? progressWidth(*out.stoppedAfter, runHands_, kBarPixels)
                                  : kBarPixels);
@@ -902,7 +900,7 @@ void FrmSimulate::openCountStats() {
 }
 
 void FrmSimulate::openCharts() {
-    auto* w = new FrmCharts(engine_.table(), engine_.settings(), memory(), this, sendMainToBack_);
+    auto* w = new FrmCharts(engine_.table(), engine_.settings(), memory_, this, sendMainToBack_);
     w->show();
 }
 

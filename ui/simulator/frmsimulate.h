@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/engine.h"
-#include "simulator/simdetail.h"
-#include "simulator/simgrid.h"
-#include "simulator/simsession.h"
+#include "core/engine/engine.h"
+#include "core/simulator/simdetail.h"
+#include "core/simulator/simgrid.h"
+#include "core/simulator/simsession.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,8 +36,8 @@ public:
     // Opening takes the table: it is cleared and every seat's statistics
     // are zero.
     // `runner` runs the library (none: the program's shared runner).
-    FrmSimulate(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack = {},
-                SimRunner* runner = nullptr);
+    FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner,
+                std::function<void()> sendMainToBack = {}, SimRunner* runner = nullptr);
     ~FrmSimulate() override;
 
     // The controls, named as in the window's design.
@@ -76,7 +76,6 @@ public:
     SimRunner& runner() { return runner_; }
 
     // ---- Shared by every opening, for as long as the program runs --------
-    static SimulatorMemory& memory();
     // How SIMSTART is called. Empty (the program): the library
     // libKORVOSIM.so in libraryFolder(), loaded once by that path. Tests
     // put a stand-in here, or another library path.
@@ -126,6 +125,7 @@ private:
     void useBestRamp(int seat);
 
     Engine& engine_;
+    SimulatorMemory& memory_;  // the program's, kept between openings
     std::function<void()> sendMainToBack_;
     SimGrid grid_;
     SimRunner& runner_;
@@ -143,6 +143,7 @@ private:
 };
 
 // Opens the simulator from the menu, or brings the open one to the front.
-FrmSimulate* openSimulator(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack);
+FrmSimulate* openSimulator(Engine& engine, SimulatorMemory& memory, QWidget* owner,
+                           std::function<void()> sendMainToBack);
 
 }  // namespace korvo

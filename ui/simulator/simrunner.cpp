@@ -1,4 +1,4 @@
-#include "simulator/simrunner.h"
+#include "ui/simulator/simrunner.h"
 
 #include <QDir>
 #include <QLibrary>
@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "common/programfolders.h"
-#include "presentation/waiting.h"
-#include "simulator/simprogress.h"
+#include "core/simulator/simprogress.h"
+#include "ui/common/programfolders.h"
+#include "ui/presentation/waiting.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "stats/frmcharts.h"
+#include "ui/stats/frmcharts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/chartkit.h"
+#include "ui/common/chartkit.h"
 
 namespace korvo {
 

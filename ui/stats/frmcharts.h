@@ -3,11 +3,11 @@
 // range, and the bankroll over the simulation or the rounds played.
 #pragma once
 
-#include "settings/settings.h"
-#include "simulator/simsession.h"
-#include "stats/chartdata.h"
-#include "stats/statsviews.h"
-#include "stats/statswindow.h"
+#include "core/settings/settings.h"
+#include "core/simulator/simsession.h"
+#include "core/stats/chartdata.h"
+#include "core/stats/statsviews.h"
+#include "ui/stats/statswindow.h"
 
 class QChart;
 class QChartView;

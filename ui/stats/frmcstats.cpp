@@ -1,4 +1,4 @@
-#include "stats/frmcstats.h"
+#include "ui/stats/frmcstats.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "settings/settings.h"
-#include "stats/statsviews.h"
-#include "stats/statswindow.h"
+#include "core/settings/settings.h"
+#include "core/stats/statsviews.h"
+#include "ui/stats/statswindow.h"
 
 namespace korvo {
 

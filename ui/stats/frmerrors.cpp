@@ -1,4 +1,4 @@
-#include "stats/frmerrors.h"
+#include "ui/stats/frmerrors.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,6 +50,7 @@ FrmErrors::FrmErrors(const TableState& table, QWidget* owner, std::function<void
     txtErrors->setObjectName(QStringLiteral("txtErrors"));
     txtErrors->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtErrors->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtErrors->setTabChangesFocus(true);  // Tab goes on to OK, as everywhere else
     txtErrors->setMinimumSize(520, 220);
     QPalette pal = txtErrors->palette();
     pal.setColor(QPalette::Text, QColor(255, 0, 0));

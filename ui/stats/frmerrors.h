@@ -1,8 +1,8 @@
 // frmErrors: a seat's betting and playing errors with their descriptions.
 #pragma once
 
-#include "stats/statsviews.h"
-#include "stats/statswindow.h"
+#include "core/stats/statsviews.h"
+#include "ui/stats/statswindow.h"
 
 class QPlainTextEdit;
 

@@ -1,4 +1,4 @@
-#include "stats/frmhstats.h"
+#include "ui/stats/frmhstats.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "stats/statsviews.h"
-#include "stats/statswindow.h"
+#include "core/stats/statsviews.h"
+#include "ui/stats/statswindow.h"
 
 namespace korvo {
 

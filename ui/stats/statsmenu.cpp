@@ -1,11 +1,10 @@
-#include "stats/statsmenu.h"
+#include "ui/stats/statsmenu.h"
 
-#include "engine/engine.h"
-#include "simulator/frmsimulate.h"
-#include "stats/frmcharts.h"
-#include "stats/frmcstats.h"
-#include "stats/frmerrors.h"
-#include "stats/frmhstats.h"
+#include "core/engine/engine.h"
+#include "ui/stats/frmcharts.h"
+#include "ui/stats/frmcstats.h"
+#include "ui/stats/frmerrors.h"
+#include "ui/stats/frmhstats.h"
 
 namespace korvo {
 
@@ -30,9 +29,9 @@ void openErrorStatsWindow(Engine& engine, QWidget* owner, std::function<void()> 
     w->exec();
 }
 
-void openChartsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack) {
-    (new FrmCharts(engine.table(), engine.settings(), FrmSimulate::memory(), owner,
-                   std::move(sendMainToBack)))
+void openChartsWindow(Engine& engine, const SimulatorMemory& memory, QWidget* owner,
+                      std::function<void()> sendMainToBack) {
+    (new FrmCharts(engine.table(), engine.settings(), memory, owner, std::move(sendMainToBack)))
         ->show();
 }
 

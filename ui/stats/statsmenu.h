@@ -9,10 +9,12 @@ class QWidget;
 namespace korvo {
 
 class Engine;
+struct SimulatorMemory;
 
 void openHandStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack);
 void openCountStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack);
 void openErrorStatsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack);
-void openChartsWindow(Engine& engine, QWidget* owner, std::function<void()> sendMainToBack);
+void openChartsWindow(Engine& engine, const SimulatorMemory& memory, QWidget* owner,
+                      std::function<void()> sendMainToBack);
 
 }  // namespace korvo

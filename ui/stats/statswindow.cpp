@@ -1,4 +1,4 @@
-#include "stats/statswindow.h"
+#include "ui/stats/statswindow.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "common/help.h"
-#include "common/screenfit.h"
+#include "ui/common/dialogkit.h"
+#include "ui/common/help.h"
+#include "ui/common/screenfit.h"
 
 namespace korvo {
 
@@ -35,6 +36,8 @@ StatsWindow::StatsWindow(const char* objectName, const QString& caption, const Q
         players_->addButton(optPlayer[p], p);
     }
     connect(players_, &QButtonGroup::idClicked, this, [this](int p) { playerChosen(p); });
+    // Tab reaches the seat buttons at the seat shown.
+    tabToCheckedOption(players_->buttons());
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "stats/statformats.h"
+#include "core/formats/statformats.h"
 
 class QAbstractButton;
 class QBoxLayout;

@@ -1,4 +1,4 @@
-#include "strategy/frmdeviation.h"
+#include "ui/strategy/frmdeviation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/dialogkit.h"
-#include "common/screenfit.h"
+#include "ui/common/dialogkit.h"
+#include "ui/common/screenfit.h"
 
 namespace korvo {
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "strategy/strategyeditor.h"
+#include "core/forms/strategyeditor.h"
 
 class QCheckBox;
 class QComboBox;

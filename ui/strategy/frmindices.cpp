@@ -1,4 +1,6 @@
-#include "strategy/frmindices.h"
+#include "ui/strategy/frmindices.h"
+
+#include "core/forms/indexform.h"
 
 #include <QButtonGroup>
 #include <QChartView>
@@ -18,13 +20,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "common/chartkit.h"
-#include "common/dialogkit.h"
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "simulator/simrunner.h"
-#include "strategy/gainchart.h"
+#include "ui/common/chartkit.h"
+#include "ui/common/dialogkit.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/screenfit.h"
+#include "ui/simulator/simrunner.h"
+#include "ui/strategy/gainchart.h"
 
 namespace korvo {
 
@@ -48,7 +50,7 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     : QDialog(parent),
       gs_(gs),
       sm_(sm),
-      form_(gs, sm, seat, std::move(selection)),
+      form_(std::make_unique<IndexForm>(gs, sm, seat, std::move(selection))),
       runner_(runner ? *runner : SimRunner::shared()) {
     setObjectName(QStringLiteral("frmIndices"));
     setWindowTitle(QStringLiteral("Generate Indices"));
@@ -58,11 +60,11 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     // What to generate.
     auto* ask = new QGroupBox(this);
     cboSeat = named(new QComboBox(ask), QStringLiteral("cboSeat"));
-    for (int p = 1; p <= kSeats; ++p) cboSeat->addItem(q(form_.seatText(p)));
-    cboSeat->setCurrentIndex(form_.seat() - 1);
+    for (int p = 1; p <= kSeats; ++p) cboSeat->addItem(q(form_->seatText(p)));
+    cboSeat->setCurrentIndex(form_->seat() - 1);
     cells_ = new QButtonGroup(this);
     const QString choices[3] = {
-        QStringLiteral("Selected in the grid: %1").arg(q(form_.selectionText())),
+        QStringLiteral("Selected in the grid: %1").arg(q(form_->selectionText())),
         QStringLiteral("Insurance"),
         QStringLiteral("The %1 most valuable cells and insurance").arg(kValuableCells)};
     auto* cellBox = new QVBoxLayout;
@@ -72,15 +74,15 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
         cells_->addButton(optCells[i], i);
         cellBox->addWidget(optCells[i]);
     }
-    optCells[0]->setEnabled(!form_.selection().empty());
-    optCells[static_cast<int>(form_.cells())]->setChecked(true);
+    optCells[0]->setEnabled(!form_->selection().empty());
+    optCells[static_cast<int>(form_->cells())]->setChecked(true);
 
     txtBudget = numberBox(ask, QStringLiteral("txtBudget"), 16, 110);
-    txtBudget->setText(q(form_.budgetText()));
+    txtBudget->setText(q(form_->budgetText()));
     txtBudget->setAlignment(Qt::AlignRight);
     cboUnit = named(new QComboBox(ask), QStringLiteral("cboUnit"));
     cboUnit->addItems({QStringLiteral("hands"), QStringLiteral("seconds")});
-    cboUnit->setCurrentIndex(static_cast<int>(form_.budgetUnit()));
+    cboUnit->setCurrentIndex(static_cast<int>(form_->budgetUnit()));
     cmdRun = named(new QPushButton(QStringLiteral("Run"), ask), QStringLiteral("cmdRun"));
     cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), ask), QStringLiteral("cmdCancel"));
     cmdRun->setDefault(true);
@@ -169,12 +171,12 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     drawGainChart(chtGain, nullptr);
 
     connect(cboSeat, &QComboBox::currentIndexChanged, this,
-            [this](int i) { form_.chooseSeat(i + 1); });
+            [this](int i) { form_->chooseSeat(i + 1); });
     connect(cells_, &QButtonGroup::idClicked, this,
-            [this](int id) { form_.chooseCells(static_cast<IndexCellChoice>(id)); });
+            [this](int id) { form_->chooseCells(static_cast<IndexCellChoice>(id)); });
     connect(cboUnit, &QComboBox::currentIndexChanged, this, [this](int i) {
-        form_.chooseBudgetUnit(static_cast<IndexBudgetUnit>(i));
-        txtBudget->setText(q(form_.budgetText()));
+        form_->chooseBudgetUnit(static_cast<IndexBudgetUnit>(i));
+        txtBudget->setText(q(form_->budgetText()));
     });
     connect(cmdRun, &QPushButton::clicked, this, &FrmIndices::run);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmIndices::cancelRun);
@@ -209,7 +211,7 @@ void FrmIndices::warn(const QString& text, bool critical) {
 
 void FrmIndices::run() {
     if (running_) return;
-    const auto plan = form_.plan(txtBudget->text().toStdString());
+    const auto plan = form_->plan(txtBudget->text().toStdString());
     if (const auto* refused = std::get_if<RefusedValue>(&plan)) {
         showRefused(this, *refused, windowTitle());
         return;
@@ -218,7 +220,7 @@ void FrmIndices::run() {
         warn(q(*why));
         return;
     }
-    txtBudget->setText(q(form_.budgetText()));
+    txtBudget->setText(q(form_->budgetText()));
     if (runner_.running()) {
         warn(
             QStringLiteral("A simulation is under way. Wait for it to end, then generate the "
@@ -234,7 +236,7 @@ void FrmIndices::run() {
         warn(q(*failed), true);
         return;
     }
-    form_.clearResults();
+    form_->clearResults();
     showRows();
     runSeat_ = request.seat;
     if (!runner_.startIndices()) return;  // checked above
@@ -263,10 +265,10 @@ void FrmIndices::runEnded() {
         if (!cancelled) warn(q(*why));
     } else {
         const IndexTallies& tallies = std::get<IndexTallies>(got);
-        form_.showResults(tallies);
+        form_->showResults(tallies);
         if (!tallies.stopped) prgRun->setValue(kProgressSteps);
         lblStatus->setText((cancelled ? QStringLiteral("Cancelled after ") : QString()) +
-                           q(form_.resultText()) + QStringLiteral("."));
+                           q(form_->resultText()) + QStringLiteral("."));
         showRows();
     }
     Q_EMIT runFinished();
@@ -276,9 +278,9 @@ void FrmIndices::setRunning(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{cboSeat, txtBudget, cboUnit, cmdRun})
         w->setEnabled(!on);
     for (int i = 0; i < 3; ++i)
-        optCells[i]->setEnabled(!on && (i != 0 || !form_.selection().empty()));
+        optCells[i]->setEnabled(!on && (i != 0 || !form_->selection().empty()));
     cmdCancel->setEnabled(on);
-    cmdApply->setEnabled(!on && form_.hasResults());
+    cmdApply->setEnabled(!on && form_->hasResults());
     if (on) prgRun->setValue(0);
 }
 
@@ -302,7 +304,7 @@ void FrmIndices::closeEvent(QCloseEvent* e) {
 
 void FrmIndices::showRows() {
     filling_ = true;
-    const auto& rows = form_.rows();
+    const auto& rows = form_->rows();
     grdIndices->setCurrentCell(-1, -1);  // the first row shown becomes current below
     grdIndices->clearContents();
     grdIndices->setRowCount(static_cast<int>(rows.size()));
@@ -323,13 +325,13 @@ void FrmIndices::showRows() {
         cell->setCheckState(row.checked ? Qt::Checked : Qt::Unchecked);
     }
     filling_ = false;
-    cmdApply->setEnabled(!running_ && form_.hasResults());
+    cmdApply->setEnabled(!running_ && form_->hasResults());
     showNoneRows();
 }
 
 void FrmIndices::showNoneRows() {
     // Moves without an index are hidden unless asked for; the box says how many.
-    const auto& rows = form_.rows();
+    const auto& rows = form_->rows();
     const auto none =
         std::count_if(rows.begin(), rows.end(), [](const IndexRow& r) { return !r.finding.index; });
     chkNone->setText(none == 0   ? QStringLiteral("Show the moves without an index")
@@ -356,18 +358,18 @@ void FrmIndices::showNoneRows() {
 void FrmIndices::rowChecked(int row) {
     QTableWidgetItem* item = grdIndices->item(row, kCell);
     if (!item) return;
-    form_.setChecked(static_cast<size_t>(row), item->checkState() == Qt::Checked);
+    form_->setChecked(static_cast<size_t>(row), item->checkState() == Qt::Checked);
     // Checking one alternative of a cell unchecks the others.
     filling_ = true;
     for (int r = 0; r < grdIndices->rowCount(); ++r)
         if (QTableWidgetItem* c = grdIndices->item(r, kCell))
-            c->setCheckState(form_.rows()[static_cast<size_t>(r)].checked ? Qt::Checked
-                                                                          : Qt::Unchecked);
+            c->setCheckState(form_->rows()[static_cast<size_t>(r)].checked ? Qt::Checked
+                                                                           : Qt::Unchecked);
     filling_ = false;
 }
 
 void FrmIndices::showRow(int row) {
-    const auto& rows = form_.rows();
+    const auto& rows = form_->rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         lblRow->clear();
         drawGainChart(chtGain, nullptr);
@@ -400,13 +402,13 @@ void FrmIndices::showRow(int row) {
 // ---- Apply --------------------------------------------------------------------------
 
 void FrmIndices::apply() {
-    if (!form_.anyChecked()) {
+    if (!form_->anyChecked()) {
         msgbox::show(this, QMessageBox::Information, windowTitle(),
                      QStringLiteral("Check the rows to apply first."));
         return;
     }
     bool replace = true;
-    if (const auto conflicts = form_.conflicts(); !conflicts.empty()) {
+    if (const auto conflicts = form_->conflicts(); !conflicts.empty()) {
         QStringList names;
         for (const std::string& c : conflicts) names << QStringLiteral("    ") + q(c);
         const auto answer = msgbox::show(
@@ -418,7 +420,7 @@ void FrmIndices::apply() {
         if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
         replace = answer == QMessageBox::Yes;
     }
-    const IndexApplied done = form_.apply(replace);
+    const IndexApplied done = form_->apply(replace);
     if (done.deviations > 0 || done.insurance) Q_EMIT applied();
     msgbox::show(this, QMessageBox::Information, windowTitle(), q(done.message));
 }

@@ -7,9 +7,8 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 #include <vector>
-
-#include "forms/indexform.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,7 +23,11 @@ class QTableWidget;
 
 namespace korvo {
 
+class IndexForm;
 class SimRunner;
+struct GameSettings;
+struct IndexCell;
+struct StrategyModel;
 
 class FrmIndices : public QDialog {
     Q_OBJECT
@@ -35,7 +38,7 @@ public:
                std::vector<IndexCell> selection, QWidget* parent, SimRunner* runner = nullptr);
     ~FrmIndices() override;
 
-    const IndexForm& form() const { return form_; }
+    const IndexForm& form() const { return *form_; }
     bool running() const { return running_; }
 
     QComboBox* cboSeat = nullptr;
@@ -81,7 +84,7 @@ private:
 
     const GameSettings& gs_;
     StrategyModel& sm_;
-    IndexForm form_;
+    std::unique_ptr<IndexForm> form_;  // kept out of this header, and so out of moc's
     SimRunner& runner_;
     QButtonGroup* cells_ = nullptr;
     bool running_ = false;

@@ -1,4 +1,4 @@
-#include "strategy/frmstrategy.h"
+#include "ui/strategy/frmstrategy.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -20,15 +20,15 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "common/dialogkit.h"
-#include "common/filedialogs.h"
-#include "common/help.h"
-#include "common/movechart.h"
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "forms/indexform.h"
-#include "strategy/frmdeviation.h"
-#include "strategy/frmindices.h"
+#include "core/forms/indexform.h"
+#include "ui/common/dialogkit.h"
+#include "ui/common/filedialogs.h"
+#include "ui/common/help.h"
+#include "ui/common/movechart.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/screenfit.h"
+#include "ui/strategy/frmdeviation.h"
+#include "ui/strategy/frmindices.h"
 
 namespace korvo {
 

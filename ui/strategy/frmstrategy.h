@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <array>
 
-#include "settings/appstate.h"
-#include "strategy/strategyeditor.h"
+#include "core/forms/appstate.h"
+#include "core/forms/strategyeditor.h"
 
 class QButtonGroup;
 class QGroupBox;

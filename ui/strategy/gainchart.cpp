@@ -1,4 +1,4 @@
-#include "strategy/gainchart.h"
+#include "ui/strategy/gainchart.h"
 
 #include <QChart>
 #include <QChartView>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/chartkit.h"
-#include "forms/indexform.h"
+#include "core/forms/indexform.h"
+#include "ui/common/chartkit.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "table/tabledisplay.h"
+#include "ui/table/tabledisplay.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/preferences.h"
-#include "presentation/picanimation.h"
-#include "presentation/pictures.h"
-#include "presentation/timings.h"
-#include "presentation/transpic.h"
-#include "stats/statformats.h"
-#include "table/tableplaces.h"
+#include "core/formats/statformats.h"
+#include "ui/common/preferences.h"
+#include "ui/presentation/picanimation.h"
+#include "ui/presentation/pictures.h"
+#include "ui/presentation/timings.h"
+#include "ui/presentation/transpic.h"
+#include "ui/table/tableplaces.h"
 
 namespace korvo {
 

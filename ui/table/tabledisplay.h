@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "engine/ports.h"
-#include "engine/tablestate.h"
+#include "core/engine/ports.h"
+#include "core/engine/tablestate.h"
 
 class QLabel;
 class QFrame;

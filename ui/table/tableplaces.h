@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ports.h"
-#include "presentation/pictures.h"
+#include "core/engine/ports.h"
+#include "ui/presentation/pictures.h"
 
 namespace korvo::places {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "houseedge.h"
-#include "tablefixture.h"
+#include "tests/support/houseedge.h"
+#include "tests/support/tablefixture.h"
 
 using namespace korvo;
 using namespace korvo::test;

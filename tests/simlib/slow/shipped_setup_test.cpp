@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "simtestutil.h"
-#include "strategyvalue.h"
+#include "tests/support/simtestutil.h"
+#include "tests/support/strategyvalue.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

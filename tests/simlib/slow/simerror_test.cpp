@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "simrun.h"
-#include "simtestutil.h"
+#include "simlib/simrun.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

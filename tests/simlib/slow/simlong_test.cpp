@@ -6,8 +6,8 @@
 #include <cmath>
 #include <thread>
 
-#include "simtestutil.h"
-#include "simworkers.h"
+#include "simlib/simworkers.h"
+#include "tests/support/simtestutil.h"
 
 using namespace korvosim;
 using namespace korvosim::test;

@@ -1,4 +1,4 @@
-#include "stats/statformats.h"
+#include "core/formats/statformats.h"
 
 #include <charconv>
 #include <cmath>

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/tablestate.h"
-#include "settings/settings.h"
+#include "core/engine/tablestate.h"
+#include "core/settings/settings.h"
 
 namespace korvo {
 
@@ -64,8 +64,6 @@ constexpr int kMinPenetration = 50, kMaxPenetration = 80;
 constexpr float kMaxBankroll = 10'000'000.0f;
 
 // ---- House rules, frmRules ---------------------------------------------------
-
-enum class Doubling { AnyTwo = 0, NineToEleven = 1, TenEleven = 2 };
 
 struct RulesForm {
     std::string decks;                                // cboDecks

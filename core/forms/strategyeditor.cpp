@@ -1,48 +1,23 @@
-#include "strategy/strategyeditor.h"
+#include "core/forms/strategyeditor.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
-#include "formats/itemform.h"
-#include "strategy/countfit.h"
+#include "core/formats/itemform.h"
+#include "core/strategy/countfit.h"
+#include "core/strategy/optimize.h"
 
 namespace korvo {
 
 const char* const kSelectCellWarning = "You must first select a play cell";
-const char* const kDefaultFileWarning = "You cannot save to default file, choose another name";
 const char* const kOptimizeQuestion = "Create optimized strategy table?";
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr long kMin16 = std::numeric_limits<int16_t>::min();
 constexpr long kMax16 = std::numeric_limits<int16_t>::max();
 
 const char* const kCardNames[10] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "Ace"};
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Whether `folder` (empty: the current folder) is the data folder.
-bool sameFolder(const fs::path& folder, const std::string& dataFolder) {
-    std::error_code ec;
-    const fs::path f = folder.empty() ? fs::current_path(ec) : folder;
-    if (ec) return false;
-    return fs::equivalent(f, fs::path(dataFolder), ec) && !ec;
-}
-
-std::optional<std::string> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 
 // Checks one whole-number box of the editor whose text changed.
 template <class T>
@@ -306,12 +281,10 @@ void StrategyEditor::loaded(const std::string& name, const StrategyModel& model)
 
 std::optional<std::string> StrategyEditor::optimize(const std::string& shippedDefault) {
     StrategyModel fresh = sm_;
-    const auto result = readStrategyFile(shippedDefault, fresh);
-    if (!result.ok())
+    if (const auto err = optimizedTables(shippedDefault, houseRules(gs_), fresh))
         return "The basic strategy that comes with the program cannot be read, so nothing was "
                "changed.\n\n" +
-               result.error->message();
-    adjustForHouseRules(gs_, fresh.playTable);
+               err->message();
     optimized_.clear();
     for (int r = kFirstStoredRow; r <= kLastRow; ++r)
         for (int c = kFirstCol; c <= kLastCol; ++c)
@@ -325,128 +298,6 @@ std::optional<std::string> StrategyEditor::optimize(const std::string& shippedDe
     sm_.playTable = std::move(fresh.playTable);
     sm_.deviationTable = std::move(fresh.deviationTable);
     return std::nullopt;
-}
-
-bool doubleAllowedOnRow(const GameSettings& gs, int row) {
-    // 5-5 totals 10, so it doubles wherever 10 does.
-    const bool ten = row == hardRow(10) || row == pairRow(5);
-    if (gs.doubleTenEleven != 0) return ten || row == hardRow(11);
-    if (gs.doubleNineToEleven != 0) return ten || row == hardRow(9) || row == hardRow(11);
-    return true;
-}
-
-void adjustForHouseRules(const GameSettings& gs, StrategyModel::Table& play) {
-    constexpr int kAce = 11;
-    auto set = [&](int row, std::initializer_list<int> dealerCards, const char* move) {
-        for (int c : dealerCards) play[c][row] = move;
-    };
-    // The shipped chart is for a dealer who hits soft 17; one who stands
-    // takes away the doubles that only pay against the weaker dealer hand.
-    if (gs.dealerHitsSoft17 == 0) {
-        set(hardRow(11), {kAce}, "H");
-        set(softRow(18), {2}, "S");
-        set(softRow(19), {6}, "S");
-        set(softRow(18), {kAce}, "S");
-    }
-    if (gs.doubleAfterSplit != 0) {
-        set(pairRow(2), {2, 3}, "P");
-        set(pairRow(3), {2, 3}, "P");
-        set(pairRow(4), {5, 6}, "P");
-        set(pairRow(6), {2}, "P");
-    }
-    if (gs.surrenderOffered != 0) {
-        set(hardRow(16), {9, 10, kAce}, "R");
-        set(hardRow(15), {10}, "R");
-        if (gs.dealerHitsSoft17 != 0) set(hardRow(15), {kAce}, "R");
-    }
-    // A double the rules forbid: double, else stand on soft 18 to 20; hit
-    // every other hand.
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        if (doubleAllowedOnRow(gs, row)) continue;
-        const bool standInstead = row >= softRow(18) && row <= softRow(20);
-        for (int c = kFirstCol; c <= kLastCol; ++c)
-            if (play[c][row] == "D") play[c][row] = standInstead ? "S" : "H";
-    }
-}
-
-// ---- Files -----------------------------------------------------------------------
-
-SaveName strategySaveName(const std::string& chosenPath, const std::string& dataFolder) {
-    SaveName out;
-    const fs::path chosen(chosenPath);
-    std::string name = chosen.filename().string();
-    if (name.empty()) {
-        out.refusal = "Choose a file name for the strategy.";
-        return out;
-    }
-    if (!sameFolder(chosen.parent_path(), dataFolder)) {
-        out.refusal = "Strategy files are kept in the program's data folder (" + dataFolder +
-                      "). Save the strategy there, under a name of your choice.";
-        return out;
-    }
-    const std::string typed = name;
-    if (!endsWith(name, ".stg"))
-        name = name.size() <= 4 ? name + ".stg" : name.substr(0, name.size() - 4) + ".stg";
-    if (name == kDefaultStrategyFile) {
-        out.isDefault = true;
-        out.refusal = kDefaultFileWarning;
-        return out;
-    }
-    if (!isBareStrategyName(name)) {
-        out.refusal = "\"" + name + "\" cannot be used as the name of a strategy file.";
-        return out;
-    }
-    out.name = name;
-    std::error_code ec;
-    out.askReplace = name != typed && fs::exists(fs::path(dataFolder) / name, ec);
-    return out;
-}
-
-LoadOutcome loadStrategyFile(const std::string& chosenPath, const std::string& dataFolder,
-                             StrategyModel& into,
-                             const std::function<bool(const std::string&)>& confirmReplace) {
-    LoadOutcome out;
-    const fs::path chosen(chosenPath);
-    const std::string name = chosen.filename().string();
-    if (!isBareStrategyName(name) || !endsWith(name, ".stg")) {
-        out.problem = "\"" + name +
-                      "\" is not a strategy file: strategy files have names ending in \".stg\" "
-                      "without double quotes. Nothing was loaded.";
-        return out;
-    }
-    StrategyModel read = into;
-    const auto result = readStrategyFile(chosenPath, read);
-    if (!result.ok()) {
-        out.problem = result.error->message() + ". Nothing was loaded.";
-        return out;
-    }
-    if (!sameFolder(chosen.parent_path(), dataFolder)) {
-        // The program keeps only a file name, so the file is copied into the
-        // data folder, where it is read and saved from now on.
-        const auto bytes = fileBytes(chosenPath);
-        if (!bytes) {
-            out.problem = chosenPath + " cannot be read. Nothing was loaded.";
-            return out;
-        }
-        const fs::path target = fs::path(dataFolder) / name;
-        std::error_code ec;
-        if (fs::exists(target, ec)) {
-            const auto existing = fileBytes(target.string());
-            if ((!existing || *existing != *bytes) && !(confirmReplace && confirmReplace(name)))
-                return out;  // the user kept the file there: nothing changes
-        }
-        if (const auto err = writeFileAtomically(target.string(), *bytes)) {
-            out.problem = "The file could not be copied into the data folder: " + err->message() +
-                          ". Nothing was loaded.";
-            return out;
-        }
-    }
-    into.playTable = std::move(read.playTable);
-    into.deviationTable = std::move(read.deviationTable);
-    out.loaded = true;
-    out.name = name;
-    out.warning = result.warning;
-    return out;
 }
 
 // ---- The deviation dialog -----------------------------------------------------------

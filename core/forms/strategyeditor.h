@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
-#include "settings/settingsforms.h"
-#include "strategy/strategyfile.h"
-#include "strategy/strategymodel.h"
+#include "core/forms/settingsforms.h"
+#include "core/settings/settings.h"
+#include "core/strategy/strategyfolder.h"
+#include "core/strategy/strategymodel.h"
 
 namespace korvo {
 
@@ -29,9 +29,8 @@ constexpr int tableColOfGrid(int gridCol) {
     return gridCol + 1;
 }
 
-extern const char* const kSelectCellWarning;   // "You must first select a play cell"
-extern const char* const kDefaultFileWarning;  // "You cannot save to default file, ..."
-extern const char* const kOptimizeQuestion;    // "Create optimized strategy table?"
+extern const char* const kSelectCellWarning;  // "You must first select a play cell"
+extern const char* const kOptimizeQuestion;   // "Create optimized strategy table?"
 
 enum class EditorView { Basic = 0, Custom = 1 };
 
@@ -166,43 +165,6 @@ private:
     std::vector<CellChange> optimized_;
     std::string summary_;
 };
-
-// The house rule adjustments of Optimize on a playing table that is the
-// multi-deck basic strategy for doubling on any two cards, a dealer who hits
-// soft 17, no doubling after a split and no surrender (the shipped chart).
-// A double the house rules forbid becomes "S" on soft 18 to 20 and "H" on
-// every other hand.
-void adjustForHouseRules(const GameSettings& gs, StrategyModel::Table& play);
-// Whether the doubling rule lets a hand of this table row double at all.
-bool doubleAllowedOnRow(const GameSettings& gs, int row);
-
-// ---- Files chosen in the editor's dialogs -----------------------------------
-
-// What becomes of a name chosen in the save dialog.
-struct SaveName {
-    std::string name;         // the bare file name to save under
-    std::string refusal;      // why it cannot be used (then name is empty)
-    bool isDefault = false;   // refused because it is "default.stg"
-    bool askReplace = false;  // the name was changed to one that already exists
-};
-// `chosenPath` must lie in `dataFolder`. A name not ending in ".stg" gets
-// ".stg" in place of its last four characters, or appended when it has four
-// characters or fewer. "default.stg" is refused.
-SaveName strategySaveName(const std::string& chosenPath, const std::string& dataFolder);
-
-// What Load found.
-struct LoadOutcome {
-    bool loaded = false;
-    std::string name;     // the name now in the data folder
-    std::string problem;  // a file that could not be used (nothing changed)
-    std::string warning;  // loaded, but some cells hold no move
-};
-// Reads the file at `chosenPath` whole into `into` (only its tables change).
-// A file from another folder is copied into `dataFolder` first; when a file
-// of that name is already there and differs, `confirmReplace(name)` decides.
-LoadOutcome loadStrategyFile(const std::string& chosenPath, const std::string& dataFolder,
-                             StrategyModel& into,
-                             const std::function<bool(const std::string&)>& confirmReplace);
 
 // ---- The deviation dialog -------------------------------------------------------
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "engine/ports.h"
+#include "core/engine/ports.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "strategy/frmbaction.h"
+#include "ui/table/frmbaction.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -14,11 +14,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "common/help.h"
-#include "common/msgbox.h"
-#include "common/screenfit.h"
-#include "engine/engine.h"
-#include "presentation/pictures.h"
+#include "core/engine/engine.h"
+#include "ui/common/help.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/screenfit.h"
+#include "ui/presentation/pictures.h"
 
 namespace korvo {
 

@@ -1,8 +1,8 @@
-#include "settings/settingsforms.h"
+#include "core/forms/settingsforms.h"
 
 #include <cmath>
 
-#include "formats/itemform.h"
+#include "core/formats/itemform.h"
 
 namespace korvo {
 
