@@ -94,9 +94,9 @@ struct IndexRequest {
     std::vector<IndexCell> cells;
     bool insurance = false;
     bool valuable = false;  // the generator picks kValuableCells cells itself
-    // Deals the asked cells on purpose: each round's hand and up card are
-    // taken out of the undealt shoe (the running count counts them as
-    // dealt), so rare cells gather decisions quickly.
+    // Also deals the rare asked cells on purpose, beside the rounds on a copy
+    // of the undealt cards (the count is the one a player would see were
+    // they dealt), so they gather decisions quickly.
     bool force = false;
     int64_t hands = 0;
     double seconds = 0;
