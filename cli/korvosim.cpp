@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cliutil.h"
 #include "core/settings/settings.h"
 #include "core/simulator/simdetail.h"
 #include "core/simulator/simresults.h"
@@ -31,11 +32,10 @@
 
 namespace fs = std::filesystem;
 using namespace korvo;
+using namespace korvocli;
 
 namespace {
 
-// Exit statuses.
-constexpr int kDone = 0, kStopped = 1, kBadInput = 2, kCannotRun = 3;
 constexpr int64_t kDefaultHands = 1000000;
 
 struct Args {
@@ -80,16 +80,11 @@ const char* const kUsage =
     "temporary folder, removed afterwards. A progress bar is drawn on standard\n"
     "error when it is a terminal.\n"
     "\n"
+    "\"korvosim indices --help\" tells how to generate the indices of a seat's count.\n"
+    "\n"
     "Exit status: 0 done; 1 stopped by the user (Ctrl-C; the hands played so far are\n"
     "reported); 2 bad input (a damaged file, an unknown flag, a value out of range,\n"
     "no seat in play); 3 the library could not be run.\n";
-
-template <typename T>
-bool wholeText(const std::string& text, T& out) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
 
 bool decimalText(std::string text, double& out) {
     if (!text.empty() && text.back() == '%') text.pop_back();
@@ -187,33 +182,6 @@ std::optional<Refusal> parseArgs(int argc, char** argv, Args& a) {
     return std::nullopt;
 }
 
-fs::path executableFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
-
-// Beside the executable (the build tree), else the install layout relative
-// to it, wherever the first holds `marker`.
-fs::path shippedPlace(const fs::path& exeFolder, const char* installed, const char* marker) {
-    std::error_code ec;
-    if (fs::is_regular_file(exeFolder / marker, ec)) return exeFolder;
-    const fs::path other = (exeFolder / installed).lexically_normal();
-    return fs::is_regular_file(other / marker, ec) ? other : exeFolder;
-}
-
-fs::path dataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg != nullptr && xdg[0] == '/')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != 0)
-        base = fs::path(home) / ".local" / "share";
-    else
-        return {};
-    return base / "Larkvale" / "korvoplay";
-}
-
 // ---- The run, in a child process so that a stop leaves nothing behind ----
 
 using SimStart = void (*)(int32_t (*)(int32_t), int32_t, int32_t);
@@ -233,15 +201,6 @@ struct Progress {
     uint32_t calls = 0;
 };
 Progress progressState;
-
-std::string grouped(int64_t v) {
-    std::string digits = std::to_string(v < 0 ? -v : v), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return (v < 0 ? "-" : "") + out;
-}
 
 void drawProgress(int64_t done) {
     Progress& p = progressState;
@@ -332,12 +291,6 @@ void onStop(int signal) {
 
 // ---- Output ---------------------------------------------------------------
 
-std::string jsonNumber(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 std::string jsonFigure(const std::optional<double>& v) {
     return v ? jsonNumber(*v) : "null";
 }
@@ -524,25 +477,11 @@ int refuse(const std::string& what) {
     return kBadInput;
 }
 
-// The private folder, removed with everything in it when the run is over.
-struct TempFolder {
-    fs::path path;
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
-
-bool writeText(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "indices") == 0)
+        return runIndicesCommand(argc - 1, argv + 1);
     Args a;
     if (const auto r = parseArgs(argc, argv, a)) return refuse(r->message);
     if (a.help) {
@@ -580,16 +519,9 @@ int main(int argc, char** argv) {
 
     // A private folder for the run's files.
     TempFolder temp;
-    {
-        const char* tmpdir = std::getenv("TMPDIR");
-        std::string pattern =
-            (fs::path(tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp") / "korvosim-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::fprintf(stderr, "korvosim: cannot create a temporary folder: %s\n",
-                         std::strerror(errno));
-            return kCannotRun;
-        }
-        temp.path = pattern;
+    if (const std::string e = makeTempFolder(temp); !e.empty()) {
+        std::fprintf(stderr, "korvosim: %s\n", e.c_str());
+        return kCannotRun;
     }
     const fs::path folder = temp.path;
     if (const auto e = writeSettingsFile((folder / "sim.rul").string(), gs, sm))

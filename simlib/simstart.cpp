@@ -1,6 +1,7 @@
 // The library's exports. Everything else in libKORVOSIM.so is hidden.
 #include <cstdint>
 
+#include "simlib/simindex.h"
 #include "simlib/simrun.h"
 
 #define KORVOSIM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -30,6 +31,22 @@ KORVOSIM_EXPORT void SIMSTART(int32_t (*progress)(int32_t), int32_t hands, int32
 // is one way for both, looked at by every worker between rounds.
 KORVOSIM_EXPORT void SIMSTOP(int32_t stop) {
     korvosim::stopRequest().store(stop != 0);
+}
+
+// Generates indices in the current folder: reads sim.rul, simtable.sim and
+// simindex.sim, plays paired hands for the seat asked on every core until
+// the budget is spent, calling `progress` (when not null) on the caller's
+// thread with thousandths of the budget done, and writes simindexout.sim.
+// SIMSTOP ends it early: the tallies of what was played are written, marked
+// stopped. Bad inputs write nothing. Clears any stop request when it
+// returns.
+KORVOSIM_EXPORT void SIMINDICES(int32_t (*progress)(int32_t)) {
+    try {
+        korvosim::runIndices(progress);
+    } catch (...) {
+        // Nothing may unwind into the caller; a run that failed wrote nothing.
+    }
+    korvosim::stopRequest().store(false);
 }
 
 KORVOSIM_EXPORT int32_t WINMAIN(int32_t, int32_t, int32_t, int32_t) {

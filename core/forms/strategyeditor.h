@@ -86,6 +86,9 @@ public:
     // optPlayer: stores the boxes of the seat shown, then shows `seat`. A
     // refused value keeps the old seat. The same seat again stores nothing.
     std::optional<RefusedValue> chooseSeat(int seat, const SeatBoxes& boxes);
+    // The seat's boxes shown again from the model, after something other
+    // than the boxes changed it (the index generator's Apply).
+    void refreshSeat() { showSeat(); }
     // optBet: 1 count bet, 0 flat bet, stored at once.
     void chooseBet(int index);
     // optPstrat: "Custom" or "Basic", stored at once.

@@ -30,6 +30,10 @@ inline constexpr int kValuableCells = 18;
 inline constexpr double kMaxIndexError = 3.0;
 // Rows checked for applying by default: an error within this.
 inline constexpr double kCheckedIndexError = 1.0;
+// The budget's bounds: hands (rounds of the seat) and seconds; workers.
+inline constexpr int64_t kMinIndexHands = 1000, kMaxIndexHands = 10000000000;
+inline constexpr double kMaxIndexSeconds = 86400;
+inline constexpr int kMaxIndexWorkers = 64;
 
 inline constexpr const char* kIndexRequestFile = "simindex.sim";
 inline constexpr const char* kIndexTalliesFile = "simindexout.sim";
@@ -45,6 +49,9 @@ struct IndexCell {
 // "16v10", "A7v9", "8-8v10", "10vA": the row as the strategy editor heads
 // it, "v", the dealer's card as the grid heads it.
 std::string cellLabel(IndexCell cell);
+// Whether a hand's first decision can fall in the cell: two cards make a
+// hard 5..19, a soft 13..20 or a pair (a hard 20 is two tens, on 10-10).
+bool cellCanOccur(IndexCell cell);
 // The cell a label names (case-insensitive "v" and "a"); none for anything
 // else, a row below kFirstStoredRow included.
 std::optional<IndexCell> parseCellLabel(std::string_view label);
@@ -87,6 +94,10 @@ struct IndexRequest {
     std::vector<IndexCell> cells;
     bool insurance = false;
     bool valuable = false;  // the generator picks kValuableCells cells itself
+    // Also deals the rare asked cells on purpose, beside the rounds on a copy
+    // of the undealt cards (the count is the one a player would see were
+    // they dealt), so they gather decisions quickly.
+    bool force = false;
     int64_t hands = 0;
     double seconds = 0;
     std::optional<uint64_t> seed;

@@ -238,3 +238,125 @@ TEST_F(Cli, AStoppedRunReportsTheHandsPlayedWithStatusOne) {
     EXPECT_NE(o.err.find("stopped after"), std::string::npos) << o.err;
     EXPECT_TRUE(leftNothing());
 }
+
+// ---- korvosim indices -------------------------------------------------------
+
+namespace {
+
+// The shipped bj.rul with lines (numbered from 1) replaced.
+std::string rulWith(const std::vector<std::pair<int, std::string>>& changes) {
+    std::string text = readAll(kRul);
+    for (const auto& [line, value] : changes) {
+        size_t at = 0;
+        for (int i = 1; i < line; ++i) at = text.find("\r\n", at) + 2;
+        text.replace(at, text.find("\r\n", at) - at, value);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(Cli, IndicesJsonHoldsEveryKeyOfItsLayout) {
+    const std::vector<std::string> args = {
+        "indices", "--rul",  kRul,     "--stg", kStg,        "--cells", "16v10,insurance",
+        "--hands", "200000", "--seed", "3",     "--workers", "1",       "--json"};
+    const Outcome o = run(args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.err.empty()) << o.err;
+    for (const char* key :
+         {"\"seat\": 1", "\"count_name\": \"Unbalanced 2-7\"", "\"hands\": 200000",
+          "\"seconds\": ", "\"indices\": [",
+          "{\"row\": 16, \"dealer\": 10, \"label\": \"16v10\", "
+          "\"table_move\": \"H\", \"move\": \"S\", \"compare\": ",
+          "\"move\": \"D\"", "\"index\": ", "\"se\": ", "\"gains\": [{\"count\": ", "\"gain\": ",
+          "\"n\": ", "\"insurance\": {\"index\": "})
+        EXPECT_NE(o.out.find(key), std::string::npos) << key;
+    // Doubling 16 against a ten never pays: no index, and why.
+    EXPECT_NE(o.out.find("\"move\": \"D\", \"compare\": null, \"index\": null"), std::string::npos);
+    EXPECT_NE(o.out.find("\"reason\": \"the gain does not cross zero"), std::string::npos);
+    EXPECT_EQ(o.out.find("nan"), std::string::npos);
+    EXPECT_TRUE(leftNothing());
+    // The same seed plays the same cards.
+    const Outcome again = run(args);
+    const auto withoutSeconds = [](std::string s) {
+        const size_t at = s.find("\"seconds\"");
+        return s.erase(at, s.find('\n', at) - at);
+    };
+    EXPECT_EQ(withoutSeconds(again.out), withoutSeconds(o.out));
+
+    // Text by default.
+    const Outcome text = run({"indices", "--rul", kRul, "--stg", kStg, "--cells", "16v10,12v3",
+                              "--hands", "20000", "--seed", "1"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Seat 1 (Unbalanced 2-7 from -20): 20,000 hands"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("16v10      H     S"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("12v3       H     S"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("Insurance"), std::string::npos);
+}
+
+TEST_F(Cli, IndicesRefuseBadInputWithOneLineStatusTwoAndNothingWritten) {
+    std::ofstream(root_ / "nocount.rul", std::ios::binary) << rulWith({{28, "0,1,1"},
+                                                                       {29, "0,1,1"},
+                                                                       {30, "0,1,1"},
+                                                                       {31, "0,1,1"},
+                                                                       {32, "0,1,1"},
+                                                                       {33, "0,1,1"},
+                                                                       {36, "0,-1,-1"},
+                                                                       {37, "0,-1,-1"}});
+    std::string stg = readAll(kStg);
+    stg.replace(stg.find("\r\n") + 2, 3, "\"Q");  // a damaged second line
+    std::ofstream(root_ / "bad.stg", std::ios::binary) << stg;
+    const std::string noCount = (root_ / "nocount.rul").string();
+    const std::string badStg = (root_ / "bad.stg").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{"--rul", noCount, "--stg", kStg}, "Seat 1's count has no values"},
+                           {{"--seat", "3"}, "Seat 3 is not in play"},
+                           {{"--seat", "4"}, "--seat"},
+                           {{"--hands", "999"}, "--hands \"999\" is not a whole number from 1000"},
+                           {{"--hands", "10000000001"}, "--hands"},
+                           {{"--seconds", "0"}, "--seconds"},
+                           {{"--cells", "16v1"}, "\"16v1\" is not a cell"},
+                           {{"--cells", "16v10,banana"}, "\"banana\" is not a cell"},
+                           {{"--cells", "20v10"}, "No hand of two cards is played in 20v10"},
+                           {{"--cells", "21vA"}, "21vA"},
+                           {{"--cells", "16v10,16V10"}, "asked twice"},
+                           {{"--rul", kRul, "--stg", badStg}, "bad.stg"},
+                           {{"--frob"}, "--frob"},
+                           {{"--workers", "0"}, "--workers"}}) {
+        std::vector<std::string> args = {"indices"};
+        if (c.args[0] != "--rul") args.insert(args.end(), {"--rul", kRul, "--stg", kStg});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = run(args);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;  // one line
+        EXPECT_TRUE(leftNothing());
+    }
+}
+
+TEST_F(Cli, IndicesStoppedPrintWhatWasPlayedWithStatusOne) {
+    const Outcome o = run({"indices", "--rul", kRul, "--stg", kStg, "--cells", "16v10", "--hands",
+                           "10000000000", "--json"},
+                          1.0);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.out.find("\"label\": \"16v10\""), std::string::npos) << o.out.substr(0, 200);
+    EXPECT_EQ(o.out.find("\"hands\": 10000000000"), std::string::npos);
+    EXPECT_NE(o.err.find("stopped after"), std::string::npos) << o.err;
+    EXPECT_TRUE(leftNothing());
+}
+
+TEST_F(Cli, IndicesHelpListsEveryFlag) {
+    const Outcome o = run({"indices", "--help"});
+    EXPECT_EQ(o.status, 0);
+    for (const char* flag : {"--rul", "--stg", "--seat", "--cells", "--hands", "--seconds",
+                             "--workers", "--seed", "--force", "--json", "--help", "valuable"})
+        EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
+    EXPECT_NE(run({"--help"}).out.find("korvosim indices --help"), std::string::npos);
+}

@@ -1,4 +1,5 @@
-# Fails unless the shared library LIB defines exactly SIMSTART, SIMSTOP and WINMAIN
+# Fails unless the shared library LIB defines exactly SIMINDICES, SIMSTART, SIMSTOP
+# and WINMAIN
 # among its dynamic symbols.
 execute_process(COMMAND ${NM} -D --defined-only ${LIB}
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
@@ -12,6 +13,6 @@ foreach(line ${lines})
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "SIMSTART;SIMSTOP;WINMAIN")
+if(NOT names STREQUAL "SIMINDICES;SIMSTART;SIMSTOP;WINMAIN")
   message(FATAL_ERROR "exported symbols: ${names}")
 endif()

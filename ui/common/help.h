@@ -13,8 +13,8 @@ namespace korvo {
 
 // The topics that have a page; "toc" is the contents.
 inline const char* const kHelpTopics[] = {
-    "toc",    "palettes", "rules",    "options",  "players",    "strategy", "drill",
-    "pdrill", "stats",    "simulate", "progress", "countcheck", "weakhands"};
+    "toc",   "palettes", "rules", "options",  "players",  "strategy",   "indices",
+    "drill", "pdrill",   "stats", "simulate", "progress", "countcheck", "weakhands"};
 
 // shippedFolder() + "/Help/" + topic + ".html".
 QString helpPath(const QString& topic);

@@ -1,5 +1,6 @@
 #include "ui/common/movechart.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -35,6 +36,13 @@ void MoveCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             wash.setAlpha(110);
             painter->fillRect(r, wash);
         }
+    }
+    // A long deviation ("H<=-18") is set smaller rather than cut short.
+    const double room = r.width() - 6;
+    const double wide = QFontMetricsF(plain.font).horizontalAdvance(plain.text);
+    if (wide > room && room > 0 && plain.font.pointSizeF() > 0) {
+        plain.font.setPointSizeF(std::max(6.0, plain.font.pointSizeF() * room / wide));
+        plain.textElideMode = Qt::ElideNone;
     }
     QStyledItemDelegate::paint(painter, plain, index);
 

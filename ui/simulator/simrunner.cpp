@@ -36,12 +36,35 @@ void SimRunner::setStandIn(StartFn start, StopFn stop) {
     standInStop_ = std::move(stop);
 }
 
+void SimRunner::setIndicesStandIn(IndicesFn indices, StopFn stop) {
+    standInIndices_ = std::move(indices);
+    standInIndicesStop_ = std::move(stop);
+}
+
 void SimRunner::setLibraryPath(const QString& path) {
     libraryPath_ = path;
 }
 
 QString SimRunner::check() {
-    if (standInStart_) return {};
+    return standInStart_ ? QString() : load();
+}
+
+QString SimRunner::checkIndices() {
+    if (standInIndices_) return {};
+    if (QString problem = load(); !problem.isEmpty()) return problem;
+    if (loadedIndices_) return {};
+    using Indices = void (*)(int32_t(*)(int32_t));
+    auto indices = reinterpret_cast<Indices>(library_->resolve("SIMINDICES"));
+    if (!indices)
+        return QStringLiteral(
+                   "The simulation library %1 has no SIMINDICES. No indices can be generated; "
+                   "the rest of the program works as usual.")
+            .arg(QDir::toNativeSeparators(library_->fileName()));
+    loadedIndices_ = [indices](int32_t (*progress)(int32_t)) { indices(progress); };
+    return {};
+}
+
+QString SimRunner::load() {
     const QString path = libraryPath_.isEmpty()
                              ? QDir(libraryFolder()).filePath(QStringLiteral("libKORVOSIM.so"))
                              : libraryPath_;
@@ -64,6 +87,7 @@ QString SimRunner::check() {
                  start ? QStringLiteral("SIMSTOP") : QStringLiteral("SIMSTART"));
     // Kept loaded for the rest of the program's run.
     library_ = lib.release();
+    loadedIndices_ = {};
     loadedStart_ = [start](int32_t (*progress)(int32_t), int32_t hands, int32_t fast) {
         start(progress, hands, fast);
     };
@@ -74,17 +98,29 @@ QString SimRunner::check() {
 bool SimRunner::start(int32_t hands, bool fast) {
     if (running() || !check().isEmpty()) return false;
     const StartFn call = standInStart_ ? standInStart_ : loadedStart_;
-    const StopFn stopFn = standInStart_ ? standInStop_ : loadedStop_;
+    return launch([call, hands, fast] { call(simProgress, hands, fast ? 1 : 0); },
+                  standInStart_ ? standInStop_ : loadedStop_, !fast);
+}
+
+bool SimRunner::startIndices() {
+    if (running() || !checkIndices().isEmpty()) return false;
+    const IndicesFn call = standInIndices_ ? standInIndices_ : loadedIndices_;
+    return launch([call] { call(simProgress); },
+                  standInIndices_ ? standInIndicesStop_ : loadedStop_, true);
+}
+
+bool SimRunner::launch(std::function<void()> body, StopFn stop, bool report) {
+    runStop_ = std::move(stop);
     // A stop asked for after the last run ended must not stop this one.
-    if (stopFn) stopFn(0);
+    if (runStop_) runStop_(0);
     stopRequested_ = false;
     resetSimProgress();
     startedAt_ = waitClock().now();
-    thread_ = QThread::create([call, hands, fast] {
+    thread_ = QThread::create([body = std::move(body)] {
         try {
-            call(simProgress, hands, fast ? 1 : 0);
+            body();
         } catch (...) {
-            // A stand-in that throws ran no simulation; the results file says so.
+            // A stand-in that throws ran nothing; the results file says so.
         }
     });
     // Queued: the thread is deleted on this one. A finish that stopAndWait
@@ -96,7 +132,7 @@ bool SimRunner::start(int32_t hands, bool fast) {
             if (thread_ == started) ended();
         },
         Qt::QueuedConnection);
-    if (!fast) timer_->start();
+    if (report) timer_->start();
     thread_->start();
     return true;
 }
@@ -104,8 +140,7 @@ bool SimRunner::start(int32_t hands, bool fast) {
 void SimRunner::stop() {
     if (!running() || stopRequested_) return;
     stopRequested_ = true;
-    const StopFn stopFn = standInStart_ ? standInStop_ : loadedStop_;
-    if (stopFn) stopFn(1);
+    if (runStop_) runStop_(1);
 }
 
 void SimRunner::stopAndWait() {

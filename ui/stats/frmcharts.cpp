@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/common/chartkit.h"
+
 namespace korvo {
 
 namespace {
@@ -151,15 +153,7 @@ void FrmCharts::drawWinRate() {
     for (int r = 0; r < kCountRanges; ++r) {
         const RangeBar& bar = shown_.ranges[static_cast<size_t>(r)];
         if (!bar.winRate || !bar.error95) continue;
-        const double v = *bar.winRate * 100, e = *bar.error95 * 100;
-        auto* line = new QLineSeries;
-        line->setPen(QPen(Qt::black, 1.5));
-        for (const auto& [dx, dy] :
-             {std::pair{-0.15, -e}, {0.15, -e}, {0.0, -e}, {0.0, e}, {-0.15, e}, {0.15, e}})
-            line->append(r + dx, v + dy);
-        chart->addSeries(line);
-        line->attachAxis(x);
-        line->attachAxis(y);
+        addErrorBar(chart, x, y, r, *bar.winRate * 100, *bar.error95 * 100, 0.15);
     }
 }
 

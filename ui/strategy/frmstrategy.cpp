@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "core/forms/indexform.h"
 #include "ui/common/dialogkit.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/help.h"
@@ -27,6 +28,7 @@
 #include "ui/common/msgbox.h"
 #include "ui/common/screenfit.h"
 #include "ui/strategy/frmdeviation.h"
+#include "ui/strategy/frmindices.h"
 
 namespace korvo {
 
@@ -137,6 +139,7 @@ FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
     connect(optSplit, &QPushButton::clicked, this, [this] { moveButton(Move::Split); });
     connect(optSurr, &QPushButton::clicked, this, [this] { moveButton(Move::Surrender); });
     connect(cmdDeviate, &QPushButton::clicked, this, &FrmStrategy::deviate);
+    connect(cmdIndices, &QPushButton::clicked, this, &FrmStrategy::generateIndices);
     connect(cmdLoad, &QPushButton::clicked, this, &FrmStrategy::load);
     connect(cmdSave, &QPushButton::clicked, this, &FrmStrategy::save);
     connect(cmdOptimize, &QPushButton::clicked, this, &FrmStrategy::optimize);
@@ -270,12 +273,20 @@ QWidget* FrmStrategy::playingTab() {
                        " padding: 5px 12px; border: 1px solid #600000; border-radius: 3px; }"
                        "QPushButton:pressed { background-color: #900000; }"));
 
+    cmdIndices = named(new QPushButton(QStringLiteral("Generate Indices\u2026"), tab),
+                       QStringLiteral("cmdIndices"));
+    cmdIndices->setAutoDefault(false);
+    cmdIndices->setToolTip(
+        QStringLiteral("Finds the deviations and the insurance index for a seat's own count"));
+
     auto* side = new QVBoxLayout;
     side->addSpacing(dealer->sizeHint().height());
     side->addWidget(system);
     side->addWidget(frmPlay);
     side->addSpacing(8);
     side->addWidget(cmdDeviate);
+    side->addSpacing(8);
+    side->addWidget(cmdIndices);
     side->addStretch();
 
     auto* layout = new QHBoxLayout(tab);
@@ -546,6 +557,22 @@ void FrmStrategy::deviate() {
     if (dialog.exec() != QDialog::Accepted) return;
     editor_.finishDeviate(dialog.text());
     showPstrategy();
+}
+
+void FrmStrategy::generateIndices() {
+    // The run reads the strategy as it stands, the boxes of the seat shown included.
+    if (!strategyMemSave()) return;
+    FrmIndices dialog(state_.gs, state_.sm, editor_.seat(), cellsOfBlock(editor_.selection()),
+                      this);
+    connect(&dialog, &FrmIndices::applied, this, [this] {
+        // The deviations show in the Custom view; the insurance in the seat's boxes.
+        editor_.refreshSeat();
+        strategyInit();
+        editor_.setView(EditorView::Custom);
+        optPsys[1]->setChecked(true);
+        showPstrategy();
+    });
+    dialog.exec();
 }
 
 // ---- Load, Save, Optimize, Exit ----------------------------------------------------------

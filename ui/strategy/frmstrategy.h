@@ -46,6 +46,7 @@ public:
     QPushButton* optSplit = nullptr;
     QPushButton* optSurr = nullptr;
     QPushButton* cmdDeviate = nullptr;
+    QPushButton* cmdIndices = nullptr;  // "Generate Indices..."
     QLabel* lblPstrat = nullptr;
     std::array<QRadioButton*, 2> optPstrat{};  // 0 Basic, 1 Custom
     QLabel* lblOptimized = nullptr;            // what the last Optimize changed
@@ -86,6 +87,7 @@ private:
     void viewChosen(EditorView view);
     void moveButton(Move move);
     void deviate();
+    void generateIndices();
     void load();
     void save();
     void optimize();

@@ -1,0 +1,268 @@
+#include "simlib/simindex.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "simlib/simindexplay.h"
+#include "simlib/simindexworker.h"
+#include "simlib/simrandom.h"
+#include "simlib/simresults.h"
+#include "simlib/simworkers.h"
+
+namespace korvosim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs every worker's part on a thread of its own while the caller's
+// thread reports progress; a worker's failure is thrown once all stopped.
+template <typename Part, typename Report>
+void runParts(std::vector<std::unique_ptr<IndexWorker>>& workers, Part part, Report report) {
+    const size_t n = workers.size();
+    std::vector<std::exception_ptr> errors(n);
+    std::atomic<size_t> running{n};
+    const auto run = [&](size_t k) {
+        try {
+            part(*workers[k], k);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+        running.fetch_sub(1);
+    };
+    {
+        std::vector<std::jthread> threads;
+        std::vector<size_t> onCaller;
+        for (size_t k = 0; k < n; ++k) {
+            try {
+                threads.emplace_back(run, k);
+            } catch (const std::system_error&) {
+                onCaller.push_back(k);  // no thread to be had: the caller plays it
+            }
+        }
+        for (const size_t k : onCaller) run(k);
+        while (running.load() > 0) {
+            report();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    report();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+}
+
+// The gain a counter makes by playing the alternative where it beats the
+// table move, in half bets: a weighted line through the counts' mean gains
+// (a line is far less noisy than the counts one by one), summed over the
+// decisions of each count where it lies above zero by more than its error.
+double cellValue(const CellSlot& c) {
+    double best = 0;
+    for (int i = 0; i < c.alternatives; ++i) {
+        double sw = 0, swc = 0, swy = 0, sxx = 0, sxy = 0;
+        struct Point {
+            double count, mean, weight, n;
+        };
+        std::vector<Point> pts;
+        for (int k = 0; k < kIndexCounts; ++k) {
+            const IndexTally& t = c.counts[i][static_cast<size_t>(k)];
+            if (t.n < 10) continue;
+            const double n = static_cast<double>(t.n), mean = static_cast<double>(t.sum) / n;
+            const double var = std::max(0.5, static_cast<double>(t.sumSq) / n - mean * mean);
+            pts.push_back({static_cast<double>(k + kIndexMinCount), mean, n / var, n});
+        }
+        for (const Point& p : pts) {
+            sw += p.weight;
+            swc += p.weight * p.count;
+            swy += p.weight * p.mean;
+        }
+        if (pts.size() < 3) continue;
+        const double centre = swc / sw, a = swy / sw;
+        for (const Point& p : pts) {
+            sxx += p.weight * (p.count - centre) * (p.count - centre);
+            sxy += p.weight * (p.count - centre) * (p.mean - a);
+        }
+        if (sxx <= 0) continue;
+        const double b = sxy / sxx;
+        double v = 0;
+        for (const Point& p : pts) {
+            const double d = p.count - centre;
+            const double se = std::sqrt(1 / sw + d * d / sxx);
+            v += p.n * std::max(0.0, a + b * d - se);
+        }
+        best = std::max(best, v);
+    }
+    return best;
+}
+
+// The workers' tallies added up, in worker order.
+std::vector<CellSlot> mergedCells(const std::vector<std::unique_ptr<IndexWorker>>& workers) {
+    std::vector<CellSlot> all = workers[0]->cells();
+    for (size_t k = 1; k < workers.size(); ++k)
+        for (size_t c = 0; c < all.size(); ++c)
+            for (int i = 0; i < all[c].alternatives; ++i)
+                for (int s = 0; s < kIndexCounts; ++s)
+                    all[c].counts[i][s].add(workers[k]->cells()[c].counts[i][s]);
+    return all;
+}
+
+}  // namespace
+
+std::vector<IndexCellAsk> everyIndexCell() {
+    std::vector<IndexCellAsk> all;
+    for (int row = kFirstIndexRow; row <= kLastRow; ++row)
+        if (firstDecisionRow(row))
+            for (int up = 2; up <= 11; ++up) all.push_back({row, up});
+    return all;
+}
+
+std::string refuseIndexAsk(const SimSettings& s, const IndexAsk& ask) {
+    const int p = ask.seat;
+    if (p < 1 || p > kSeats || s.seatType[p] == 0) return "the seat is not in play";
+    bool counts = false;
+    for (int c = 2; c <= 11; ++c) counts = counts || s.countValue[c][p] != 0;
+    if (!counts) return "the seat's count has no values";
+    if (s.decks < 1 || s.decks > kMaxDecks) return "the decks are out of range";
+    if (ask.hands < 0 || ask.hands > kMaxIndexHands ||
+        (ask.hands > 0 && ask.hands < kMinIndexHands))
+        return "the hands are out of range";
+    if (!(ask.seconds >= 0 && ask.seconds <= kMaxIndexSeconds))
+        return "the seconds are out of range";
+    if (ask.hands == 0 && ask.seconds == 0) return "no budget";
+    if (ask.cells.empty() && !ask.insurance && !ask.valuable) return "nothing is asked";
+    if (ask.insurance && s.insuranceOffered == 0) return "insurance is not offered";
+    std::set<std::pair<int, int>> seen;
+    for (const IndexCellAsk& c : ask.cells)
+        if (!firstDecisionRow(c.row) || c.col < 2 || c.col > 11 ||
+            !seen.insert({c.row, c.col}).second)
+            return "a cell cannot occur or is asked twice";
+    return {};
+}
+
+IndexOutput generateIndices(const SimSettings& settings, const IndexAsk& ask, uint64_t seed,
+                            int workerCount, ProgressFn progress, const std::atomic<bool>* stop,
+                            IndexCheck* check) {
+    const Clock::time_point start = Clock::now();
+    const int p = ask.seat;
+    // The seat alone, by the table (no deviations), flat one-dollar bets,
+    // no insurance taken and no trips: the engine only deals and plays.
+    auto s = std::make_unique<SimSettings>(settings);
+    for (int q = 1; q <= kSeats; ++q)
+        if (q != p) s->seatType[q] = 0;
+    s->customPlay[p] = 0;
+    s->insureByCount[p] = 0;
+    s->countBet[p] = 0;
+    s->betUnit[p] = 1;
+    s->tripRounds = 0;
+    const PlayRules rules(*s, p);
+    const int n = std::max(1, workerCount);
+    std::vector<std::unique_ptr<IndexWorker>> workers;
+    for (int k = 0; k < n; ++k)
+        workers.push_back(std::make_unique<IndexWorker>(*s, rules, seed, k, check));
+
+    const int64_t hands = ask.hands > 0 ? ask.hands : INT64_MAX;
+    const bool timed = ask.seconds > 0;
+    const auto after = [&](double seconds) {
+        return start +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    int64_t roundsBefore = 0;  // of the earlier pass
+    const auto report = [&] {
+        if (progress == nullptr) return;
+        int64_t played = roundsBefore;
+        for (const auto& w : workers) played += w->done.load(std::memory_order_relaxed);
+        double part = ask.hands > 0 ? static_cast<double>(played) / static_cast<double>(hands) : 0;
+        if (timed)
+            part = std::max(
+                part, std::chrono::duration<double>(Clock::now() - start).count() / ask.seconds);
+        progress(static_cast<int32_t>(std::clamp(part, 0.0, 1.0) * 1000));
+    };
+    const auto pass = [&](int64_t rounds, Clock::time_point deadline) {
+        for (auto& w : workers) w->done.store(0);
+        runParts(
+            workers,
+            [&](IndexWorker& w, size_t k) {
+                const int64_t share =
+                    rounds == INT64_MAX ? INT64_MAX : workerShare(rounds, n, static_cast<int>(k));
+                w.play(share, deadline, timed, stop);
+            },
+            report);
+        for (const auto& w : workers) roundsBefore += w->done.load();
+    };
+    const auto stopped = [&] { return stop != nullptr && stop->load(); };
+
+    std::vector<IndexCellAsk> cells = ask.cells;
+    if (ask.valuable) {
+        // A short first pass over every cell finds the ones a counter gains
+        // most by; the budget's rest goes to them (and insurance).
+        std::vector<IndexCellAsk> all = cells;
+        for (const IndexCellAsk& c : everyIndexCell())
+            if (std::find(all.begin(), all.end(), c) == all.end()) all.push_back(c);
+        for (auto& w : workers) w->setCells(all, ask.insurance || ask.valuable, false);
+        pass(ask.hands > 0 ? std::max<int64_t>(1, hands / 10) : INT64_MAX, after(ask.seconds / 10));
+        std::vector<CellSlot> first = mergedCells(workers);
+        std::vector<std::pair<double, IndexCellAsk>> ranked;
+        for (size_t i = cells.size(); i < first.size(); ++i)
+            ranked.push_back({cellValue(first[i]), first[i].cell});
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& x, const auto& y) { return x.first > y.first; });
+        for (size_t i = 0; i < ranked.size() && i < static_cast<size_t>(kValuableCells); ++i)
+            cells.push_back(ranked[i].second);
+    }
+    const bool insurance = (ask.insurance || ask.valuable) && rules.insurance;
+    for (auto& w : workers) w->setCells(cells, insurance, ask.force);
+    if (!stopped() && roundsBefore < hands)
+        pass(hands == INT64_MAX ? INT64_MAX : hands - roundsBefore, after(ask.seconds));
+
+    IndexOutput out;
+    out.seat = p;
+    out.hands = roundsBefore;
+    out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    out.stopped = stopped();
+    for (const CellSlot& c : mergedCells(workers)) {
+        IndexCellTally t;
+        t.cell = c.cell;
+        t.tableMove = c.tableMove;
+        for (int i = 0; i < c.alternatives; ++i)
+            t.alternatives.push_back({c.moves[i], c.counts[i]});
+        out.cells.push_back(std::move(t));
+    }
+    if (insurance) {
+        IndexCounts sum{};
+        for (const auto& w : workers)
+            for (int i = 0; i < kIndexCounts; ++i) sum[i].add(w->insurance()[i]);
+        out.insurance = sum;
+    }
+    return out;
+}
+
+RunResult runIndices(ProgressFn progress, const std::filesystem::path& folder,
+                     const std::atomic<bool>* stop) {
+    auto settings = std::make_unique<SimSettings>();
+    if (!readSimInputs(folder / "sim.rul", *settings)) return RunResult::BadInput;
+    if (!readSimTables(folder / "simtable.sim", *settings)) return RunResult::BadInput;
+    std::ifstream in(folder / kIndexRequestFile, std::ios::binary);
+    if (!in) return RunResult::BadInput;
+    std::string text;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || text.size() > kMaxInputBytes) return RunResult::BadInput;
+    IndexAsk ask;
+    if (!readIndexAsk(text, ask).empty() || !refuseIndexAsk(*settings, ask).empty())
+        return RunResult::BadInput;
+    const uint64_t seed = ask.seed ? *ask.seed : clockSeed();
+    const int workers = workerCount(ask.hands > 0 ? ask.hands : kMaxIndexHands, ask.workers);
+    const IndexOutput out = generateIndices(*settings, ask, seed, workers, progress,
+                                            stop != nullptr ? stop : &stopRequest());
+    if (!writeResultFile(folder / kIndexTalliesFile, indexOutputText(out)))
+        return RunResult::WriteFailed;
+    return out.stopped ? RunResult::Stopped : RunResult::Written;
+}
+
+}  // namespace korvosim
