@@ -253,7 +253,7 @@ std::optional<GainPoint> IndexFinding::gainPast(int past) const {
 
 std::vector<IndexFinding> findIndices(const IndexTallies& tallies) {
     std::vector<IndexFinding> out;
-    for (const CellTally& c : tallies.cells)
+    for (const IndexCellTally& c : tallies.cells)
         for (const AlternativeTally& a : c.alternatives) {
             IndexFinding f = findIndex(a.byCount);
             f.cell = c.cell;

@@ -227,7 +227,7 @@ std::string formatIndexTallies(const IndexTallies& t) {
     out += "\"Seat\"," + std::to_string(t.seat) + ",\"Hands\"," + std::to_string(t.hands) +
            ",\"Seconds\"," + decimalText(t.seconds) + ",\"Stopped\"," + (t.stopped ? "1" : "0") +
            "\r\n";
-    for (const CellTally& c : t.cells) {
+    for (const IndexCellTally& c : t.cells) {
         out += "\"Cell\"," + std::to_string(c.cell.row) + "," + std::to_string(c.cell.col) + ",\"" +
                moveChar(c.tableMove) + "\"," + std::to_string(c.alternatives.size()) + "\r\n";
         for (const AlternativeTally& a : c.alternatives) {
@@ -262,13 +262,13 @@ std::string parseIndexTallies(std::string_view text, IndexTallies& out) {
     for (size_t i = 2; i < lines.size();) {
         const auto& l = lines[i];
         if (label(l, "Cell")) {
-            CellTally c;
+            IndexCellTally c;
             int k = 0;
             if (l.size() != 5 || !number(l[1], c.cell.row, kFirstStoredRow, kLastRow) ||
                 !number(l[2], c.cell.col, kFirstCol, kLastCol) || !moveItem(l[3], c.tableMove) ||
                 !number(l[4], k, 1, 4))
                 return lineError(i, "a cell line must read \"Cell\",row,card,\"move\",moves");
-            for (const CellTally& other : t.cells)
+            for (const IndexCellTally& other : t.cells)
                 if (other.cell == c.cell) return lineError(i, "the cell is given twice");
             ++i;
             for (int a = 0; a < k; ++a) {

@@ -69,7 +69,7 @@ struct AlternativeTally {
     CountTallies byCount{};
 };
 
-struct CellTally {
+struct IndexCellTally {
     IndexCell cell;
     Move tableMove = Move::None;                 // the move the table plays in the cell
     std::vector<AlternativeTally> alternatives;  // every other legal move
@@ -81,7 +81,7 @@ struct IndexTallies {
     int64_t hands = 0;     // rounds played for the seat
     double seconds = 0;    // wall time of the run
     bool stopped = false;  // ended by a stop request before its budget
-    std::vector<CellTally> cells;
+    std::vector<IndexCellTally> cells;
     // Insuring minus not insuring, per count; empty when not asked.
     std::optional<CountTallies> insurance;
 };

@@ -56,7 +56,7 @@ IndexTallies sampleTallies() {
     t.hands = 123456789;
     t.seconds = 12.5;
     t.stopped = true;
-    CellTally c;
+    IndexCellTally c;
     c.cell = {16, 10};
     c.tableMove = Move::Hit;
     AlternativeTally s{Move::Stand, {}};
@@ -66,7 +66,7 @@ IndexTallies sampleTallies() {
     c.alternatives.push_back(s);
     c.alternatives.push_back({Move::Surrender, {}});
     t.cells.push_back(c);
-    CellTally d;
+    IndexCellTally d;
     d.cell = {pairRow(8), 11};
     d.tableMove = Move::Split;
     AlternativeTally h{Move::Hit, {}};
@@ -85,7 +85,7 @@ bool sameTallies(const IndexTallies& a, const IndexTallies& b) {
         a.cells.size() != b.cells.size())
         return false;
     for (size_t i = 0; i < a.cells.size(); ++i) {
-        const CellTally &x = a.cells[i], &y = b.cells[i];
+        const IndexCellTally &x = a.cells[i], &y = b.cells[i];
         if (!(x.cell == y.cell) || x.tableMove != y.tableMove ||
             x.alternatives.size() != y.alternatives.size())
             return false;
@@ -260,7 +260,7 @@ TEST(IndexFit, GivesNoIndexAndSaysWhy) {
 
 TEST(IndexFit, FindIndicesNamesEveryAlternativeAndInsuranceLast) {
     IndexTallies t;
-    CellTally c;
+    IndexCellTally c;
     c.cell = {16, 10};
     c.tableMove = Move::Hit;
     c.alternatives.push_back({Move::Stand, syntheticTally(0.02, -4.3, 50000, -25, 25, 4)});

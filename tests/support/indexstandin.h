@@ -84,7 +84,7 @@ private:
                  {"16v10", "15v10", "12v3", "12v2", "10vA", "16v9", "12v4", "13v2"})
                 cells.push_back(*parseCellLabel(label));
         for (const IndexCell& cell : cells) {
-            CellTally c;
+            IndexCellTally c;
             c.cell = cell;
             c.tableMove = moveFromCode(sm.playTable[cell.col][cell.row]);
             const bool hits = c.tableMove == Move::Hit;
