@@ -1,7 +1,7 @@
 # Fails when a C++ file of the tree differs from what clang-format makes of it.
 # Run with cmake -P, SOURCE_DIR the top of the tree and CLANG_FORMAT the tool.
 set(files "")
-foreach(dir app core ui simlib tests tools bench fuzz packaging)
+foreach(dir app atomicfile cli core ui simlib tests tools bench fuzz packaging)
   file(GLOB_RECURSE found "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.h")
   list(APPEND files ${found})
 endforeach()

@@ -6,7 +6,8 @@ cmake_minimum_required(VERSION 3.20)
 #     simulator, stats}; the folders of the top level may include one
 #     another, but never in a cycle;
 #   - core/ never includes ui/, and the simulation library includes only
-#     itself;
+#     itself and the shared atomic writes (atomicfile/), which include
+#     nothing of ours;
 #   - every quoted include names its root ("core/...", "ui/...").
 set(level_formats 0)
 set(level_strategy 1)
@@ -51,7 +52,7 @@ foreach(f IN LISTS core_files)
       elseif(NOT to STREQUAL from)
         list(APPEND edges "${from}>${to}")
       endif()
-    else()
+    elseif(NOT inc MATCHES "^atomicfile/")
       list(APPEND bad "${f}: the include \"${inc}\" does not name its root (core/...)")
     endif()
   endforeach()
@@ -71,8 +72,18 @@ file(GLOB_RECURSE lib_files RELATIVE "${ROOT}" "${ROOT}/simlib/*.h" "${ROOT}/sim
 foreach(f IN LISTS lib_files)
   includes_of("${ROOT}/${f}" incs)
   foreach(inc IN LISTS incs)
-    if(NOT inc MATCHES "^simlib/")
+    if(NOT inc MATCHES "^(simlib|atomicfile)/")
       list(APPEND bad "${f}: the simulation library includes \"${inc}\"")
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE shared_files RELATIVE "${ROOT}" "${ROOT}/atomicfile/*.h" "${ROOT}/atomicfile/*.cpp")
+foreach(f IN LISTS shared_files)
+  includes_of("${ROOT}/${f}" incs)
+  foreach(inc IN LISTS incs)
+    if(NOT inc MATCHES "^atomicfile/")
+      list(APPEND bad "${f}: the shared atomic writes include \"${inc}\"")
     endif()
   endforeach()
 endforeach()

@@ -1,14 +1,8 @@
 #include "simlib/simresults.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <random>
 
+#include "atomicfile/atomicfile.h"
 #include "simlib/simengine.h"
 
 namespace korvosim {
@@ -104,88 +98,12 @@ std::string simResultsText(const SimEngine& e) {
     return out;
 }
 
-namespace {
-
-// While it lives, a file-size limit makes this thread's writes fail instead
-// of ending the host program with SIGXFSZ: the signal is held back, and one
-// raised meanwhile is taken off before it is let through again (unless the
-// host was holding it back itself).
-class FileSizeSignalHeld {
-public:
-    FileSizeSignalHeld() {
-        sigemptyset(&xfsz_);
-        sigaddset(&xfsz_, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &xfsz_, &old_);
-    }
-    ~FileSizeSignalHeld() {
-        sigset_t pending;
-        sigemptyset(&pending);
-        const timespec none{};
-        if (!sigismember(&old_, SIGXFSZ) && sigpending(&pending) == 0 &&
-            sigismember(&pending, SIGXFSZ))
-            while (sigtimedwait(&xfsz_, nullptr, &none) == SIGXFSZ) {
-            }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
-    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
-
-private:
-    sigset_t xfsz_{}, old_{};
-};
-
-// A new file of a unique name beside `target`, created exclusively (never
-// through a link) with owner-only rights; -1 when none can be made.
-int createTemporary(const std::filesystem::path& target, std::filesystem::path& temp) {
-    thread_local std::mt19937_64 gen = [] {
-        std::random_device rd;
-        return std::mt19937_64((uint64_t(rd()) << 32) ^ rd() ^ uint64_t(::getpid()));
-    }();
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix = ".tmp";
-        for (int i = 0; i < 8; ++i) suffix += kChars[gen() % (sizeof kChars - 1)];
-        temp = target;
-        temp += suffix;
-        const int fd =
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-}  // namespace
-
 bool writeSimResults(const std::filesystem::path& folder, const SimEngine& e) {
     return writeResultFile(folder / "simoutput.sim", simResultsText(e));
 }
 
 bool writeResultFile(const std::filesystem::path& target, const std::string& text) {
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    FileSizeSignalHeld held;
-    std::filesystem::path temp;
-    const int fd = createTemporary(target, temp);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The results are in place; flushing the folder makes the rename last.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return korvofile::replaceFile(target.string(), text) == 0;
 }
 
 }  // namespace korvosim

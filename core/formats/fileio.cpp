@@ -1,15 +1,12 @@
 #include "core/formats/fileio.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <set>
 #include <string_view>
 
@@ -41,56 +38,6 @@ bool holdsNul(const std::string& path) {
     return path.find('\0') != std::string::npos;
 }
 
-// While it lives, a file-size limit makes this thread's writes fail with
-// EFBIG instead of ending the program with SIGXFSZ. The signal is held back
-// for the thread, and one raised meanwhile is taken off again before it is let
-// through, unless the caller was holding it back already.
-class FileSizeSignalHeld {
-public:
-    FileSizeSignalHeld() {
-        sigemptyset(&xfsz_);
-        sigaddset(&xfsz_, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &xfsz_, &old_);
-    }
-    ~FileSizeSignalHeld() {
-        if (!sigismember(&old_, SIGXFSZ)) {
-            sigset_t pending;
-            sigemptyset(&pending);
-            const timespec none{};
-            if (sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ))
-                while (sigtimedwait(&xfsz_, nullptr, &none) == SIGXFSZ) {
-                }
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
-    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
-
-private:
-    sigset_t xfsz_{}, old_{};
-};
-
-// The folder a path lies in, for flushing it after a rename.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Random letters for temporary names; uniqueness itself comes from creating
-// the file exclusively.
-std::string randomSuffix() {
-    thread_local std::mt19937_64 gen = [] {
-        std::random_device rd;
-        return std::mt19937_64((uint64_t(rd()) << 32) ^ rd() ^ uint64_t(::getpid()));
-    }();
-    const std::string_view letters(kTemporaryAlphabet);
-    std::string s(kTemporaryLetters, 'x');
-    for (char& c : s) c = letters[gen() % letters.size()];
-    return s;
-}
-
 // The folder whose saves are refused, by device and inode, and why.
 struct SaveRefusal {
     std::mutex mutex;
@@ -111,7 +58,7 @@ std::optional<std::string> refusedSave(const std::string& path) {
     const std::lock_guard<std::mutex> hold(r.mutex);
     if (!r.active) return std::nullopt;
     struct stat st {};
-    if (::stat(folderOf(path).c_str(), &st) != 0) return std::nullopt;
+    if (::stat(korvofile::folderOf(path).c_str(), &st) != 0) return std::nullopt;
     if (st.st_dev != r.dev || st.st_ino != r.ino) return std::nullopt;
     return r.reason;
 }
@@ -132,39 +79,12 @@ struct Temporary {
 // went wrong, or nothing.
 std::optional<std::string> writeTemporary(const std::string& target, const std::string& content,
                                           Temporary& tmp) {
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const std::string candidate = target + ".tmp" + randomSuffix();
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            tmp.path = candidate;
-        else if (errno != EEXIST)
-            return "cannot be written (" + errnoText(errno) + ")";
-    }
-    if (fd < 0) return std::string("cannot be written (no free temporary name beside it)");
-
-    int err = 0;
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (err) return "could not be written completely (" + errnoText(err) + ")";
-    return std::nullopt;
-}
-
-void flushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // the renames are done; a folder that cannot be flushed changes nothing
-    ::close(fd);
+    const int err = korvofile::writeTemporary(target, content, tmp.path);
+    if (err == 0) return std::nullopt;
+    if (tmp.path.empty())
+        return err == EEXIST ? std::string("cannot be written (no free temporary name beside it)")
+                             : "cannot be written (" + errnoText(err) + ")";
+    return "could not be written completely (" + errnoText(err) + ")";
 }
 
 }  // namespace
@@ -229,7 +149,7 @@ std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& fi
             return FileError{shown, 0, "cannot be saved: " + *why + unchanged};
     }
 
-    FileSizeSignalHeld held;
+    korvofile::FileSizeSignalHeld held;
     std::vector<Temporary> temps(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         temps[i].target = files[i].path;
@@ -244,7 +164,7 @@ std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& fi
     std::string placed;
     for (size_t i = 0; i < temps.size(); ++i) {
         Temporary& t = temps[i];
-        if (i > 0) flushFolder(folderOf(temps[i - 1].target));
+        if (i > 0) korvofile::flushFolder(korvofile::folderOf(temps[i - 1].target));
         if (::rename(t.path.c_str(), t.target.c_str()) != 0) {
             const int e = errno;
             std::string what =
@@ -253,10 +173,10 @@ std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& fi
             return FileError{printableName(t.target), 0, what};
         }
         t.placed = true;
-        folders.insert(folderOf(t.target));
+        folders.insert(korvofile::folderOf(t.target));
         placed += (placed.empty() ? "" : " and ") + printableName(t.target);
     }
-    for (const auto& folder : folders) flushFolder(folder);
+    for (const auto& folder : folders) korvofile::flushFolder(folder);
     return std::nullopt;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "atomicfile/atomicfile.h"
+
 namespace korvo {
 
 // A problem with a file, naming the file and (when known) the line.
@@ -53,12 +55,11 @@ std::optional<FileError> writeFilesAtomically(const std::vector<FileContent>& fi
 // The same for a single file.
 std::optional<FileError> writeFileAtomically(const std::string& path, const std::string& content);
 
-// A save's temporary file is named after its target: the target's name,
-// ".tmp" and eight letters from a-z and 0-9 ("bj.rul.tmpk3x09qaz"). The same
-// form is used by the simulation library.
-inline constexpr const char* kTemporaryMark = ".tmp";
-inline constexpr std::size_t kTemporaryLetters = 8;
-inline constexpr const char* kTemporaryAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+// A save's temporary file is named as the simulation library names its own
+// (atomicfile/atomicfile.h): the target's name, ".tmp" and eight letters.
+using korvofile::kTemporaryAlphabet;
+using korvofile::kTemporaryLetters;
+using korvofile::kTemporaryMark;
 
 // The target's name when `fileName` (a name without a folder) has exactly the
 // form of a save's temporary file; otherwise nothing.
