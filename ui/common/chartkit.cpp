@@ -35,13 +35,13 @@ QChart* freshChart(QChartView* view, const QString& title) {
 }
 
 QValueAxis* valueAxis(QChart* chart, const QString& title, double lo, double hi,
-                      const QString& format) {
+                      const QString& format, bool bottom) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setRange(lo, hi);
     axis->setLabelFormat(format);
     axis->applyNiceNumbers();
-    chart->addAxis(axis, Qt::AlignLeft);
+    chart->addAxis(axis, bottom ? Qt::AlignBottom : Qt::AlignLeft);
     return axis;
 }
 

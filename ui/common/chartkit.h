@@ -16,9 +16,10 @@ namespace korvo {
 QChartView* chartView(QWidget* parent, const char* name);
 // Empties the view's chart of its series and axes and gives it `title`.
 QChart* freshChart(QChartView* view, const QString& title);
-// A value axis on the left from `lo` to `hi` (widened to nice numbers).
+// A value axis on the left (or `bottom`) from `lo` to `hi` (widened to
+// nice numbers).
 QValueAxis* valueAxis(QChart* chart, const QString& title, double lo, double hi,
-                      const QString& format);
+                      const QString& format, bool bottom = false);
 // An error bar at (x, y) reaching `e` up and down, with caps `cap` wide
 // each side: one line, the lower cap, up the middle, the upper cap.
 void addErrorBar(QChart* chart, QAbstractAxis* xAxis, QAbstractAxis* yAxis, double x, double y,

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "core/simulator/simrisk.h"
-#include "ui/stats/chartstyle.h"
+#include "ui/common/chartkit.h"
 
 namespace korvo {
 

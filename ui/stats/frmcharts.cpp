@@ -1,7 +1,6 @@
 #include "ui/stats/frmcharts.h"
 
 #include "ui/simulator/riskchartsview.h"
-#include "ui/stats/chartstyle.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
