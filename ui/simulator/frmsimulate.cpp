@@ -1,16 +1,13 @@
 #include "ui/simulator/frmsimulate.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,17 +15,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStandardPaths>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolTip>
-#include <QVBoxLayout>
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "core/formats/itemform.h"
@@ -42,6 +33,7 @@
 #include "ui/common/screenfit.h"
 #include "ui/presentation/waiting.h"
 #include "ui/simulator/simrunner.h"
+#include "ui/simulator/simwidgets.h"
 #include "ui/stats/frmcharts.h"
 #include "ui/stats/frmcstats.h"
 #include "ui/stats/frmhstats.h"
@@ -54,7 +46,6 @@ namespace {
 
 constexpr int kBarPixels = 215;
 const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
 
 QRect twips(int left, int top, int width, int height) {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
@@ -71,81 +62,6 @@ struct Shared {
 Shared& shared() {
     static Shared s;
     return s;
-}
-
-// While a run is under way the main window takes no input, as if the
-// simulator still held the program's one thread: no game, drill or dialog
-// can take the table from under the run. Painting and closing go on.
-class MainInputBlock : public QObject {
-public:
-    MainInputBlock(QWidget* main, QObject* parent) : QObject(parent), main_(main) {
-        qApp->installEventFilter(this);
-    }
-    ~MainInputBlock() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::Shortcut:
-            case QEvent::ContextMenu: {
-                auto* w = qobject_cast<QWidget*>(watched);
-                if (main_ && w && w->window() == main_) return true;
-                break;
-            }
-            default:
-                break;
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> main_;
-};
-
-// A button whose caption wraps onto the lines of a narrow button at its
-// blanks, as the window's captions expect; text() keeps the caption as is.
-class WrapButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        painter.setFont(font());
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::ButtonText));
-        // A run of blanks inside the caption starts a new line; each line
-        // wraps at its blanks when it is too wide.
-        QStringList lines;
-        for (const QString& part :
-             text().trimmed().split(QRegularExpression(QStringLiteral(" {2,}"))))
-            lines << part;
-        painter.drawText(rect().adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap,
-                         lines.join(QLatin1Char('\n')));
-    }
-};
-
-QColor colourOf(TextColour c, const QPalette& pal) {
-    switch (c) {
-        case TextColour::Red:
-            return kRed;
-        case TextColour::Black:
-            return Qt::black;
-        case TextColour::Default:
-            break;
-    }
-    return pal.color(QPalette::Text);
 }
 
 std::string currencyNoDecimals(double v) {
@@ -354,70 +270,12 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
     big.setPointSizeF(20.25);
     cmdHelp->setFont(big);
 
-    // Beside the grid, down to the charts button: the three settings of the
-    // risk figures, then each seat's results and risk. Three seats need
-    // more room than that: it scrolls.
+    // The charts button closes the column beside the grid; the risk panel
+    // fills it above.
     const QRect g = grdSim->geometry();
-    constexpr int kPanelWidth = 250;
     cmdCharts = button("cmdCharts", QStringLiteral("View Charts"),
                        QRect(g.right() + 12, cmdCstats->y(), 90, cmdCstats->height()));
-    const int left = g.right() + 12;
-    int top = g.top();
-    auto setting = [&](const char* name, const QString& caption, const QString& tip) {
-        auto* label = new QLabel(caption, this);
-        label->setGeometry(left, top, 150, 20);
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setGeometry(left + 155, top, kPanelWidth - 155, 20);
-        edit->setToolTip(tip);
-        label->setBuddy(edit);
-        label->setToolTip(tip);
-        top += 24;
-        return edit;
-    };
-    txtRoundsPerHour = setting("txtRoundsPerHour", QStringLiteral("&Rounds per hour"),
-                               QStringLiteral("Rounds dealt in an hour of play, 1 to 1,000: the "
-                                              "hourly figures and the trips count with it"));
-    txtTripHours = setting("txtTripHours", QStringLiteral("&Trip hours"),
-                           QStringLiteral("Hours of a trip, 0.1 to 1,000: the risk within a trip "
-                                          "and the simulated trips of the next run"));
-    txtTargetRisk = setting("txtTargetRisk", QStringLiteral("Tar&get risk"),
-                            QStringLiteral("A risk of ruin, 0.1% to 50%, to show the bankroll "
-                                           "it takes"));
-    scrPrecision = new QScrollArea(this);
-    scrPrecision->setObjectName(QStringLiteral("scrPrecision"));
-    scrPrecision->setGeometry(left, top + 2, kPanelWidth, cmdCharts->y() - 6 - top - 2);
-    scrPrecision->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    scrPrecision->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrPrecision->setWidgetResizable(true);
-    auto* panelWidget = new QWidget;
-    auto* panelLayout = new QVBoxLayout(panelWidget);
-    panelLayout->setContentsMargins(0, 0, 0, 6);
-    panelLayout->setSpacing(3);
-    lblPrecision = new QLabel;
-    lblPrecision->setObjectName(QStringLiteral("lblPrecision"));
-    lblPrecision->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblPrecision->setWordWrap(true);
-    lblPrecision->setTextFormat(Qt::RichText);
-    lblPrecision->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    lblPrecision->setMargin(6);
-    // A dash is a link: resting on it tells why the figure cannot be had.
-    connect(lblPrecision, &QLabel::linkHovered, this, [this](const QString& link) {
-        const int i = link.startsWith(QLatin1String("why:")) ? link.mid(4).toInt() : -1;
-        if (i >= 0 && i < dashReasons_.size())
-            QToolTip::showText(QCursor::pos(), dashReasons_[i], lblPrecision);
-        else
-            QToolTip::hideText();
-    });
-    panelLayout->addWidget(lblPrecision);
-    panelLayout->addStretch(1);
-    panelWidget->setAutoFillBackground(true);
-    QPalette panel = panelWidget->palette();
-    panel.setColor(QPalette::Window, Qt::white);
-    panelWidget->setPalette(panel);
-    scrPrecision->setWidget(panelWidget);
-    scrPrecision->viewport()->setAutoFillBackground(true);
-    scrPrecision->viewport()->setPalette(panel);
+    buildRiskPanel();
 
     // The design's 7155 x 5700 twips, wider by the panel and tall enough
     // for the bottom row of buttons.
@@ -467,272 +325,6 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
 FrmSimulate::~FrmSimulate() {
     // Only reached when the program ends without waiting for the run.
     if (running_) runner_.stopAndWait();
-}
-
-void FrmSimulate::showGrid() {
-    for (int r = 0; r < SimGrid::kRows; ++r)
-        for (int c = 0; c < SimGrid::kCols; ++c) {
-            const SimCell& cell = grid_.at(r, c);
-            QTableWidgetItem* item = grdSim->item(r, c);
-            item->setText(QString::fromStdString(cell.text));
-            QFont f = grdSim->font();
-            f.setBold(cell.bold);
-            item->setFont(f);
-            item->setForeground(colourOf(cell.colour, grdSim->palette()));
-        }
-    describeCells();
-    fitColumns();
-    // A stopped run's text spans row 3's last two cells: a smaller face
-    // where the grid's does not fit it, never a clipped text.
-    if (QTableWidgetItem* item = grdSim->item(3, 4); !item->text().isEmpty()) {
-        const int room = grdSim->columnWidth(4) + grdSim->columnWidth(5) - 8;
-        QFont f = item->font();
-        while (QFontMetrics(f).horizontalAdvance(item->text()) > room && f.pointSizeF() > 5.0)
-            f.setPointSizeF(f.pointSizeF() - 0.25);
-        item->setFont(f);
-    }
-    grdSim->viewport()->update();
-}
-
-void FrmSimulate::describeCells() {
-    // The grid has no header rows of its own: the strategies and the money
-    // results sit under a row of headings, beside their seat's name. A screen
-    // reader reads each cell's text and then its seat and heading.
-    for (int r = 0; r < SimGrid::kRows; ++r) {
-        const int heads = r >= strategyRow(1) && r <= strategyRow(kSeats)
-                              ? strategyRow(1) - 1
-                              : (r >= moneyRow(1) && r <= moneyRow(kSeats) ? moneyRow(1) - 1 : -1);
-        for (int c = 1; c < SimGrid::kCols; ++c) {
-            QTableWidgetItem* item = grdSim->item(r, c);
-            // "Player 1": the heading over the seats' numbers, and the number.
-            const QString seat = heads < 0 ? QString()
-                                           : (grdSim->item(heads, 0)->text() + QLatin1Char(' ') +
-                                              grdSim->item(r, 0)->text())
-                                                 .simplified();
-            const QString head =
-                heads < 0 ? QString() : grdSim->item(heads, c)->text().simplified();
-            item->setData(Qt::AccessibleDescriptionRole,
-                          heads < 0 || (seat.isEmpty() && head.isEmpty())
-                              ? QVariant()
-                              : QVariant(seat + QStringLiteral(", ") + head));
-        }
-    }
-}
-
-void FrmSimulate::fitColumns() {
-    // Each column as wide as its longest text where the grid has room; where
-    // it has not, the widest columns give way first, down to the design's
-    // widths. A text still cut shows whole in its tooltip.
-    const int inner = grdSim->width() - 2 * grdSim->frameWidth();
-    const int pad =
-        2 * grdSim->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdSim) + 6;
-    std::vector<int> need(SimGrid::kCols, 0);
-    for (int r = 0; r < SimGrid::kRows; ++r)
-        for (int c = 0; c < SimGrid::kCols; ++c) {
-            if (grdSim->columnSpan(r, c) > 1) continue;
-            const QTableWidgetItem* item = grdSim->item(r, c);
-            if (!item || item->text().isEmpty()) continue;
-            need[c] =
-                std::max(need[c], QFontMetrics(item->font()).horizontalAdvance(item->text()) + pad);
-        }
-    // A column of short texts may give up part of its design width, down to
-    // what its texts need.
-    std::vector<int> floor(SimGrid::kCols), width(SimGrid::kCols);
-    for (int c = 0; c < SimGrid::kCols; ++c) {
-        floor[c] = std::min(designWidths_[c], std::max(need[c], 24));
-        width[c] = std::max(need[c], floor[c]);
-    }
-    int total = std::accumulate(width.begin(), width.end(), 0);
-    while (total > inner) {
-        // The widest column that is still wider than its design width.
-        int widest = -1;
-        for (int c = 0; c < SimGrid::kCols; ++c)
-            if (width[c] > floor[c] && (widest < 0 || width[c] > width[widest])) widest = c;
-        if (widest < 0) break;
-        --width[widest];
-        --total;
-    }
-    // Room left over goes to the columns that are cut, else to the last.
-    for (int c = 0; c < SimGrid::kCols && total < inner; ++c)
-        if (width[c] < need[c]) {
-            const int add = std::min(need[c] - width[c], inner - total);
-            width[c] += add;
-            total += add;
-        }
-    if (total < inner) width[SimGrid::kCols - 1] += inner - total;
-    for (int c = 0; c < SimGrid::kCols; ++c) grdSim->setColumnWidth(c, width[c]);
-    for (int r = 0; r < SimGrid::kRows; ++r)
-        for (int c = 0; c < SimGrid::kCols; ++c) {
-            QTableWidgetItem* item = grdSim->item(r, c);
-            if (!item) continue;
-            int room = 0;
-            for (int k = 0; k < grdSim->columnSpan(r, c); ++k) room += width[c + k];
-            const bool cut =
-                QFontMetrics(item->font()).horizontalAdvance(item->text()) + pad > room;
-            item->setToolTip(cut ? item->text() : QString());
-        }
-}
-
-std::optional<RunPrecision> FrmSimulate::precision() const {
-    const SimulatorMemory& mem = memory_;
-    if (!showResults_ || !mem.lastDetail) return std::nullopt;
-    return runPrecision(*mem.lastDetail, runSettings_.betUnit);
-}
-
-std::vector<SeatRisk> FrmSimulate::risk() const {
-    std::vector<SeatRisk> out;
-    const SimulatorMemory& mem = memory_;
-    if (!showResults_ || !mem.lastDetail) return out;
-    for (const SimSeatDetail& d : mem.lastDetail->seats)
-        out.push_back(seatRisk(d, mem.lastRamps[static_cast<size_t>(d.seat)], riskSettings_));
-    return out;
-}
-
-void FrmSimulate::showPrecision() {
-    QString html = QStringLiteral("<b>Results and risk</b><br>");
-    if (stoppedAfter_ && showResults_)
-        html += QStringLiteral("<span style='color:#c00000'><b>%1</b></span><br>")
-                    .arg(QString::fromStdString(stoppedText(*stoppedAfter_)));
-    const SimulatorMemory& mem = memory_;
-    const std::optional<RunPrecision> figures = precision();
-    const std::vector<SeatRisk> risks = risk();
-    dashReasons_.clear();
-    bool noN0 = false;
-    if (!showResults_) {
-        html += QStringLiteral(
-            "<br>After a run, for each seat: its strategy value with its 95% interval, the "
-            "standard deviation of one round's result, N0, the win and SD per round and per "
-            "hour, DI and SCORE, the risk of ruin and the bankroll for a risk, the risk within "
-            "a trip (by the formula and simulated), the flat-bet baseline and the best bet "
-            "ramp for the count.");
-    } else if (!mem.lastDetail) {
-        html += QStringLiteral("<br>This run gave no error figures.");
-    } else if (figures) {
-        html += QStringLiteral("<small>%1</small>")
-                    .arg(QString::fromStdString(runPrecisionHeading(*figures)));
-        for (const RunPrecision::Seat& s : figures->seats) {
-            html += QStringLiteral("<p style='margin-top:6px'><b>Seat %1</b>").arg(s.seat);
-            for (const std::string& line : seatPrecisionLines(s.figures))
-                html += QStringLiteral("<br>") + QString::fromStdString(line).toHtmlEscaped();
-            for (const SeatRisk& r : risks) {
-                if (r.seat != s.seat) continue;
-                for (const RiskLine& line : seatRiskRows(r)) {
-                    // The value and N0 lines above already say these.
-                    if (line.text.rfind("SD per round", 0) == 0 || line.text.rfind("N0", 0) == 0)
-                        continue;
-                    QString text = QString::fromStdString(line.text).toHtmlEscaped();
-                    if (!line.reason.empty()) {
-                        const QString dash = QString::fromUtf8("\u2014");
-                        const int at = text.lastIndexOf(dash);
-                        if (at >= 0)
-                            text.replace(at, dash.size(),
-                                         QStringLiteral("<a href='why:%1' style='color:#000000;"
-                                                        "text-decoration:none'>%2</a>")
-                                             .arg(dashReasons_.size())
-                                             .arg(dash));
-                        dashReasons_ << QString::fromStdString(line.reason);
-                    }
-                    html += QStringLiteral("<br>") + text;
-                }
-            }
-            html += QStringLiteral("</p>");
-            noN0 = noN0 || !s.figures.n0;
-        }
-    }
-    lblPrecision->setText(html);
-    // A dash for N0 says why when the pointer rests on the panel.
-    lblPrecision->setToolTip(noN0 ? QString::fromUtf8(kNoN0Reason) : QString());
-
-    // A button for each seat whose run found a best ramp.
-    for (QPushButton* b : cmdUseRamp) b->deleteLater();
-    cmdUseRamp.clear();
-    auto* layout = static_cast<QVBoxLayout*>(scrPrecision->widget()->layout());
-    for (const SeatRisk& r : risks) {
-        if (!r.bestRamp) continue;
-        auto* b = new QPushButton(QStringLiteral("Use this ramp for seat %1").arg(r.seat));
-        b->setObjectName(QStringLiteral("cmdUseRamp%1").arg(r.seat));
-        b->setAutoDefault(false);
-        b->setToolTip(QStringLiteral("Writes the best ramp (%1) into seat %2's betting strategy; "
-                                     "save the strategy to keep it")
-                          .arg(QString::fromStdString(rampText(*r.bestRamp)))
-                          .arg(r.seat));
-        const int seat = r.seat;
-        connect(b, &QPushButton::clicked, this, [this, seat] { useBestRamp(seat); });
-        layout->insertWidget(layout->count() - 1, b);
-        cmdUseRamp.push_back(b);
-    }
-}
-
-void FrmSimulate::showRiskSettings() {
-    txtRoundsPerHour->setText(QString::number(riskSettings_.roundsPerHour));
-    txtTripHours->setText(QString::number(riskSettings_.tripHours, 'g', 6));
-    txtTargetRisk->setText(QString::number(riskSettings_.targetRisk * 100, 'g', 6) +
-                           QLatin1Char('%'));
-}
-
-bool FrmSimulate::takeRiskSettings() {
-    if (takingSettings_) return false;
-    takingSettings_ = true;
-    RiskSettings next = riskSettings_;
-    std::string refusal;
-    QLineEdit* refused = nullptr;
-    const std::pair<QLineEdit*, RiskSetting> fields[] = {
-        {txtRoundsPerHour, RiskSetting::RoundsPerHour},
-        {txtTripHours, RiskSetting::TripHours},
-        {txtTargetRisk, RiskSetting::TargetRisk},
-    };
-    for (const auto& [edit, which] : fields) {
-        const ParsedRiskSetting v = parseRiskSetting(which, edit->text().toStdString());
-        if (!v.value) {
-            if (!refused) {
-                refused = edit;
-                refusal = v.refusal;
-            }
-            continue;
-        }
-        switch (which) {
-            case RiskSetting::RoundsPerHour:
-                next.roundsPerHour = static_cast<int>(*v.value);
-                break;
-            case RiskSetting::TripHours:
-                next.tripHours = *v.value;
-                break;
-            case RiskSetting::TargetRisk:
-                next.targetRisk = *v.value;
-                break;
-        }
-    }
-    // The accepted ones are kept; a refused one shows its setting again.
-    const bool changed = next.roundsPerHour != riskSettings_.roundsPerHour ||
-                         next.tripHours != riskSettings_.tripHours ||
-                         next.targetRisk != riskSettings_.targetRisk;
-    riskSettings_ = next;
-    if (changed) preferences::setSimulatorRiskSettings(riskSettings_);
-    showRiskSettings();
-    if (refused) {
-        msgbox::show(this, QMessageBox::Warning, windowTitle(), QString::fromStdString(refusal));
-        refused->setFocus();
-        refused->selectAll();
-    }
-    takingSettings_ = false;
-    return !refused;
-}
-
-void FrmSimulate::useBestRamp(int seat) {
-    std::optional<BetRamp> best;
-    for (const SeatRisk& r : risk())
-        if (r.seat == seat) best = r.bestRamp;
-    if (!best) return;
-    engine_.setBetRows(seat, best->limit, best->units);
-    QString text = QStringLiteral(
-                       "Seat %1's betting strategy now has the best ramp: %2. Save the strategy "
-                       "to keep it.")
-                       .arg(seat)
-                       .arg(QString::fromStdString(rampText(*best)));
-    if (engine_.settings().countBet[seat] == 0)
-        text += QStringLiteral(" Seat %1 bets flat: the ramp is used once it bets by the count.")
-                    .arg(seat);
-    msgbox::show(this, QMessageBox::Information, windowTitle(), text);
 }
 
 void FrmSimulate::setBarWidth(int pixels) {

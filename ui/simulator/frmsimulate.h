@@ -111,6 +111,8 @@ private:
     void showGrid();
     void fitColumns();
     void describeCells();
+    // The results and risk panel beside the grid, above the charts button.
+    void buildRiskPanel();
     void showPrecision();
     std::optional<RunPrecision> precision() const;
     void setRunning(bool on);
