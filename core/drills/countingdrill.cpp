@@ -30,7 +30,6 @@ CountingDrill::CountingDrill(DrillTable& engine, std::function<int64_t()> now,
 void CountingDrill::open() {
     e_.dealAsFirstSeat();
     s_.cardsPerHit = 1;
-    e_.takeDrillPlaces();
     countSeat_ = drillCountSeat(e_.settings());
     // The drill's decks are 1, 2, 4 or 8; six become eight, for the drill
     // only: the house rules stay as they are.

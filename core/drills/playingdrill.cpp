@@ -50,7 +50,6 @@ PlayingDrill::PlayingDrill(DrillTable& engine, std::function<void()> changed,
 
 std::string PlayingDrill::open(const std::string& path) {
     e_.takeTable(kModePlayingDrill);
-    e_.takeDrillPlaces();
     // Messages name the file by its full path, as those of the other files do.
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);

@@ -4,17 +4,6 @@
 
 namespace korvo {
 
-namespace {
-constexpr int kDrillPicture1 = 27, kDrillPicture2 = 41;
-}
-
-void Engine::takeDrillPlaces() {
-    t.playerCardImage[1][1][1] = kDrillPicture1;
-    t.playerCardImage[1][2][1] = kDrillPicture2;
-    t.dealerCardImage[1] = static_cast<int16_t>(defaultDealerCardImage(1));
-    t.dealerCardImage[2] = static_cast<int16_t>(defaultDealerCardImage(2));
-}
-
 void Engine::dealAsFirstSeat() {
     t.currentSeat = 1;
 }

@@ -23,9 +23,7 @@ public:
     virtual void takeTable(TableMode mode) = 0;
     // Clears the table's pictures.
     virtual void clearRound() = 0;
-    // The drills' card places (see Engine::takeDrillPlaces); the counting
-    // drill deals as seat 1.
-    virtual void takeDrillPlaces() = 0;
+    // The counting drill deals as seat 1.
     virtual void dealAsFirstSeat() = 0;
     // Shows `picture` at card place 1..4.
     virtual void showDrillCard(int place, int picture) = 0;

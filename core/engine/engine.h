@@ -183,10 +183,6 @@ public:
     void toggleCountDisplay();
 
     // ==== The drills' table (drills.cpp) ===========================================
-    // The drills' card places: 1 and 2 on the table (the pictures imgP1(27)
-    // and imgP1(41), which become card slot 1 of seat 1's hands 1 and 2 until
-    // the next resetTable), 3 and 4 the dealer's first two places.
-    void takeDrillPlaces() override;
     void dealAsFirstSeat() override;
     void showDrillCard(int place, int picture) override;
     // A new shoe for the counting drill, dealt from its first card (no burn
@@ -260,7 +256,6 @@ private:
     bool isHuman(int p) const { return gs.seatType[p] == kSeatHuman; }
 
     // ---- Table (tablestate.cpp) ---------------------------------------------------
-    void bindPictureMaps();
     void zeroSeatStatistics(int p);
     void showSeatLabels(bool current);
     void showCountLabel(int p, bool visible);

@@ -2,15 +2,6 @@
 
 namespace korvo {
 
-void Engine::bindPictureMaps() {
-    for (int p = 1; p <= kSeats; ++p)
-        for (int h = 1; h <= kMaxHands; ++h)
-            for (int k = 1; k <= kHandPlaces; ++k)
-                t.playerCardImage[k][h][p] = static_cast<int16_t>(defaultPlayerCardImage(k, h, p));
-    for (int k = 1; k <= kHandPlaces; ++k)
-        t.dealerCardImage[k] = static_cast<int16_t>(defaultDealerCardImage(k));
-}
-
 void Engine::zeroSeatStatistics(int p) {
     for (auto& row : t.handStats) row[p] = 0;
     for (auto& s : t.countStats)
@@ -38,7 +29,6 @@ void Engine::showSeatLabels(bool current) {
 }
 
 void Engine::resetTable() {
-    bindPictureMaps();
     switch (t.tableMode) {
         case kModeIdle:
             closeBetDialog();

@@ -137,15 +137,11 @@ struct TableState {
     Arr1<std::string, kSeats> errorLog{};
     // The bankrolls after each round of the game, for the charts.
     BankrollTrail bankrollTrail;
-
-    // Picture maps, bound by resetTable: [k][h][p] -> imgP1 index, [k] -> imgD1.
-    std::array<std::array<Arr1<int16_t, kSeats>, kMaxHands + 1>, kHandPlaces + 1> playerCardImage{};
-    Arr1<int16_t, kHandPlaces> dealerCardImage{};
 };
 
 // The usual picture maps of the main window. Card place k (1..7) of hand h
 // of seat p is imgP1(k + 7(h-1) + 21(p-1)); places past the seventh overlap
-// the hand. The counting drill binds other places for a while.
+// the hand.
 constexpr int defaultPlayerCardImage(int k, int h, int p) {
     return k + 7 * (h - 1) + 21 * (p - 1);
 }

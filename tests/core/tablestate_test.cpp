@@ -106,7 +106,6 @@ TEST_F(TableStateTest, NewGameRestoresBankrollsZeroesStatisticsAndShowsLabels) {
     gs.displayCount = 0;
     engine.resetTable();
     EXPECT_EQ(view.count[1].first, false);
-    EXPECT_EQ(EngineTestAccess::table(engine).playerCardImage[7][3][3], 63);
 }
 
 TEST_F(TableStateTest, ResetKeepsBankrollsAndStatisticsAndHidesLabels) {
