@@ -197,7 +197,7 @@ std::string PlayingDrill::useWeakHands(const ProgressRecord& record, int64_t now
     WeakHands weak(cellJudgements(record, 0), now, strategy, e_.settings());
     if (weak.empty()) {
         useBorderline();
-        return kNoWeakHandsMessage;
+        return hands_.empty() ? kNoWeakHandsNorBorderlineMessage : kNoWeakHandsMessage;
     }
     weak_ = std::move(weak);
     setSource(DrillSource::WeakHands);

@@ -25,6 +25,12 @@ inline constexpr const char* kNoWeakHandsMessage =
     "drill deals its borderline hands.\n\nYour mistakes are recorded while you play with "
     "\"Keep a Practice Record\" on, in the game (with error recording on) and in this drill; "
     "choose \"My weak hands\" again once there are some.";
+// The same when the borderline hands could not be read either.
+inline constexpr const char* kNoWeakHandsNorBorderlineMessage =
+    "Your practice record holds no mistakes yet on hands the playing drill can deal, and the "
+    "borderline hands (borderline.dck) could not be read, so the drill has no hands to deal."
+    "\n\nYour mistakes are recorded while you play with \"Keep a Practice Record\" on, in "
+    "the game (with error recording on); choose \"My weak hands\" again once there are some.";
 
 // The question shown while a weak hand waits for its answer, short enough
 // to leave room for the verdict: "Hard 16 against a 10 (3 misses)", "Soft

@@ -236,6 +236,13 @@ TEST_F(WeakHandsDrill, WithoutMistakesItSaysSoAndKeepsTheBorderlineHands) {
     EXPECT_EQ(drill.useWeakHands(r, kNow, sm), kNoWeakHandsMessage);
 }
 
+TEST_F(WeakHandsDrill, WithoutMistakesOrBorderlineHandsItSaysThereIsNothingToDeal) {
+    PlayingDrill drill(engine, nullptr, nullptr);
+    EXPECT_NE(drill.open(resource("no-such.dck")), "");
+    EXPECT_EQ(drill.useWeakHands(ProgressRecord{}, kNow, sm), kNoWeakHandsNorBorderlineMessage);
+    EXPECT_FALSE(drill.state().startEnabled);
+}
+
 TEST_F(WeakHandsDrill, DealsTheCellsGotWrongAnsweredByThePlayingTableAndRecordsEachAnswer) {
     gs.doubling = Doubling::TenEleven;  // the table's double on soft 18 is refused: stand
     PlayingDrill drill(engine, nullptr, nullptr);

@@ -144,7 +144,7 @@ void FrmMain::start() {
     const LoadReport report = loadSettings(
         state_.gs, state_.sm, QDir(shipped_).filePath(QStringLiteral("default.stg")).toStdString());
     engine_.resetRunningCounts();
-    state_.gs.displayCount = 1;
+    state_.gs.displayCount = true;
     updateMainCaption();
     QStringList lines;
     for (const auto& m : report.problems) lines << QString::fromStdString(m);
