@@ -1,5 +1,8 @@
 #include "cli/cliutil.h"
 
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include "core/strategy/strategyfile.h"
 
 namespace korvocli {
 
@@ -89,6 +94,130 @@ bool writeText(const fs::path& p, const std::string& text) {
     out << text;
     out.close();
     return static_cast<bool>(out);
+}
+
+int refuse(const std::string& what) {
+    std::fprintf(stderr, "korvosim: %s\n", what.c_str());
+    return kBadInput;
+}
+
+std::string loadInputs(const std::string& rulFlag, const std::string& stgFlag, Inputs& in) {
+    in.rul = rulFlag;
+    if (in.rul.empty()) {
+        const fs::path shipped = shippedPlace(executableFolder(), KORVO_INSTALLED_SHARED, "bj.rul");
+        const fs::path data = dataFolder();
+        std::error_code ec;
+        in.rul =
+            !data.empty() && fs::exists(data / "bj.rul", ec) ? data / "bj.rul" : shipped / "bj.rul";
+    }
+    korvo::designDefaults(in.gs, in.sm);
+    std::string warning;
+    if (const auto e = korvo::readSettingsFile(in.rul.string(), in.gs, in.sm, &warning))
+        return e->message();
+    if (!warning.empty())
+        std::fprintf(stderr, "korvosim: %s: %s\n", in.rul.c_str(), warning.c_str());
+    in.stg = stgFlag.empty() ? in.rul.parent_path() / in.gs.strategyFile : fs::path(stgFlag);
+    const korvo::StrategyReadResult read = korvo::readStrategyFile(in.stg.string(), in.sm);
+    if (read.error) return read.error->message();
+    if (!read.warning.empty())
+        std::fprintf(stderr, "korvosim: %s: %s\n", in.stg.c_str(), read.warning.c_str());
+    return {};
+}
+
+int prepareRunFolder(TempFolder& temp, const Inputs& in, const char* requestFile,
+                     const std::string& request) {
+    if (const std::string e = makeTempFolder(temp); !e.empty()) {
+        std::fprintf(stderr, "korvosim: %s\n", e.c_str());
+        return kCannotRun;
+    }
+    const fs::path& folder = temp.path;
+    if (const auto e = korvo::writeSettingsFile((folder / "sim.rul").string(), in.gs, in.sm))
+        return refuse(e->message());
+    if (const auto e = korvo::writeStrategyFile((folder / korvo::kSimTableFile).string(), in.sm))
+        return refuse(e->message());
+    if (!writeText(folder / requestFile, request)) {
+        std::fprintf(stderr, "korvosim: cannot write into %s\n", folder.c_str());
+        return kCannotRun;
+    }
+    return kDone;
+}
+
+fs::path libraryFile() {
+    return shippedPlace(executableFolder(), KORVO_INSTALLED_LIBRARY, "libKORVOSIM.so") /
+           "libKORVOSIM.so";
+}
+
+namespace {
+
+volatile sig_atomic_t stopSeen = 0;
+volatile sig_atomic_t runningChild = 0;
+
+void onStop(int signal) {
+    stopSeen = 1;
+    if (signal == SIGTERM && runningChild > 0) kill(runningChild, SIGTERM);
+}
+
+// The child's way to stop the run: the library ends every worker at its
+// next round and writes the results of what was played.
+using SimStop = void (*)(int32_t);
+SimStop childStop = nullptr;
+void onChildStop(int) {
+    if (childStop != nullptr) childStop(1);
+}
+
+}  // namespace
+
+void catchStopSignals() {
+    struct sigaction stop {};
+    stop.sa_handler = onStop;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+}
+
+bool stopRequested() {
+    return stopSeen != 0;
+}
+
+int runInChild(const fs::path& library, const char* entry, const fs::path& folder,
+               const std::function<void(void*)>& run, std::string& why) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        why = std::string("cannot start the run: ") + std::strerror(errno);
+        return kCannotRun;
+    }
+    if (child == 0) {
+        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) _exit(10);
+        void* start = dlsym(handle, entry);
+        if (start == nullptr) _exit(11);
+        childStop = reinterpret_cast<SimStop>(dlsym(handle, "SIMSTOP"));
+        struct sigaction stop {};
+        stop.sa_handler = childStop != nullptr ? onChildStop : SIG_DFL;
+        sigaction(SIGINT, &stop, nullptr);
+        sigaction(SIGTERM, &stop, nullptr);
+        if (chdir(folder.c_str()) != 0) _exit(12);
+        run(start);
+        _exit(0);
+    }
+    runningChild = child;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) break;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        why = code == 10   ? "cannot load " + library.string() + ": the file is missing or damaged"
+              : code == 11 ? library.string() + " has no " + entry
+                           : "the run failed";
+        return WIFSIGNALED(status) ? kStopped : kCannotRun;
+    }
+    return kDone;
+}
+
+void clearProgressLine() {
+    const char clear[] = "\r\033[K";
+    const ssize_t ignored = write(STDERR_FILENO, clear, sizeof clear - 1);
+    (void)ignored;
 }
 
 }  // namespace korvocli

@@ -1,11 +1,15 @@
 // What korvosim's commands share: exit statuses, where the shipped files
-// and the data folder are, the private temporary folder, number texts.
+// and the data folder are, loading the inputs, the private temporary folder,
+// running the library in a child process, number texts.
 #pragma once
 
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "core/settings/settings.h"
 
 namespace korvocli {
 
@@ -46,6 +50,45 @@ struct TempFolder {
 std::string makeTempFolder(TempFolder& t);
 
 bool writeText(const fs::path& p, const std::string& text);
+
+// Says "korvosim: <what>" on standard error; gives kBadInput.
+int refuse(const std::string& what);
+
+// The settings and strategy a command runs on, and the files they came from.
+struct Inputs {
+    fs::path rul, stg;
+    korvo::GameSettings gs;
+    korvo::StrategyModel sm;
+};
+// Reads the settings over the design defaults from `rulFlag` (default: bj.rul
+// in the data folder, else the shipped one), then the strategy file from
+// `stgFlag` (default: the one the settings name, beside them). Warnings go to
+// standard error. Empty, or the refusal.
+std::string loadInputs(const std::string& rulFlag, const std::string& stgFlag, Inputs& in);
+
+// Makes the private folder and writes the inputs into it, with `requestFile`
+// holding `request`. kDone, or the exit status once the problem is said.
+int prepareRunFolder(TempFolder& temp, const Inputs& in, const char* requestFile,
+                     const std::string& request);
+
+// libKORVOSIM.so beside the executable, else in the install layout.
+fs::path libraryFile();
+
+// From now on SIGINT and SIGTERM only note a stop: Ctrl-C reaches the child
+// too (same process group), SIGTERM is passed on to it.
+void catchStopSignals();
+bool stopRequested();
+
+// Runs `library` in a child process in `folder`: loads it, looks up `entry`
+// and hands it to `run`; SIGINT and SIGTERM in the child call the library's
+// SIMSTOP, which ends the run with what was played. The parent waits. Gives
+// kDone; kStopped when a signal ended the child; else kCannotRun. With either
+// of the last two, `why` says what went wrong.
+int runInChild(const fs::path& library, const char* entry, const fs::path& folder,
+               const std::function<void(void*)>& run, std::string& why);
+
+// Clears the progress line on standard error.
+void clearProgressLine();
 
 // `korvosim indices ...` (argv[0] is "indices").
 int runIndicesCommand(int argc, char** argv);

@@ -2,11 +2,8 @@
 // its strategy file, runs libKORVOSIM.so (from beside this executable, as
 // the program loads it) in a private temporary folder, and prints the
 // figures of every seat in play as text or one JSON object.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <getopt.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -28,7 +25,6 @@
 #include "core/simulator/simrisk.h"
 #include "core/simulator/simsession.h"
 #include "core/stats/statsviews.h"
-#include "core/strategy/strategyfile.h"
 
 namespace fs = std::filesystem;
 using namespace korvo;
@@ -185,15 +181,6 @@ std::optional<Refusal> parseArgs(int argc, char** argv, Args& a) {
 // ---- The run, in a child process so that a stop leaves nothing behind ----
 
 using SimStart = void (*)(int32_t (*)(int32_t), int32_t, int32_t);
-using SimStop = void (*)(int32_t);
-
-// The child's way to stop the run: the library ends every worker at its
-// next round and writes the results of the hands played.
-SimStop childStop = nullptr;
-void onChildStop(int) {
-    if (childStop != nullptr) childStop(1);
-}
-volatile sig_atomic_t runningChild = 0;
 
 struct Progress {
     int64_t total = 0;
@@ -235,58 +222,19 @@ int32_t onProgress(int32_t hands) {
 
 // Runs SIMSTART in `folder` in a child process. Gives kDone, kStopped or
 // kCannotRun (with `why`).
-int runLibrary(const fs::path& library, const fs::path& folder, int32_t hands, bool bar,
-               std::string& why) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        why = std::string("cannot start the run: ") + std::strerror(errno);
-        return kCannotRun;
-    }
-    if (child == 0) {
-        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) _exit(10);
-        auto start = reinterpret_cast<SimStart>(dlsym(handle, "SIMSTART"));
-        if (start == nullptr) _exit(11);
-        childStop = reinterpret_cast<SimStop>(dlsym(handle, "SIMSTOP"));
-        struct sigaction stop {};
-        stop.sa_handler = childStop != nullptr ? onChildStop : SIG_DFL;
-        sigaction(SIGINT, &stop, nullptr);
-        sigaction(SIGTERM, &stop, nullptr);
-        if (chdir(folder.c_str()) != 0) _exit(12);
-        progressState.total = hands;
-        progressState.start = progressState.lastDrawn = std::chrono::steady_clock::now();
-        start(bar ? onProgress : nullptr, hands, bar ? 0 : 1);
-        if (bar) {
-            drawProgress(hands);
-            const char clear[] = "\r\033[K";
-            const ssize_t ignored = write(STDERR_FILENO, clear, sizeof clear - 1);
-            (void)ignored;
-        }
-        _exit(0);
-    }
-    // The parent waits; a stop (Ctrl-C reaches both, SIGTERM is passed on)
-    // makes the child write what it played and end.
-    runningChild = child;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) break;
-    if (WIFSIGNALED(status)) return kStopped;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        why = code == 10 ? "cannot load " + library.string() + ": " +
-                               std::string(dlerror() ? "" : "") + "the file is missing or damaged"
-              : code == 11 ? library.string() + " has no SIMSTART"
-                           : "the run failed";
-        return kCannotRun;
-    }
-    return kDone;
-}
-
-volatile sig_atomic_t stopRequested = 0;
-void onStop(int signal) {
-    stopRequested = 1;
-    if (signal == SIGTERM && runningChild > 0) kill(runningChild, SIGTERM);
+int runLibrary(const fs::path& folder, int32_t hands, bool bar, std::string& why) {
+    return runInChild(
+        libraryFile(), "SIMSTART", folder,
+        [&](void* entry) {
+            progressState.total = hands;
+            progressState.start = progressState.lastDrawn = std::chrono::steady_clock::now();
+            reinterpret_cast<SimStart>(entry)(bar ? onProgress : nullptr, hands, bar ? 0 : 1);
+            if (bar) {
+                drawProgress(hands);
+                clearProgressLine();
+            }
+        },
+        why);
 }
 
 // ---- Output ---------------------------------------------------------------
@@ -472,11 +420,6 @@ std::string plainText(const Args& a, const SimDetail& d, double seconds,
     return o;
 }
 
-int refuse(const std::string& what) {
-    std::fprintf(stderr, "korvosim: %s\n", what.c_str());
-    return kBadInput;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -490,65 +433,33 @@ int main(int argc, char** argv) {
     }
 
     // The settings and the strategy file they name.
-    const fs::path exeFolder = executableFolder();
-    const fs::path shipped = shippedPlace(exeFolder, KORVO_INSTALLED_SHARED, "bj.rul");
-    const fs::path libraryFolder =
-        shippedPlace(exeFolder, KORVO_INSTALLED_LIBRARY, "libKORVOSIM.so");
-    fs::path rul = a.rul;
-    if (rul.empty()) {
-        const fs::path data = dataFolder();
-        std::error_code ec;
-        rul =
-            !data.empty() && fs::exists(data / "bj.rul", ec) ? data / "bj.rul" : shipped / "bj.rul";
-    }
-    GameSettings gs;
-    StrategyModel sm;
-    designDefaults(gs, sm);
-    std::string warning;
-    if (const auto e = readSettingsFile(rul.string(), gs, sm, &warning))
-        return refuse(e->message());
-    if (!warning.empty()) std::fprintf(stderr, "korvosim: %s: %s\n", rul.c_str(), warning.c_str());
-    const fs::path stg = a.stg.empty() ? rul.parent_path() / gs.strategyFile : fs::path(a.stg);
-    const StrategyReadResult read = readStrategyFile(stg.string(), sm);
-    if (read.error) return refuse(read.error->message());
-    if (!read.warning.empty())
-        std::fprintf(stderr, "korvosim: %s: %s\n", stg.c_str(), read.warning.c_str());
+    Inputs inputs;
+    if (const std::string e = loadInputs(a.rul, a.stg, inputs); !e.empty()) return refuse(e);
+    const GameSettings& gs = inputs.gs;
+    const StrategyModel& sm = inputs.sm;
     bool anySeat = false;
     for (int p = 1; p <= kSeats; ++p) anySeat = anySeat || gs.seatType[p] != 0;
-    if (!anySeat) return refuse(rul.string() + ": no seat is in play");
+    if (!anySeat) return refuse(inputs.rul.string() + ": no seat is in play");
 
     // A private folder for the run's files.
     TempFolder temp;
-    if (const std::string e = makeTempFolder(temp); !e.empty()) {
-        std::fprintf(stderr, "korvosim: %s\n", e.c_str());
-        return kCannotRun;
-    }
+    if (const int e = prepareRunFolder(temp, inputs, kSimOptionsFile,
+                                       simOptionsText(tripRoundsFor(a.risk), a.seed, a.workers));
+        e != kDone)
+        return e;
     const fs::path folder = temp.path;
-    if (const auto e = writeSettingsFile((folder / "sim.rul").string(), gs, sm))
-        return refuse(e->message());
-    if (const auto e = writeStrategyFile((folder / kSimTableFile).string(), sm))
-        return refuse(e->message());
-    if (!writeText(folder / kSimOptionsFile,
-                   simOptionsText(tripRoundsFor(a.risk), a.seed, a.workers))) {
-        std::fprintf(stderr, "korvosim: cannot write into %s\n", folder.c_str());
-        return kCannotRun;
-    }
 
     // The run. A stop is passed to the child (same process group) and waited for.
-    struct sigaction stop {};
-    stop.sa_handler = onStop;
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
+    catchStopSignals();
     const bool bar = isatty(STDERR_FILENO) != 0;
     const auto started = std::chrono::steady_clock::now();
     std::string why;
-    const int ran = runLibrary(libraryFolder / "libKORVOSIM.so", folder,
-                               static_cast<int32_t>(a.hands), bar, why);
+    const int ran = runLibrary(folder, static_cast<int32_t>(a.hands), bar, why);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::error_code ec;
     const fs::path output = folder / kSimResultsFile;
-    if (ran == kStopped || (stopRequested && !fs::exists(output, ec))) {
+    if (ran == kStopped || (stopRequested() && !fs::exists(output, ec))) {
         std::fprintf(stderr, "%skorvosim: stopped; no results\n", bar ? "\r\033[K" : "");
         return kStopped;
     }
@@ -559,7 +470,8 @@ int main(int argc, char** argv) {
 
     SimResults results;
     if (!fs::exists(output, ec))
-        return refuse("the library refused the inputs of " + rul.string() + " and " + stg.string());
+        return refuse("the library refused the inputs of " + inputs.rul.string() + " and " +
+                      inputs.stg.string());
     if (const auto e = readSimResults(output.string(), gs.seatType, results)) {
         std::fprintf(stderr, "korvosim: %s\n", e->message().c_str());
         return kCannotRun;
@@ -578,14 +490,14 @@ int main(int argc, char** argv) {
         seats.push_back({seatRisk(*d, seatRampFor(gs, sm, p), a.risk), &results.seats[i], d});
     }
     // A stopped run reports the hands it played.
-    if (stopRequested && !results.seats.empty()) {
+    if (stopRequested() && !results.seats.empty()) {
         a.hands = results.seats.back().handsPlayed;
         std::fprintf(stderr, "%skorvosim: stopped after %s hands\n", bar ? "\r\033[K" : "",
                      grouped(a.hands).c_str());
     }
-    const std::string text = a.json ? jsonText(a, detail, seconds, seats, stopRequested != 0)
+    const std::string text = a.json ? jsonText(a, detail, seconds, seats, stopRequested())
                                     : plainText(a, detail, seconds, seats);
     std::fputs(text.c_str(), stdout);
     if (std::fflush(stdout) != 0) return kCannotRun;
-    return stopRequested ? kStopped : kDone;
+    return stopRequested() ? kStopped : kDone;
 }

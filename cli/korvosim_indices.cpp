@@ -2,10 +2,7 @@
 // strategy as `korvosim` does, asks libKORVOSIM.so (SIMINDICES, in a child
 // process in a private temporary folder) for the paired-hand tallies of the
 // cells asked, and prints each cell's index with its error as text or JSON.
-#include <dlfcn.h>
 #include <getopt.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +22,6 @@
 #include "core/settings/settings.h"
 #include "core/simulator/indexgen.h"
 #include "core/simulator/simsession.h"
-#include "core/strategy/strategyfile.h"
 
 using namespace korvo;
 
@@ -197,18 +193,6 @@ std::string cellsInto(const std::string& list, const GameSettings& gs, IndexRequ
 // ---- The run, in a child process ------------------------------------------
 
 using SimIndices = void (*)(int32_t (*)(int32_t));
-using SimStop = void (*)(int32_t);
-
-SimStop childStop = nullptr;
-void onChildStop(int) {
-    if (childStop != nullptr) childStop(1);
-}
-volatile sig_atomic_t stopRequested = 0;
-volatile sig_atomic_t runningChild = 0;
-void onStop(int signal) {
-    stopRequested = 1;
-    if (signal == SIGTERM && runningChild > 0) kill(runningChild, SIGTERM);
-}
 
 std::chrono::steady_clock::time_point progressStart;
 int32_t drawIndexProgress(int32_t thousandths) {
@@ -224,45 +208,17 @@ int32_t drawIndexProgress(int32_t thousandths) {
     return 0;
 }
 
-int runChild(const fs::path& library, const fs::path& folder, bool bar, std::string& why) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        why = std::string("cannot start the run: ") + std::strerror(errno);
-        return kCannotRun;
-    }
-    if (child == 0) {
-        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) _exit(10);
-        auto run = reinterpret_cast<SimIndices>(dlsym(handle, "SIMINDICES"));
-        if (run == nullptr) _exit(11);
-        childStop = reinterpret_cast<SimStop>(dlsym(handle, "SIMSTOP"));
-        struct sigaction stop {};
-        stop.sa_handler = childStop != nullptr ? onChildStop : SIG_DFL;
-        sigaction(SIGINT, &stop, nullptr);
-        sigaction(SIGTERM, &stop, nullptr);
-        if (chdir(folder.c_str()) != 0) _exit(12);
-        progressStart = std::chrono::steady_clock::now();
-        run(bar ? drawIndexProgress : nullptr);
-        if (bar) {
-            const char clear[] = "\r\033[K";
-            const ssize_t ignored = write(STDERR_FILENO, clear, sizeof clear - 1);
-            (void)ignored;
-        }
-        _exit(0);
-    }
-    runningChild = child;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) break;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        why = code == 10   ? "cannot load " + library.string() + ": the file is missing or damaged"
-              : code == 11 ? library.string() + " has no SIMINDICES"
-                           : "the run failed";
-        return kCannotRun;
-    }
-    return kDone;
+// Runs SIMINDICES in `folder` in a child process. Gives kDone, else the
+// exit status with `why`.
+int runChild(const fs::path& folder, bool bar, std::string& why) {
+    return runInChild(
+        libraryFile(), "SIMINDICES", folder,
+        [&](void* entry) {
+            progressStart = std::chrono::steady_clock::now();
+            reinterpret_cast<SimIndices>(entry)(bar ? drawIndexProgress : nullptr);
+            if (bar) clearProgressLine();
+        },
+        why);
 }
 
 // ---- Output ----------------------------------------------------------------
@@ -358,11 +314,6 @@ std::string plainText(const IndexTallies& t, const std::string& head,
     return o;
 }
 
-int refuse(const std::string& what) {
-    std::fprintf(stderr, "korvosim: %s\n", what.c_str());
-    return kBadInput;
-}
-
 }  // namespace
 
 int runIndicesCommand(int argc, char** argv) {
@@ -372,29 +323,10 @@ int runIndicesCommand(int argc, char** argv) {
         std::fputs(kIndicesUsage, stdout);
         return kDone;
     }
-    const fs::path exeFolder = executableFolder();
-    const fs::path shipped = shippedPlace(exeFolder, KORVO_INSTALLED_SHARED, "bj.rul");
-    const fs::path libraryFolder =
-        shippedPlace(exeFolder, KORVO_INSTALLED_LIBRARY, "libKORVOSIM.so");
-    fs::path rul = a.rul;
-    if (rul.empty()) {
-        const fs::path data = dataFolder();
-        std::error_code ec;
-        rul =
-            !data.empty() && fs::exists(data / "bj.rul", ec) ? data / "bj.rul" : shipped / "bj.rul";
-    }
-    GameSettings gs;
-    StrategyModel sm;
-    designDefaults(gs, sm);
-    std::string warning;
-    if (const auto e = readSettingsFile(rul.string(), gs, sm, &warning))
-        return refuse(e->message());
-    if (!warning.empty()) std::fprintf(stderr, "korvosim: %s: %s\n", rul.c_str(), warning.c_str());
-    const fs::path stg = a.stg.empty() ? rul.parent_path() / gs.strategyFile : fs::path(a.stg);
-    const StrategyReadResult read = readStrategyFile(stg.string(), sm);
-    if (read.error) return refuse(read.error->message());
-    if (!read.warning.empty())
-        std::fprintf(stderr, "korvosim: %s: %s\n", stg.c_str(), read.warning.c_str());
+    Inputs inputs;
+    if (const std::string e = loadInputs(a.rul, a.stg, inputs); !e.empty()) return refuse(e);
+    const GameSettings& gs = inputs.gs;
+    const StrategyModel& sm = inputs.sm;
 
     IndexRequest r;
     r.seat = a.seat;
@@ -410,38 +342,27 @@ int runIndicesCommand(int argc, char** argv) {
     if (const std::string e = refuseIndexRequest(gs, sm, r); !e.empty()) return refuse(e);
 
     TempFolder temp;
-    if (const std::string e = makeTempFolder(temp); !e.empty()) {
-        std::fprintf(stderr, "korvosim: %s\n", e.c_str());
-        return kCannotRun;
-    }
+    if (const int e = prepareRunFolder(temp, inputs, kIndexRequestFile, formatIndexRequest(r));
+        e != kDone)
+        return e;
     const fs::path folder = temp.path;
-    if (const auto e = writeSettingsFile((folder / "sim.rul").string(), gs, sm))
-        return refuse(e->message());
-    if (const auto e = writeStrategyFile((folder / kSimTableFile).string(), sm))
-        return refuse(e->message());
-    if (!writeText(folder / kIndexRequestFile, formatIndexRequest(r))) {
-        std::fprintf(stderr, "korvosim: cannot write into %s\n", folder.c_str());
-        return kCannotRun;
-    }
 
-    struct sigaction stop {};
-    stop.sa_handler = onStop;
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
+    catchStopSignals();
     const bool bar = isatty(STDERR_FILENO) != 0;
     std::string why;
-    if (runChild(libraryFolder / "libKORVOSIM.so", folder, bar, why) != kDone) {
+    if (runChild(folder, bar, why) != kDone) {
         std::fprintf(stderr, "korvosim: %s\n", why.c_str());
         return kCannotRun;
     }
     std::error_code ec;
     const fs::path output = folder / kIndexTalliesFile;
     if (!fs::exists(output, ec)) {
-        if (stopRequested) {
+        if (stopRequested()) {
             std::fprintf(stderr, "korvosim: stopped; no results\n");
             return kStopped;
         }
-        return refuse("the library refused the inputs of " + rul.string() + " and " + stg.string());
+        return refuse("the library refused the inputs of " + inputs.rul.string() + " and " +
+                      inputs.stg.string());
     }
     std::string text;
     {
@@ -467,7 +388,7 @@ int runIndicesCommand(int argc, char** argv) {
         std::fputs(plainText(t, head, all).c_str(), stdout);
     }
     if (std::fflush(stdout) != 0) return kCannotRun;
-    if (t.stopped || stopRequested) {
+    if (t.stopped || stopRequested()) {
         std::fprintf(stderr, "korvosim: stopped after %s hands\n", grouped(t.hands).c_str());
         return kStopped;
     }
