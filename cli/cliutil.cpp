@@ -16,6 +16,40 @@
 
 namespace korvocli {
 
+std::string Flag::bad(const std::string& range) const {
+    return name + " \"" + value + "\" is not " + range;
+}
+
+std::string parseFlags(int argc, char** argv, const option* flags, const char* command,
+                       const std::function<std::string(const Flag&)>& take) {
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        const int before = optind;
+        const int c = getopt_long(argc, argv, "", flags, nullptr);
+        if (c == -1) break;
+        bool known = false;
+        for (const option* o = flags; o->name != nullptr; ++o) known = known || o->val == c;
+        if (known) {
+            const std::string typed = before < argc ? argv[before] : "";
+            const std::string e = take({c, typed.substr(0, typed.find('=')), optarg ? optarg : ""});
+            if (!e.empty()) return e;
+            continue;
+        }
+        // An unknown flag, or one without its value.
+        const std::string shown = before < argc ? argv[before] : "?";
+        if (optopt != 0)
+            for (const option* o = flags; o->name != nullptr; ++o)
+                if (o->val == optopt) return std::string("--") + o->name + " needs a value";
+        return "unknown flag " + shown.substr(0, shown.find('=')) + " (" + command +
+               " --help lists the flags)";
+    }
+    if (optind < argc)
+        return std::string("unexpected argument \"") + argv[optind] + "\" (" + command +
+               " --help lists the flags)";
+    return {};
+}
+
 fs::path executableFolder() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -3,6 +3,8 @@
 // running the library in a child process, number texts.
 #pragma once
 
+#include <getopt.h>
+
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +27,21 @@ bool wholeText(const std::string& text, T& out) {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
+
+// One flag as getopt_long gave it: its code, its name as typed ("--hands")
+// and its value.
+struct Flag {
+    int code = 0;
+    std::string name, value;
+    // `--hands "0" is not <range>`.
+    std::string bad(const std::string& range) const;
+};
+// Reads the flags of argv by `flags` (ending in a null entry), handing each
+// to `take`, which gives empty or the refusal. Empty, or the refusal: the
+// one `take` gave, an unknown flag, a flag without its value, an argument
+// that is no flag (those name "<command> --help" for the list).
+std::string parseFlags(int argc, char** argv, const option* flags, const char* command,
+                       const std::function<std::string(const Flag&)>& take);
 
 fs::path executableFolder();
 // Beside the executable (the build tree), else the install layout relative

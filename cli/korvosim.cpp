@@ -43,10 +43,6 @@ struct Args {
     bool json = false, help = false;
 };
 
-struct Refusal {
-    std::string message;
-};
-
 const char* const kUsage =
     "Usage: korvosim [OPTION]...\n"
     "Plays the simulation library headless and prints what each seat in play wins\n"
@@ -90,7 +86,8 @@ bool decimalText(std::string text, double& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
-std::optional<Refusal> parseArgs(int argc, char** argv, Args& a) {
+// Empty, or the one-line refusal.
+std::string parseArgs(int argc, char** argv, Args& a) {
     enum { Rul = 1, Stg, Hands, Workers, Seed, Rph, Trip, Target, Json, Help };
     static const option longOptions[] = {{"rul", required_argument, nullptr, Rul},
                                          {"stg", required_argument, nullptr, Stg},
@@ -103,19 +100,9 @@ std::optional<Refusal> parseArgs(int argc, char** argv, Args& a) {
                                          {"json", no_argument, nullptr, Json},
                                          {"help", no_argument, nullptr, Help},
                                          {nullptr, 0, nullptr, 0}};
-    opterr = 0;
-    optind = 1;
-    for (;;) {
-        const int before = optind;
-        const int c = getopt_long(argc, argv, "", longOptions, nullptr);
-        if (c == -1) break;
-        const std::string flag = before < argc ? argv[before] : "";
-        const std::string value = optarg ? optarg : "";
-        const std::string name = flag.substr(0, flag.find('='));
-        const auto bad = [&](const std::string& range) {
-            return Refusal{name + " \"" + value + "\" is not " + range};
-        };
-        switch (c) {
+    return parseFlags(argc, argv, longOptions, "korvosim", [&](const Flag& f) -> std::string {
+        const std::string& value = f.value;
+        switch (f.code) {
             case Rul:
                 a.rul = value;
                 break;
@@ -124,33 +111,33 @@ std::optional<Refusal> parseArgs(int argc, char** argv, Args& a) {
                 break;
             case Hands:
                 if (!wholeText(value, a.hands) || a.hands < 1 || a.hands > 2147483647)
-                    return bad("a whole number from 1 to 2147483647");
+                    return f.bad("a whole number from 1 to 2147483647");
                 break;
             case Workers:
                 if (!wholeText(value, a.workers) || a.workers < 1 || a.workers > 64)
-                    return bad("a whole number from 1 to 64");
+                    return f.bad("a whole number from 1 to 64");
                 break;
             case Seed: {
                 uint64_t s = 0;
                 if (!wholeText(value, s))
-                    return bad("a whole number from 0 to 18446744073709551615");
+                    return f.bad("a whole number from 0 to 18446744073709551615");
                 a.seed = s;
                 break;
             }
             case Rph:
                 if (!wholeText(value, a.risk.roundsPerHour) || a.risk.roundsPerHour < 1 ||
                     a.risk.roundsPerHour > 1000)
-                    return bad("a whole number from 1 to 1000");
+                    return f.bad("a whole number from 1 to 1000");
                 break;
             case Trip:
                 if (!decimalText(value, a.risk.tripHours) || a.risk.tripHours < 0.1 ||
                     a.risk.tripHours > 1000)
-                    return bad("a number of hours from 0.1 to 1000");
+                    return f.bad("a number of hours from 0.1 to 1000");
                 break;
             case Target: {
                 double percent = 0;
                 if (!decimalText(value, percent) || percent < 0.1 || percent > 50)
-                    return bad("a percent from 0.1 to 50");
+                    return f.bad("a percent from 0.1 to 50");
                 a.risk.targetRisk = percent / 100;
                 break;
             }
@@ -160,22 +147,9 @@ std::optional<Refusal> parseArgs(int argc, char** argv, Args& a) {
             case Help:
                 a.help = true;
                 break;
-            default: {
-                // An unknown flag, or one without its value.
-                const std::string shown = before < argc ? argv[before] : "?";
-                if (optopt != 0)
-                    for (const option& o : longOptions)
-                        if (o.name != nullptr && o.val == optopt)
-                            return Refusal{std::string("--") + o.name + " needs a value"};
-                return Refusal{"unknown flag " + shown.substr(0, shown.find('=')) +
-                               " (korvosim --help lists the flags)"};
-            }
         }
-    }
-    if (optind < argc)
-        return Refusal{std::string("unexpected argument \"") + argv[optind] +
-                       "\" (korvosim --help lists the flags)"};
-    return std::nullopt;
+        return {};
+    });
 }
 
 // ---- The run, in a child process so that a stop leaves nothing behind ----
@@ -426,7 +400,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "indices") == 0)
         return runIndicesCommand(argc - 1, argv + 1);
     Args a;
-    if (const auto r = parseArgs(argc, argv, a)) return refuse(r->message);
+    if (const std::string e = parseArgs(argc, argv, a); !e.empty()) return refuse(e);
     if (a.help) {
         std::fputs(kUsage, stdout);
         return kDone;

@@ -83,81 +83,61 @@ std::string parseIndexArgs(int argc, char** argv, IndexArgs& a) {
                                          {"json", no_argument, nullptr, Json},
                                          {"help", no_argument, nullptr, Help},
                                          {nullptr, 0, nullptr, 0}};
-    opterr = 0;
-    optind = 1;
-    for (;;) {
-        const int before = optind;
-        const int c = getopt_long(argc, argv, "", longOptions, nullptr);
-        if (c == -1) break;
-        const std::string flag = before < argc ? argv[before] : "";
-        const std::string value = optarg ? optarg : "";
-        const std::string name = flag.substr(0, flag.find('='));
-        const auto bad = [&](const std::string& range) {
-            return name + " \"" + value + "\" is not " + range;
-        };
-        switch (c) {
-            case Rul:
-                a.rul = value;
-                break;
-            case Stg:
-                a.stg = value;
-                break;
-            case Seat:
-                if (!wholeText(value, a.seat) || a.seat < 1 || a.seat > kSeats)
-                    return bad("a seat from 1 to 3");
-                break;
-            case Cells:
-                a.cells = value;
-                break;
-            case Hands:
-                if (!wholeText(value, a.hands) || a.hands < kMinIndexHands ||
-                    a.hands > kMaxIndexHands)
-                    return bad("a whole number from 1000 to 10000000000");
-                break;
-            case Seconds: {
-                const auto r = std::from_chars(value.data(), value.data() + value.size(), a.seconds,
-                                               std::chars_format::fixed);
-                if (value.empty() || value[0] == '-' || r.ec != std::errc() ||
-                    r.ptr != value.data() + value.size() || !(a.seconds >= 0.1) ||
-                    a.seconds > kMaxIndexSeconds)
-                    return bad("a number of seconds from 0.1 to 86400");
-                break;
+    return parseFlags(
+        argc, argv, longOptions, "korvosim indices", [&](const Flag& f) -> std::string {
+            const std::string& value = f.value;
+            switch (f.code) {
+                case Rul:
+                    a.rul = value;
+                    break;
+                case Stg:
+                    a.stg = value;
+                    break;
+                case Seat:
+                    if (!wholeText(value, a.seat) || a.seat < 1 || a.seat > kSeats)
+                        return f.bad("a seat from 1 to 3");
+                    break;
+                case Cells:
+                    a.cells = value;
+                    break;
+                case Hands:
+                    if (!wholeText(value, a.hands) || a.hands < kMinIndexHands ||
+                        a.hands > kMaxIndexHands)
+                        return f.bad("a whole number from 1000 to 10000000000");
+                    break;
+                case Seconds: {
+                    const auto r = std::from_chars(value.data(), value.data() + value.size(),
+                                                   a.seconds, std::chars_format::fixed);
+                    if (value.empty() || value[0] == '-' || r.ec != std::errc() ||
+                        r.ptr != value.data() + value.size() || !(a.seconds >= 0.1) ||
+                        a.seconds > kMaxIndexSeconds)
+                        return f.bad("a number of seconds from 0.1 to 86400");
+                    break;
+                }
+                case Workers:
+                    if (!wholeText(value, a.workers) || a.workers < 1 ||
+                        a.workers > kMaxIndexWorkers)
+                        return f.bad("a whole number from 1 to 64");
+                    break;
+                case Seed: {
+                    uint64_t s = 0;
+                    if (!wholeText(value, s))
+                        return f.bad("a whole number from 0 to 18446744073709551615");
+                    a.seed = s;
+                    break;
+                }
+                case Force:
+                    a.force = true;
+                    break;
+                case Json:
+                    a.json = true;
+                    break;
+                case Help:
+                    a.help = true;
+                    break;
             }
-            case Workers:
-                if (!wholeText(value, a.workers) || a.workers < 1 || a.workers > kMaxIndexWorkers)
-                    return bad("a whole number from 1 to 64");
-                break;
-            case Seed: {
-                uint64_t s = 0;
-                if (!wholeText(value, s))
-                    return bad("a whole number from 0 to 18446744073709551615");
-                a.seed = s;
-                break;
-            }
-            case Force:
-                a.force = true;
-                break;
-            case Json:
-                a.json = true;
-                break;
-            case Help:
-                a.help = true;
-                break;
-            default: {
-                const std::string shown = before < argc ? argv[before] : "?";
-                if (optopt != 0)
-                    for (const option& o : longOptions)
-                        if (o.name != nullptr && o.val == optopt)
-                            return std::string("--") + o.name + " needs a value";
-                return "unknown flag " + shown.substr(0, shown.find('=')) +
-                       " (korvosim indices --help lists the flags)";
-            }
-        }
-    }
-    if (optind < argc)
-        return std::string("unexpected argument \"") + argv[optind] +
-               "\" (korvosim indices --help lists the flags)";
-    return {};
+            return {};
+        });
 }
 
 // The cells of --cells into the request; empty, or what is wrong.
