@@ -1,6 +1,6 @@
 // What korvosim's commands share: exit statuses, where the shipped files
-// and the data folder are, loading the inputs, the private temporary folder,
-// running the library in a child process, number texts.
+// and the data folder are, reading the flags and the inputs, the private
+// temporary folder, running the library in a child process, number texts.
 #pragma once
 
 #include <getopt.h>
