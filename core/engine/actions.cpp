@@ -68,7 +68,7 @@ void Engine::stand() {
         enableActions();
         pointerToCard();
     } else {
-        t.seatDone[p] = 1;
+        t.seatDone[p] = true;
     }
 }
 
@@ -79,7 +79,7 @@ void Engine::doubleDown() {
         return;
     }
     showChip(ChipMove::Place, kExtraChipPlace, t.bet[p]);
-    t.doubled[h][p] = 1;
+    t.doubled[h][p] = true;
     ++t.cardCount;
     const Card c = takeCard(p, h, t.cardCount);
     t.playerCards[t.cardCount][h][p] = c.value;
@@ -102,7 +102,7 @@ void Engine::split() {
         hit();
         return;
     }
-    t.hasSplit[p] = -1;
+    t.hasSplit[p] = true;
     ++t.handsPlayed[p];
     countHandForWash();
     if (!isHuman(p) && t.handCount[p] == 1) revealHiddenCards();
@@ -146,7 +146,7 @@ void Engine::split() {
 void Engine::surrender() {
     setHandResult(HandResult::Surrender);
     settleHand();
-    t.seatDone[t.currentSeat] = 1;
+    t.seatDone[t.currentSeat] = true;
 }
 
 bool Engine::bustCheck() {

@@ -148,7 +148,7 @@ std::string Engine::betOk(const std::string& wagerText) {
     betDialog_.wager = std::to_string(wager);
     betDialog_.visible = false;
     host.closeBetDialog();
-    t.betEntered = 1;
+    t.betEntered = true;
     host.roundStateChanged();
     return {};
 }

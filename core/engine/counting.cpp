@@ -55,7 +55,7 @@ void Engine::countCard(int value) {
 }
 
 void Engine::showCountLabel(int p, bool visible) {
-    t.countShown[p] = visible ? 1 : 0;
+    t.countShown[p] = visible;
     display.showCount(p, visible, t.runningCount[p]);
 }
 
@@ -66,7 +66,7 @@ void Engine::setCountDisplay(bool on) {
     host.roundStateChanged();
 }
 
-void Engine::restoreCountDisplay(int16_t displayCount, const Arr1<int16_t, kSeats>& shown) {
+void Engine::restoreCountDisplay(bool displayCount, const Arr1<bool, kSeats>& shown) {
     gs.displayCount = displayCount;
     for (int p = 1; p <= kSeats; ++p) showCountLabel(p, shown[p] != 0);
     host.roundStateChanged();

@@ -246,7 +246,7 @@ void Engine::settleHand() {
     t.currentBankroll[p] += factor * static_cast<float>(bet);
     recordStatistics();
     collectHand();
-    if (h >= t.handCount[p]) t.seatDone[p] = 1;
+    if (h >= t.handCount[p]) t.seatDone[p] = true;
     t.handTotal[h][p] = 0;
 
     display.showHandResult(p, h, slots, std::to_string(total) + " " + t.handResultText);

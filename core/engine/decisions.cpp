@@ -73,7 +73,7 @@ void Engine::playComputerSeat() {
     for (int moves = 0; t.seatDone[p] == 0 && moves < 200; ++moves) {
         playMove(decideMove().move);
     }
-    t.seatDone[p] = 1;
+    t.seatDone[p] = true;
 }
 
 void Engine::checkHumanMove(Move chosen) {

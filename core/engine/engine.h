@@ -100,7 +100,7 @@ public:
     void setCountDisplay(bool on);
     // The options dialog's "Cancel": the count display and each seat's count
     // label as they were when the dialog opened (`shown` as t.countShown).
-    void restoreCountDisplay(int16_t displayCount, const Arr1<int16_t, kSeats>& shown);
+    void restoreCountDisplay(bool displayCount, const Arr1<bool, kSeats>& shown);
 
     // The bet dialog frmBaction (betentry.cpp). Each works only while it shows.
     // cboUnit: a unit of 1..32767 dollars; returns false for any other.

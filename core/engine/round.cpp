@@ -60,7 +60,7 @@ void Engine::startGame() {
     do {
         restartPending_ = false;
         t.tableMode = kModeGame;
-        t.roundAbort = 0;  // left set by a players dialog between games
+        t.roundAbort = false;  // left set by a players dialog between games
         for (int p = 1; p <= kSeats; ++p) {
             display.showBankroll(p, false, t.currentBankroll[p]);
             showCountLabel(p, false);
@@ -81,7 +81,7 @@ void Engine::startGame() {
         gameTotals_ = {};
         if (recorder_) recorder_->gameStarted();
         while (t.tableMode == kModeGame && !restartPending_) {
-            t.roundAbort = 0;
+            t.roundAbort = false;
             if (!anySeatOccupied()) {
                 waitForSeat();
                 continue;
@@ -108,7 +108,7 @@ void Engine::waitForSeat() {
 }
 
 void Engine::endForExit() {
-    t.roundAbort = 1;
+    t.roundAbort = true;
     t.tableMode = kModeIdle;
     host.roundStateChanged();
 }
@@ -121,7 +121,7 @@ void Engine::resetGame() {
 }
 
 void Engine::playersConfirmed(int wongChoice) {
-    t.roundAbort = 1;
+    t.roundAbort = true;
     t.wongSeat = 0;
     if (wongChoice >= 1 && wongChoice <= kSeats) {
         gs.seatType[wongChoice] = kSeatNone;
@@ -204,7 +204,7 @@ void Engine::checkTableCards() const {
 void Engine::takeBets() {
     for (int p = 1; p <= kSeats; ++p) {
         t.currentSeat = static_cast<int16_t>(p);
-        t.betEntered = 0;
+        t.betEntered = false;
         if (!inRound(p)) continue;
         if (isHuman(p)) {
             openBetDialog(p);

@@ -137,7 +137,7 @@ void Engine::newShoe(int decks) {
     }
     setAsideTableCards(size + 1);
     t.shoeCards = static_cast<int16_t>(n);
-    t.shoeCasino = casino ? 1 : 0;
+    t.shoeCasino = casino;
     t.shoeEnd = static_cast<int16_t>(size);
     t.shoePos = 2;
     t.discardPos = 2;

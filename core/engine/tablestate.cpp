@@ -113,10 +113,10 @@ void Engine::clearRound() {
         const bool occupied = gs.seatType[p] != kSeatNone;
         t.softAces[p] = 0;
         t.handCount[p] = occupied ? 1 : 0;
-        t.seatDone[p] = 0;
-        t.hasSplit[p] = 0;
+        t.seatDone[p] = false;
+        t.hasSplit[p] = false;
         t.insuranceBet[p] = 0;
-        for (int h = 1; h <= kMaxHands; ++h) t.doubled[h][p] = 0;
+        for (int h = 1; h <= kMaxHands; ++h) t.doubled[h][p] = false;
         if (occupied) ++t.seatsInPlay;
     }
     t.dealerSoftAces = 0;

@@ -53,8 +53,8 @@ using Arr1 = std::array<T, N + 1>;  // indexed 1..N (0 unused unless noted)
 struct TableState {
     // Table mode and cursors.
     TableMode tableMode = kModeIdle;
-    int16_t roundAbort = 0;
-    int16_t betEntered = 0;
+    bool roundAbort = false;
+    bool betEntered = false;
     int16_t currentSeat = 0;
     int16_t currentHand = 0;
     int16_t cardCount = 0;
@@ -79,21 +79,21 @@ struct TableState {
     // on the table out of the new shoe: they lie behind shoeEnd, and the
     // shoe holds every card of its decks exactly once in 1..shoeCards.
     int16_t shoeCards = 0;
-    int16_t shoeCasino = 0;
+    bool shoeCasino = false;
     int16_t shoeEnd = 0;
     float discardPileWidth = 2;  // pixels
 
     // Per seat.
-    Arr1<int16_t, kSeats> seatDone{};
+    Arr1<bool, kSeats> seatDone{};
     Arr1<int16_t, kSeats> bet{};
     Arr1<float, kSeats> insuranceBet{};
     Arr1<int16_t, kSeats> handCount{};
-    Arr1<int16_t, kSeats> hasSplit{};  // -1 when the seat split this round
+    Arr1<bool, kSeats> hasSplit{};  // the seat split this round
     Arr1<int16_t, kSeats> softAces{};
     // Hands-down game: the seat's two face-down first cards, held as cards.
     std::array<Arr1<Card, kSeats>, 3> hiddenCards{};  // [1..2][p]
     Arr1<int16_t, kSeats> runningCount{};
-    Arr1<int16_t, kSeats> countShown{};  // the seat's count label is showing
+    Arr1<bool, kSeats> countShown{};  // the seat's count label is showing
     Arr1<int16_t, kSeats> roundStartCount{};
     Arr1<float, kSeats> currentBankroll{};
     // The bankroll the seat's game results are counted from: its bankroll at
@@ -104,7 +104,7 @@ struct TableState {
     // Per hand: [k][h][p] and [h][p].
     std::array<std::array<Arr1<int16_t, kSeats>, kMaxHands + 1>, kMaxHandCards + 1> playerCards{};
     std::array<Arr1<int16_t, kSeats>, kMaxHands + 1> handTotal{};
-    std::array<Arr1<int16_t, kSeats>, kMaxHands + 1> doubled{};
+    std::array<Arr1<bool, kSeats>, kMaxHands + 1> doubled{};
     std::array<Arr1<Card, kSeats>, kMaxHands + 1> doubleCard{};  // face-down double card
 
     // Dealer.

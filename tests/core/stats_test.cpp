@@ -244,7 +244,7 @@ protected:
     // The players dialog's OK with `gs` already holding its values.
     void playersOk() {
         engine.playersConfirmed(0);
-        EngineTestAccess::table(engine).roundAbort = 0;
+        EngineTestAccess::table(engine).roundAbort = false;
     }
     std::string rowsSum(int p) {
         double sum = 0;

@@ -160,9 +160,9 @@ TEST_F(TableStateTest, ClearRoundPreparesTheRoundOnlyInAGame) {
     EXPECT_EQ(EngineTestAccess::table(engine).handCount[1], 3);  // nothing prepared outside a game
 
     EngineTestAccess::table(engine).tableMode = kModeGame;
-    EngineTestAccess::table(engine).hasSplit[1] = -1;
+    EngineTestAccess::table(engine).hasSplit[1] = true;
     EngineTestAccess::table(engine).insuranceBet[3] = 5;
-    EngineTestAccess::table(engine).doubled[2][1] = 1;
+    EngineTestAccess::table(engine).doubled[2][1] = true;
     EngineTestAccess::table(engine).dealerResultText = "Busted";
     engine.clearRound();
     EXPECT_EQ(EngineTestAccess::table(engine).handCount[1], 1);

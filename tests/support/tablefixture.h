@@ -84,7 +84,7 @@ protected:
         t.currentSeat = 1;
         t.currentHand = static_cast<int16_t>(hand);
         t.handCount[1] = static_cast<int16_t>(handCount);
-        t.hasSplit[1] = hasSplit ? -1 : 0;
+        t.hasSplit[1] = hasSplit;
         t.cardCount = static_cast<int16_t>(cards.size());
         int16_t total = 0, soft = 0;
         for (int k = 1; k <= kMaxHandCards; ++k) t.playerCards[k][hand][1] = 0;

@@ -52,8 +52,8 @@ private:
 
     Engine& engine_;
     GameSettings& gs_;
-    GameSettings before_;                       // the settings as the dialog found them
-    Arr1<int16_t, kSeats> countShownBefore_{};  // the count labels showing then
+    GameSettings before_;                    // the settings as the dialog found them
+    Arr1<bool, kSeats> countShownBefore_{};  // the count labels showing then
     OptionsForm opened_;
 };
 
