@@ -29,8 +29,7 @@ void Engine::showPlayerCard(int hand, int slot, Card card) {
     pointerToCard();
     playSound(kSoundDeal, 1);
     // A hands-down game deals the first two cards of a seat face down.
-    if (gs.handsDown != 0 && hand == 1 && (t.cardCount == 1 || t.cardCount == 2) &&
-        t.hasSplit[p] == 0) {
+    if (gs.handsDown && hand == 1 && (t.cardCount == 1 || t.cardCount == 2) && !t.hasSplit[p]) {
         display.showPlayerCard(p, hand, slot, kCardBackPicture);
         t.hiddenCards[t.cardCount][p] = card;
         return;
@@ -61,7 +60,7 @@ void Engine::hit() {
 
 void Engine::stand() {
     const int p = t.currentSeat;
-    if (t.hasSplit[p] != 0 && t.currentHand < t.handCount[p]) {
+    if (t.hasSplit[p] && t.currentHand < t.handCount[p]) {
         t.cardCount = 1;
         ++t.currentHand;
         t.softAces[p] = 0;
@@ -181,12 +180,12 @@ ActionButtons Engine::allowedActions() const {
     ActionButtons b;
     b.hit = b.stand = true;
     const bool twoCards = t.cardCount == 2;
-    const bool split = t.hasSplit[p] != 0;
+    const bool split = t.hasSplit[p];
     // Surrender is the first move of an unsplit hand.
-    b.surrender = twoCards && h == 1 && gs.surrenderOffered != 0 && !split;
+    b.surrender = twoCards && h == 1 && gs.surrenderOffered && !split;
     b.split = twoCards && t.playerCards[1][h][p] == t.playerCards[2][h][p] &&
-              t.handCount[p] < kMaxHands && !(gs.splitOnce != 0 && t.handCount[p] >= 2);
-    const bool noDoubleAfterSplit = split && gs.doubleAfterSplit == 0;
+              t.handCount[p] < kMaxHands && !(gs.splitOnce && t.handCount[p] >= 2);
+    const bool noDoubleAfterSplit = split && !gs.doubleAfterSplit;
     const int total = t.handTotal[h][p];
     const bool byRule = gs.doubling == Doubling::AnyTwo ||
                         (gs.doubling == Doubling::NineToEleven && total >= 9 && total <= 11) ||
@@ -228,7 +227,7 @@ void Engine::showHandTotal() {
 bool Engine::actionButton(Move move) {
     if (t.tableMode != kModeGame || !actionsShown_ || humanActing_) return false;
     const int p = t.currentSeat;
-    if (p < 1 || p > kSeats || !isHuman(p) || t.seatDone[p] != 0) return false;
+    if (p < 1 || p > kSeats || !isHuman(p) || t.seatDone[p]) return false;
     const bool enabled = move == Move::Hit         ? buttons_.hit
                          : move == Move::Stand     ? buttons_.stand
                          : move == Move::Double    ? buttons_.dbl
@@ -240,7 +239,7 @@ bool Engine::actionButton(Move move) {
     FlagScope acting(humanActing_, true);
     dismissTutor();
     windowOperation([&] {
-        if (gs.recordErrors != 0) checkHumanMove(move);
+        if (gs.recordErrors) checkHumanMove(move);
         playMove(move);
     });
     return true;

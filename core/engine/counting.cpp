@@ -73,7 +73,7 @@ void Engine::restoreCountDisplay(bool displayCount, const Arr1<bool, kSeats>& sh
 }
 
 void Engine::toggleCountDisplay() {
-    setCountDisplay(gs.displayCount == 0);
+    setCountDisplay(!gs.displayCount);
 }
 
 }  // namespace korvo

@@ -42,12 +42,12 @@ void Engine::playPeekAnimation(PeekAnimation animation) {
 }
 
 void Engine::peekDown() {
-    if (gs.peekDevice == 0) return;
+    if (!gs.peekDevice) return;
     playPeekAnimation(PeekAnimation::Lower);
 }
 
 void Engine::peekResult(bool dealerHas21) {
-    if (gs.peekDevice == 0) return;
+    if (!gs.peekDevice) return;
     playPeekAnimation(dealerHas21 ? PeekAnimation::FlashRed : PeekAnimation::FlashGreen);
     playPeekAnimation(PeekAnimation::Raise);
 }
@@ -141,7 +141,7 @@ void Engine::dealerPlay() {
     // Draw to 16, stand on hard 17, hit soft 17 only when the house says so.
     while (t.dealerCardCount < kMaxHandCards &&
            (t.dealerTotal < 17 ||
-            (t.dealerTotal == 17 && t.dealerSoftAces != 0 && gs.dealerHitsSoft17 != 0))) {
+            (t.dealerTotal == 17 && t.dealerSoftAces != 0 && gs.dealerHitsSoft17))) {
         ++t.dealerCardCount;
         const Card c = takeCard(0, 1, t.dealerCardCount);
         t.dealerCards[t.dealerCardCount] = c.value;
@@ -166,7 +166,7 @@ void Engine::settleAll() {
                 const int total = t.handTotal[h][p];
                 if (total == 0) continue;
                 t.currentHand = static_cast<int16_t>(h);
-                const bool doubled = t.doubled[h][p] != 0;
+                const bool doubled = t.doubled[h][p];
                 if (total < d && d <= 21)
                     setHandResult(doubled ? HandResult::DoubleLoss : HandResult::Lose);
                 else if (d <= 21 && d == total)
@@ -188,7 +188,7 @@ void Engine::setHandResult(HandResult result) {
         int sound;
         float delay;
     };
-    const bool doubled = t.doubled[t.currentHand][t.currentSeat] != 0;
+    const bool doubled = t.doubled[t.currentHand][t.currentSeat];
     Row r{};
     switch (result) {
         case HandResult::Blackjack:
@@ -228,12 +228,12 @@ void Engine::settleHand() {
     display.showPointer(false);
     pointerShown_ = false;
     hideActions();
-    if (!isHuman(p) && h == 1 && t.hasSplit[p] == 0) revealHiddenCards();
+    if (!isHuman(p) && h == 1 && !t.hasSplit[p]) revealHiddenCards();
     int slots = 0;  // the highest slot holding a card
     for (int k = 1; k <= kMaxHandCards; ++k)
         if (t.playerCards[k][h][p] != 0) slots = k;
     const Card doubleCard = t.doubleCard[h][p];
-    if (t.doubled[h][p] != 0 && doubleCard.id != 0) {
+    if (t.doubled[h][p] && doubleCard.id != 0) {
         t.doubleCard[h][p] = Card{};
         display.showPlayerCard(p, h, slots, cardPicture(doubleCard.id));
         countCard(doubleCard.value);

@@ -13,10 +13,10 @@ MoveDecision Engine::decideMove() const {
     MoveDecision d;
     const int total = t.handTotal[h][p];
     const int first = t.playerCards[1][h][p];
-    const bool split = t.hasSplit[p] != 0;
+    const bool split = t.hasSplit[p];
     // A pair is played on its pair row only while the seat may split it:
     // fewer than three hands, and under "split once" no split yet.
-    const bool maySplit = t.handCount[p] < kMaxHands && !(gs.splitOnce != 0 && split);
+    const bool maySplit = t.handCount[p] < kMaxHands && !(gs.splitOnce && split);
     const bool pair = t.cardCount == 2 && first == t.playerCards[2][h][p] && maySplit;
     if (pair)
         d.row = pairRow(first);
@@ -30,7 +30,7 @@ MoveDecision Engine::decideMove() const {
 
     d.move = moveFromCode(sm.playTable[col][d.row]);
     const std::string& deviation = sm.deviationTable[col][d.row];
-    if (gs.customPlay[p] == 1 && !deviation.empty()) {
+    if (gs.customPlay[p] && !deviation.empty()) {
         const Deviation dev = parseDeviation(deviation);
         d.deviationCount = std::clamp(dev.limit, -32768, 32767);
         if (dev.appliesAt(t.runningCount[p])) d.move = dev.move;
@@ -41,7 +41,7 @@ MoveDecision Engine::decideMove() const {
         case Move::Double: {
             // The restricted doubling rules test the row, so soft and pair
             // rows never double under them.
-            const bool ok = (gs.doubleAfterSplit != 0 || !split) && twoCards &&
+            const bool ok = (gs.doubleAfterSplit || !split) && twoCards &&
                             (gs.doubling != Doubling::NineToEleven || d.row <= 11) &&
                             (gs.doubling != Doubling::TenEleven || d.row == 10 || d.row == 11);
             // A double the rules refuse: soft 18 to 20 (A7, A8, A9) stand,
@@ -55,7 +55,7 @@ MoveDecision Engine::decideMove() const {
             if (!pair || h == kMaxHands) d.move = Move::Hit;
             break;
         case Move::Surrender:
-            if (h != 1 || gs.surrenderOffered == 0 || !twoCards || split) d.move = Move::Hit;
+            if (h != 1 || !gs.surrenderOffered || !twoCards || split) d.move = Move::Hit;
             break;
         default:
             break;
@@ -70,7 +70,7 @@ void Engine::playComputerSeat() {
     t.cardCount = 2;
     // Every move deals a card or ends a hand, so a seat is done within a few
     // dozen moves; the bound only guards against a broken table.
-    for (int moves = 0; t.seatDone[p] == 0 && moves < 200; ++moves) {
+    for (int moves = 0; !t.seatDone[p] && moves < 200; ++moves) {
         playMove(decideMove().move);
     }
     t.seatDone[p] = true;
@@ -96,14 +96,14 @@ int Engine::betUnitsForCount() const {
 
 void Engine::computerBet() {
     const int p = t.currentSeat;
-    const int units = gs.countBet[p] == 1 ? betUnitsForCount() : 1;
+    const int units = gs.countBet[p] ? betUnitsForCount() : 1;
     const long bet = static_cast<long>(gs.betUnit[p]) * units;
     t.bet[p] = static_cast<int16_t>(std::clamp<long>(bet, kMinBet, kMaxBet));
 }
 
 void Engine::checkBet() {
     const int p = t.currentSeat;
-    if (gs.countBet[p] == 0 || gs.betUnit[p] <= 0) return;
+    if (!gs.countBet[p] || gs.betUnit[p] <= 0) return;
     const int units =
         static_cast<int>(std::nearbyint(static_cast<double>(t.bet[p]) / gs.betUnit[p]));
     const int recommended = betUnitsForCount();

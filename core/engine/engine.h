@@ -195,7 +195,7 @@ public:
     Card drawDrillCard() override;
     void rewindDrillShoe() override;
     int runningCount(int seat) const override { return t.runningCount[seat]; }
-    bool countDisplayed() const override { return gs.displayCount != 0; }
+    bool countDisplayed() const override { return gs.displayCount; }
     void setDrillCountDisplay(bool on) override;
     // A sound (if its class is switched on) and the pause after it; a pause.
     // Both end early when `stop` holds, and then return false.

@@ -12,7 +12,7 @@ namespace korvo {
 
 bool Engine::roundShouldEnd() const {
     if (drillStop_) return drillStop_();
-    return t.roundAbort != 0 || t.tableMode != kModeGame || restartPending_;
+    return t.roundAbort || t.tableMode != kModeGame || restartPending_;
 }
 
 void Engine::waitTenths(float tenths) {
@@ -150,7 +150,7 @@ void Engine::wongIn() {
     gs.seatType[p] = kSeatHuman;  // plays from the next round's bets
     display.showWongButton(0);
     display.showBankroll(p, true, t.currentBankroll[p]);
-    if (gs.displayCount != 0) showCountLabel(p, true);
+    if (gs.displayCount) showCountLabel(p, true);
     t.wongSeat = 0;
     host.roundStateChanged();
 }
@@ -208,10 +208,10 @@ void Engine::takeBets() {
         if (!inRound(p)) continue;
         if (isHuman(p)) {
             openBetDialog(p);
-            waitFor([this] { return t.betEntered != 0; });
+            waitFor([this] { return t.betEntered; });
             t.currentSeat = static_cast<int16_t>(p);
             showChip(ChipMove::Place, 1, t.bet[p]);
-            if (gs.recordErrors != 0) checkBet();
+            if (gs.recordErrors) checkBet();
         } else {
             computerBet();
             showChip(ChipMove::Place, 1, t.bet[p]);
@@ -269,7 +269,7 @@ void Engine::dealRound() {
         peekDown();
         peekResult(dealer21);
     }
-    if (t.dealerUpCard == 11 && gs.insuranceOffered != 0) {
+    if (t.dealerUpCard == 11 && gs.insuranceOffered) {
         offerInsurance();
         peekDown();
         peekResult(dealer21);
@@ -293,7 +293,7 @@ void Engine::dealRound() {
 void Engine::playSeats() {
     display.pointerToDealer();
     for (int p = 1; p <= kSeats; ++p) {
-        if (!inRound(p) || t.seatDone[p] != 0) continue;
+        if (!inRound(p) || t.seatDone[p]) continue;
         t.currentSeat = static_cast<int16_t>(p);
         t.cardCount = 2;
         t.currentHand = 1;
@@ -303,7 +303,7 @@ void Engine::playSeats() {
             waitTenths(gs.delayPlay);
             revealHiddenCards();
             showHandTotal();
-            waitFor([this, p] { return t.seatDone[p] != 0; });
+            waitFor([this, p] { return t.seatDone[p]; });
             hideActions();
         } else {
             slidePointer(p);

@@ -65,7 +65,7 @@ void Engine::setAsideTableCards(int from) {
 }
 
 void Engine::toTray(Card c) {
-    if (t.shoeCasino == 0 || t.discardPos < 1 || t.discardPos > t.shoeCards) return;
+    if (!t.shoeCasino || t.discardPos < 1 || t.discardPos > t.shoeCards) return;
     t.discardTray[t.discardPos] = c;
     ++t.discardPos;
 }
@@ -108,7 +108,7 @@ void Engine::newShoe(int decks) {
     // on the table and leaves those cards out.
     const bool midRound = t.tableMode == kModeGame && t.shoeCards > 0 && tableHoldsCards();
     const int n = midRound ? t.shoeCards : clampDecks(decks > 0 ? decks : gs.decks) * 52;
-    const bool casino = midRound ? t.shoeCasino != 0 : gs.shuffleType == 1;
+    const bool casino = midRound ? t.shoeCasino : gs.shuffleType == 1;
 
     std::vector<Card> pile;
     pile.reserve(n);
@@ -146,7 +146,7 @@ void Engine::newShoe(int decks) {
         t.discardTray[1] = t.shoe[1];
     }
     resetRunningCounts();
-    for (int p = 1; p <= kSeats; ++p) display.showCount(p, t.countShown[p] != 0, t.runningCount[p]);
+    for (int p = 1; p <= kSeats; ++p) display.showCount(p, t.countShown[p], t.runningCount[p]);
     showShuffle(t.tableMode == kModeGame && casino ? "Washing Cards" : "Shuffling");
 }
 
@@ -155,8 +155,8 @@ void Engine::reshuffle() {
     const bool casino = gs.shuffleType == 1;
     // A change of decks or method in the rules starts a new shoe at the
     // first shuffle between rounds.
-    const bool changed = t.shoeCards != clampDecks(gs.decks) * 52 || (t.shoeCasino != 0) != casino;
-    if (t.shoeCards == 0 || (boundary && changed) || t.shoeCasino == 0) {
+    const bool changed = t.shoeCards != clampDecks(gs.decks) * 52 || t.shoeCasino != casino;
+    if (t.shoeCards == 0 || (boundary && changed) || !t.shoeCasino) {
         // A new shoe is a fresh wash: the hands towards the next one start again.
         t.handsSinceWash = 0;
         newShoe();
@@ -206,7 +206,7 @@ void Engine::casinoShuffle() {
     t.shoeEnd = static_cast<int16_t>(m);
 
     resetRunningCounts();
-    for (int p = 1; p <= kSeats; ++p) display.showCount(p, t.countShown[p] != 0, t.runningCount[p]);
+    for (int p = 1; p <= kSeats; ++p) display.showCount(p, t.countShown[p], t.runningCount[p]);
     t.shoePos = 2;
     t.discardPos = 2;
     t.discardTray[1] = t.shoe[1];

@@ -37,7 +37,7 @@ constexpr bool isCasinoSound(int id) {
 
 // Whether sound `id` is heard under the switches of `gs`.
 inline bool soundSwitchedOn(int id, const GameSettings& gs) {
-    return isCasinoSound(id) ? gs.casinoSounds != 0 : gs.actionSounds != 0;
+    return isCasinoSound(id) ? gs.casinoSounds : gs.actionSounds;
 }
 
 }  // namespace korvo

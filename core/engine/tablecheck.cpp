@@ -26,7 +26,7 @@ std::string tableCardsFault(const TableState& t) {
             for (const Card& c : hand)
                 if (c.id != 0) ++held[c.id];
     for (int i = t.shoePos; i <= t.shoeEnd; ++i) ++held[t.shoe[i].id];
-    if (t.shoeCasino != 0) {
+    if (t.shoeCasino) {
         for (int i = 1; i < t.discardPos; ++i) ++held[t.discardTray[i].id];
         for (int id = 1; id <= 52; ++id)
             if (held[id] != decks) return heldText(id, held[id]);

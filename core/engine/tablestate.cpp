@@ -23,8 +23,8 @@ void Engine::showSeatLabels(bool current) {
         const float money = current ? t.currentBankroll[p] : gs.bankroll[p];
         const int count = current ? t.runningCount[p] : sm.initialRunningCount[p];
         display.showBankroll(p, occupied, money);
-        t.countShown[p] = occupied && gs.countBet[p] == 1 && gs.displayCount != 0;
-        display.showCount(p, t.countShown[p] != 0, count);
+        t.countShown[p] = occupied && gs.countBet[p] && gs.displayCount;
+        display.showCount(p, t.countShown[p], count);
     }
 }
 

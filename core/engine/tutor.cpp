@@ -39,7 +39,7 @@ void Engine::recordBettingError(int units) {
     if (t.bettingErrors[p] < INT16_MAX) ++t.bettingErrors[p];
     appendErrorLog(
         bettingErrorLine(t.handsPlayed[p] + 1, units, t.bet[p], gs.betUnit[p], t.runningCount[p]));
-    if (gs.bettingTutor != 0) showTutor(bettingErrorMessage(units), kSoundError, 3);
+    if (gs.bettingTutor) showTutor(bettingErrorMessage(units), kSoundError, 3);
 }
 
 void Engine::recordPlayingError(Move right, Move chosen, int row, int deviationCount) {
@@ -47,7 +47,7 @@ void Engine::recordPlayingError(Move right, Move chosen, int row, int deviationC
     if (t.playingErrors[p] < INT16_MAX) ++t.playingErrors[p];
     appendErrorLog(playingErrorLine(t.handsPlayed[p], right, chosen, row, t.dealerUpCard,
                                     deviationCount, t.runningCount[p]));
-    if (gs.playingTutor != 0) showTutor(shouldHaveText(right), kSoundError, 4);
+    if (gs.playingTutor) showTutor(shouldHaveText(right), kSoundError, 4);
 }
 
 void Engine::appendErrorLog(const std::string& line) {

@@ -218,7 +218,7 @@ std::variant<IndexRequest, RefusedValue, std::string> IndexForm::plan(
             break;
         case IndexCellChoice::Valuable:
             request.valuable = true;
-            request.insurance = gs_.insuranceOffered != 0;  // where the table offers it
+            request.insurance = gs_.insuranceOffered;  // where the table offers it
             break;
     }
     if (hands)
@@ -334,12 +334,12 @@ IndexApplied IndexForm::apply(bool replace) {
              (done.kept == 1 ? " deviation was" : " deviations were") + " kept as they were.";
     if (m.empty()) m = "Nothing was changed.";
     if (done.deviations > 0) {
-        if (gs_.customPlay[p] == 0)
+        if (!gs_.customPlay[p])
             m += "\n\nPlayer " + std::to_string(p) +
                  " plays the Basic strategy: choose Custom under the grid for it to play the "
                  "deviations.";
         for (int q = 1; q <= kSeats; ++q)
-            if (q != p && gs_.customPlay[q] != 0 && gs_.seatType[q] != kSeatNone &&
+            if (q != p && gs_.customPlay[q] && gs_.seatType[q] != kSeatNone &&
                 !countsAlike(sm_, p, q))
                 m += "\n\nPlayer " + std::to_string(q) +
                      " also plays the Custom table but counts differently: these indices are "

@@ -132,11 +132,11 @@ RulesForm rulesFormFor(const GameSettings& gs) {
     f.casino = gs.shuffleType != 0;
     // The first doubling field that is set; the dialog always stores one.
     f.doubling = gs.doubling;
-    f.splitOnce = gs.splitOnce != 0;
-    f.doubleAfterSplit = gs.doubleAfterSplit != 0;
-    f.dealerHitsSoft17 = gs.dealerHitsSoft17 != 0;
-    f.insuranceOffered = gs.insuranceOffered != 0;
-    f.surrenderOffered = gs.surrenderOffered != 0;
+    f.splitOnce = gs.splitOnce;
+    f.doubleAfterSplit = gs.doubleAfterSplit;
+    f.dealerHitsSoft17 = gs.dealerHitsSoft17;
+    f.insuranceOffered = gs.insuranceOffered;
+    f.surrenderOffered = gs.surrenderOffered;
     return f;
 }
 
@@ -169,12 +169,12 @@ Refusals applyRules(const RulesForm& shown, const RulesForm& opened, GameSetting
     if (refused) return refused;
 
     g.doubling = shown.doubling;
-    g.splitOnce = shown.splitOnce ? 1 : 0;
-    g.splitMultiple = shown.splitOnce ? 0 : 1;
-    g.doubleAfterSplit = shown.doubleAfterSplit ? 1 : 0;
-    g.dealerHitsSoft17 = shown.dealerHitsSoft17 ? 1 : 0;
-    g.insuranceOffered = shown.insuranceOffered ? 1 : 0;
-    g.surrenderOffered = shown.surrenderOffered ? 1 : 0;
+    g.splitOnce = shown.splitOnce;
+    g.splitMultiple = !shown.splitOnce;
+    g.doubleAfterSplit = shown.doubleAfterSplit;
+    g.dealerHitsSoft17 = shown.dealerHitsSoft17;
+    g.insuranceOffered = shown.insuranceOffered;
+    g.surrenderOffered = shown.surrenderOffered;
     gs = std::move(g);
     return {};
 }
@@ -187,15 +187,15 @@ void cancelRules(const GameSettings& opened, GameSettings& gs) {
 
 OptionsForm openOptions(GameSettings& gs) {
     OptionsForm f;
-    f.casinoSounds = gs.casinoSounds != 0;
-    f.actionSounds = gs.actionSounds != 0;
-    f.displayCount = gs.displayCount != 0;
-    f.peekDevice = gs.peekDevice != 0;
-    f.recordErrors = gs.recordErrors != 0;  // shown before the tutors force it
-    f.bettingTutor = gs.bettingTutor != 0;
-    f.playingTutor = gs.playingTutor != 0;
-    f.handsDown = gs.handsDown != 0;
-    if (gs.bettingTutor == 1 || gs.playingTutor == 1) gs.recordErrors = 1;
+    f.casinoSounds = gs.casinoSounds;
+    f.actionSounds = gs.actionSounds;
+    f.displayCount = gs.displayCount;
+    f.peekDevice = gs.peekDevice;
+    f.recordErrors = gs.recordErrors;  // shown before the tutors force it
+    f.bettingTutor = gs.bettingTutor;
+    f.playingTutor = gs.playingTutor;
+    f.handsDown = gs.handsDown;
+    if (gs.bettingTutor || gs.playingTutor) gs.recordErrors = true;
     f.delayShuffle = formatSingle(gs.delayShuffle);
     f.delayDeal = formatSingle(gs.delayDeal);
     f.delayPlay = formatSingle(gs.delayPlay);
@@ -213,14 +213,14 @@ Refusals applyOptions(const OptionsForm& shown, const OptionsForm& opened, GameS
     delayBox(shown.delayCollect, opened.delayCollect, g.delayCollect, "txtCollect", "Card Collect",
              refused);
     if (refused) return refused;
-    g.casinoSounds = shown.casinoSounds ? 1 : 0;
-    g.bettingTutor = shown.bettingTutor ? 1 : 0;
-    g.playingTutor = shown.playingTutor ? 1 : 0;
-    g.peekDevice = shown.peekDevice ? 1 : 0;
-    g.handsDown = shown.handsDown ? 1 : 0;
-    g.recordErrors = shown.recordErrors ? 1 : 0;
-    g.actionSounds = shown.actionSounds ? 1 : 0;
-    if (g.bettingTutor == 1 || g.playingTutor == 1) g.recordErrors = 1;
+    g.casinoSounds = shown.casinoSounds;
+    g.bettingTutor = shown.bettingTutor;
+    g.playingTutor = shown.playingTutor;
+    g.peekDevice = shown.peekDevice;
+    g.handsDown = shown.handsDown;
+    g.recordErrors = shown.recordErrors;
+    g.actionSounds = shown.actionSounds;
+    if (g.bettingTutor || g.playingTutor) g.recordErrors = true;
     gs = std::move(g);
     return {};
 }

@@ -38,9 +38,9 @@ void designDefaults(GameSettings& gs, StrategyModel& sm) {
 
 HouseRules houseRules(const GameSettings& gs) {
     HouseRules r;
-    r.dealerHitsSoft17 = gs.dealerHitsSoft17 != 0;
-    r.doubleAfterSplit = gs.doubleAfterSplit != 0;
-    r.surrenderOffered = gs.surrenderOffered != 0;
+    r.dealerHitsSoft17 = gs.dealerHitsSoft17;
+    r.doubleAfterSplit = gs.doubleAfterSplit;
+    r.surrenderOffered = gs.surrenderOffered;
     r.doubling = gs.doubling;
     return r;
 }

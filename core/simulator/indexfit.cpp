@@ -294,7 +294,7 @@ std::string refuseIndexRequest(const GameSettings& gs, const StrategyModel& sm,
         return "The workers are outside 1 to " + std::to_string(kMaxIndexWorkers) + ".";
     if (r.cells.empty() && !r.insurance && !r.valuable)
         return "Nothing is asked: choose cells, the most valuable cells or insurance.";
-    if (r.insurance && gs.insuranceOffered == 0) return "Insurance is not offered at this table.";
+    if (r.insurance && !gs.insuranceOffered) return "Insurance is not offered at this table.";
     std::set<std::pair<int, int>> seen;
     for (const IndexCell& c : r.cells) {
         if (c.row < kFirstStoredRow || c.row > kLastRow || c.col < kFirstCol || c.col > kLastCol)

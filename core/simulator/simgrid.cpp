@@ -71,7 +71,7 @@ SimGrid simGridLayout(const GameSettings& gs, const StrategyModel& sm,
     g.at(1, 1).text = yesNo(gs.doubleAfterSplit);
     g.at(1, 3).text = gs.penetration;
     if (const auto pct = percentNumber(gs.penetration)) g.at(1, 3).sheet = *pct;
-    g.at(2, 1).text = gs.dealerHitsSoft17 != 0 ? "H17" : "S17";
+    g.at(2, 1).text = gs.dealerHitsSoft17 ? "H17" : "S17";
     g.at(2, 3).text = gs.shuffleType != 0 ? "Casino" : "Random";
     g.at(3, 1).text = yesNo(gs.surrenderOffered);
     g.at(4, 1).text = yesNo(gs.insuranceOffered);
@@ -81,7 +81,7 @@ SimGrid simGridLayout(const GameSettings& gs, const StrategyModel& sm,
         g.at(sr, 0).text = g.at(mr, 0).text = std::to_string(p);
         if (gs.seatType[p] == kSeatNone) continue;
         g.at(sr, 1).text = sm.countName[p];
-        g.at(sr, 2).text = gs.customPlay[p] != 0 ? "Custom" : "Basic";
+        g.at(sr, 2).text = gs.customPlay[p] ? "Custom" : "Basic";
         g.at(sr, 3).text = sm.betName[p];
         g.at(sr, 4).text = "$" + std::to_string(gs.betUnit[p]);
         g.at(sr, 4).sheet = std::to_string(gs.betUnit[p]);

@@ -74,7 +74,7 @@ std::string simOptionsText(int64_t tripRounds, std::optional<uint64_t> seed, int
 
 SeatRamp seatRampFor(const GameSettings& gs, const StrategyModel& sm, int p) {
     SeatRamp s;
-    s.countBetting = gs.countBet[p] != 0;
+    s.countBetting = gs.countBet[p];
     s.unitDollars = gs.betUnit[p];
     s.bankroll = gs.bankroll[p];
     for (int i = 0; i < kRampRows; ++i) {

@@ -237,7 +237,7 @@ void FrmSimulate::useBestRamp(int seat) {
                        "to keep it.")
                        .arg(seat)
                        .arg(QString::fromStdString(rampText(*best)));
-    if (engine_.settings().countBet[seat] == 0)
+    if (!engine_.settings().countBet[seat])
         text += QStringLiteral(" Seat %1 bets flat: the ramp is used once it bets by the count.")
                     .arg(seat);
     msgbox::show(this, QMessageBox::Information, windowTitle(), text);
