@@ -2,6 +2,8 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -46,15 +48,16 @@ QValueAxis* valueAxis(QChart* chart, const QString& title, double lo, double hi,
 }
 
 void addErrorBar(QChart* chart, QAbstractAxis* xAxis, QAbstractAxis* yAxis, double x, double y,
-                 double e, double cap) {
+                 double e, double cap, const QPen& pen) {
     auto* line = new QLineSeries;
-    line->setPen(QPen(Qt::black, 1.5));
+    line->setPen(pen);
     for (const auto& [dx, dy] :
          {std::pair{-cap, -e}, {cap, -e}, {0.0, -e}, {0.0, e}, {-cap, e}, {cap, e}})
         line->append(x + dx, y + dy);
     chart->addSeries(line);
     line->attachAxis(xAxis);
     line->attachAxis(yAxis);
+    for (QLegendMarker* m : chart->legend()->markers(line)) m->setVisible(false);
 }
 
 }  // namespace korvo

@@ -2,6 +2,7 @@
 // margins, a bold title, value axes with nice numbers, black error bars.
 #pragma once
 
+#include <QPen>
 #include <QString>
 
 class QAbstractAxis;
@@ -21,8 +22,9 @@ QChart* freshChart(QChartView* view, const QString& title);
 QValueAxis* valueAxis(QChart* chart, const QString& title, double lo, double hi,
                       const QString& format, bool bottom = false);
 // An error bar at (x, y) reaching `e` up and down, with caps `cap` wide
-// each side: one line, the lower cap, up the middle, the upper cap.
+// each side: one line, the lower cap, up the middle, the upper cap, drawn
+// with `pen` and never named in the legend.
 void addErrorBar(QChart* chart, QAbstractAxis* xAxis, QAbstractAxis* yAxis, double x, double y,
-                 double e, double cap);
+                 double e, double cap, const QPen& pen = QPen(Qt::black, 1.5));
 
 }  // namespace korvo

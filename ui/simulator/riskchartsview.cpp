@@ -174,13 +174,8 @@ void RiskChartsView::drawRamp(int seat, const RampChart& c) {
         points->setMarkerSize(6);
         for (const RampChart::Kelly& k : c.kelly) {
             points->append(k.count, k.units);
-            auto* bar = new QLineSeries;
-            bar->setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-            const double e = k.error95;
-            for (const auto& [dx, dy] :
-                 {std::pair{-0.15, -e}, {0.15, -e}, {0.0, -e}, {0.0, e}, {-0.15, e}, {0.15, e}})
-                bar->append(k.count + dx, k.units + dy);
-            addSeries(chart, bar, x, y, false);
+            addErrorBar(chart, x, y, k.count, k.units, k.error95, 0.15,
+                        QPen(QColor(0x60, 0x60, 0x60), 1));
         }
         addSeries(chart, points, x, y);
     }
