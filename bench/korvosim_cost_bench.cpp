@@ -5,6 +5,10 @@
 //
 //   build/bin/korvosim_cost_bench --benchmark_repetitions=9
 //       --benchmark_enable_random_interleaving=true   (one command line)
+//
+// Built a second time on a copy of the engine without the risk figures
+// (korvosim_cost_nofigures_bench): bench/figures_cost.sh runs the two in
+// turn and gives what the figures cost.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -65,7 +69,8 @@ void BM_Run(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(seats) + (seats == 1 ? " seat" : " seats") +
                    (detail ? ", error file" : ", no error file") +
-                   (progress ? ", progress" : ", fast"));
+                   (progress ? ", progress" : ", fast") +
+                   (korvosim::kRiskFigures ? "" : ", no risk figures"));
 }
 
 }  // namespace

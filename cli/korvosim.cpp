@@ -272,6 +272,7 @@ std::string jsonText(const Args& a, const SimDetail& d, double seconds,
         field("sd_per_hour", jsonFigure(r.sdPerHour.value));
         field("trip_hours", jsonNumber(r.tripHours));
         field("trip_risk", jsonFigure(r.tripRisk.value));
+        field("trip_risk_continuous", jsonFigure(r.tripRiskContinuous.value));
         field("ruin_simulated", "{\"trips\": " + std::to_string(r.trips) +
                                     ", \"rounds_per_trip\": " + std::to_string(r.tripRounds) +
                                     ", \"broke\": " + std::to_string(r.tripsBroke) +
@@ -367,6 +368,9 @@ std::string plainText(const Args& a, const SimDetail& d, double seconds,
             {"Bankroll for " + shortNumber(r.targetRisk * 100) + "% risk",
              valueOr(r.bankrollTarget, money0)},
             {"Risk within " + shortNumber(r.tripHours) + " hours", valueOr(r.tripRisk, percent)},
+            {"  plain formula",
+             valueOr(r.tripRiskContinuous, percent) +
+                 (r.tripRiskContinuous.value ? " (the bankroll watched without pause)" : "")},
             {"Ruin simulated",
              valueOr(r.ruinSimulated, percent) +
                  (r.ruinSimulated.value ? " (" + grouped(r.tripsBroke) + " of " + grouped(r.trips) +

@@ -636,12 +636,12 @@ SIM_INLINE void SimEngine::roundOf() {
             SimSeat& st = seat[p];
             if (dealer.total == 21) {
                 st.halvesWon += 2 * static_cast<int64_t>(st.bet);
-                st.tripHeadroom += 2 * static_cast<int64_t>(st.bet);
+                if constexpr (kRiskFigures) st.tripHeadroom += 2 * static_cast<int64_t>(st.bet);
                 st.heldInsurance += 2 * static_cast<int64_t>(st.bet);
                 ++st.insuranceWon;
             } else {
                 st.halvesWon -= st.bet;
-                st.tripHeadroom -= st.bet;
+                if constexpr (kRiskFigures) st.tripHeadroom -= st.bet;
                 st.heldInsurance -= st.bet;
                 ++st.insuranceLost;
             }
@@ -670,11 +670,13 @@ SIM_INLINE void SimEngine::roundOf() {
     }
     // The simulated trips: one test of the sign bits for a seat gone broke
     // (headroom below zero) and for the end of the trip.
-    int64_t signs = --tripLeft_;
+    if constexpr (kRiskFigures) {
+        int64_t signs = --tripLeft_;
 #pragma GCC unroll 3
-    for (int i = 0; i < Seats; ++i) signs |= inPlay_[i].seat->tripHeadroom;
-    if (signs < 0) [[unlikely]]
-        tripChecks();
+        for (int i = 0; i < Seats; ++i) signs |= inPlay_[i].seat->tripHeadroom;
+        if (signs < 0) [[unlikely]]
+            tripChecks();
+    }
 }
 
 // A seat whose headroom went below zero is broke this trip, and its headroom
@@ -971,7 +973,9 @@ int riskCountIndex(int32_t count) {
 
 SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, Payout payout) {
     ++st.tallyRow[static_cast<int>(payout)];
-    st.tripHeadroom += static_cast<int64_t>(st.bet) * kPayout[static_cast<int>(payout)].winHalves;
+    if constexpr (kRiskFigures)
+        st.tripHeadroom +=
+            static_cast<int64_t>(st.bet) * kPayout[static_cast<int>(payout)].winHalves;
     ++st.handsPlayed;
     if (casino_) simCollectHand(h);
     h.total = 0;
@@ -1000,12 +1004,14 @@ void SimEngine::foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range, in
         st.halvesWon += n * halves;
         st.squaredHalves += static_cast<double>(n) * static_cast<double>(halves * halves);
         // One hand is one round of one unit (held rounds correct this).
-        const int64_t unit = kPayout[k].winHalves;
-        st.countRounds[c] += n;
-        st.countHalves[c] += n * unit;
-        st.countSquares[c] += n * unit * unit;
-        st.flatHalves += n * unit;
-        st.flatSquares += n * unit * unit;
+        if constexpr (kRiskFigures) {
+            const int64_t unit = kPayout[k].winHalves;
+            st.countRounds[c] += n;
+            st.countHalves[c] += n * unit;
+            st.countSquares[c] += n * unit * unit;
+            st.flatHalves += n * unit;
+            st.flatSquares += n * unit * unit;
+        }
     }
     std::fill(row, row + kPayouts + 1, 0);
 }
@@ -1044,12 +1050,14 @@ void SimEngine::settleHeldRounds() {
         st.squaredHalves += round * round - bet * bet * static_cast<double>(unitSquares);
         // The round's hands were counted as rounds of one hand each: make
         // them one round, with its insurance (in half units: +2 or -1).
-        const int c = riskCountIndex(roundStartCount[seatsInPlay_[i]]);
-        const int64_t insurance = st.bet != 0 ? st.heldInsurance / st.bet : 0;
-        st.countRounds[c] -= hands - 1;
-        st.countHalves[c] += insurance;
-        st.countSquares[c] += (units + insurance) * (units + insurance) - unitSquares;
-        st.flatSquares += units * units - unitSquares;
+        if constexpr (kRiskFigures) {
+            const int c = riskCountIndex(roundStartCount[seatsInPlay_[i]]);
+            const int64_t insurance = st.bet != 0 ? st.heldInsurance / st.bet : 0;
+            st.countRounds[c] -= hands - 1;
+            st.countHalves[c] += insurance;
+            st.countSquares[c] += (units + insurance) * (units + insurance) - unitSquares;
+            st.flatSquares += units * units - unitSquares;
+        }
         st.tallyRow = st.tableRow;
         st.tableRow = nullptr;
         st.heldInsurance = 0;
@@ -1162,7 +1170,8 @@ SIM_INLINE void SimEngine::settleAll() {
         const int32_t t = hand.total;  // a standing hand holds 21 or less
         const uint8_t column = byDealer[hand.doubled][t];
         ++st.tallyRow[column];
-        st.tripHeadroom += static_cast<int64_t>(st.bet) * kColumnHalves[column];
+        if constexpr (kRiskFigures)
+            st.tripHeadroom += static_cast<int64_t>(st.bet) * kColumnHalves[column];
         st.handsPlayed += t != 0;
         if (casino_) collectInto(hand, pos);
         hand.total = 0;

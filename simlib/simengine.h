@@ -26,6 +26,13 @@ inline constexpr int kBetTableLow = -64, kBetTableSize = 128;
 // end are kept with that end.
 inline constexpr int kRiskCountLow = -30, kRiskCountHigh = 30;
 inline constexpr int kRiskCounts = kRiskCountHigh - kRiskCountLow + 1;
+// Whether a run gathers the risk figures: the simulated trips and the
+// per-count and flat-bet sums. Always on in the library; a benchmark builds
+// a copy of the engine without them to measure what they cost.
+#ifndef KORVOSIM_RISK_FIGURES
+#define KORVOSIM_RISK_FIGURES 1
+#endif
+inline constexpr bool kRiskFigures = KORVOSIM_RISK_FIGURES;
 
 // A card value 2..11 as stored in the shoe, the tray and the hands. Not a
 // character type, so the compiler knows a stored card changes no other

@@ -84,7 +84,8 @@ void sheetRisk(PrintLines& out, const std::vector<SeatRisk>& risk) {
            "SCORE	"
            "Bankroll ($)	Risk of Ruin (%)	Bankroll for 5% Risk ($)	"
            "Bankroll for 13.5% Risk ($)	Target Risk (%)	Bankroll for Target Risk ($)	"
-           "Trip Hours	Risk within Trip (%)	Trips Simulated	Rounds per Trip	Trips Broke	"
+           "Trip Hours	Risk within Trip (%)	Risk within Trip, Plain Formula (%)	"
+           "Trips Simulated	Rounds per Trip	Trips Broke	"
            "Ruin Simulated (%)	Ruin Simulated SE (%)	Flat-Bet Baseline (%)	"
            "Flat-Bet Baseline SE (%)	Seat's Ramp	Best Ramp")
         .endLine();
@@ -110,6 +111,7 @@ void sheetRisk(PrintLines& out, const std::vector<SeatRisk>& risk) {
             cell(r.bankrollTarget, 0),
             decimalNumber(r.tripHours, 2),
             cell(r.tripRisk, 4, 100),
+            cell(r.tripRiskContinuous, 4, 100),
             simulated ? std::to_string(r.trips) : std::string(),
             simulated ? std::to_string(r.tripRounds) : std::string(),
             simulated ? std::to_string(r.tripsBroke) : std::string(),

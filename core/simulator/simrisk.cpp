@@ -86,6 +86,13 @@ double tripRisk(double mu, double sigma, double bankroll, double rounds) {
     return std::clamp(p, 0.0, 1.0);
 }
 
+double tripRiskRoundByRound(double mu, double sigma, double bankroll, double rounds,
+                            double stepSd) {
+    if (bankroll <= 0) return 1;
+    const double shift = std::isfinite(stepSd) && stepSd > 0 ? kStepFloorShift * stepSd : 0;
+    return tripRisk(mu, sigma, bankroll + shift, rounds);
+}
+
 int BetRamp::unitsAt(int count) const {
     for (int i = 0; i < kRampRows - 1; ++i)
         if (limit[static_cast<size_t>(i)] >= count) return units[static_cast<size_t>(i)];
@@ -274,6 +281,23 @@ RampFigures rampFigures(const BetRamp& ramp,
     return f;
 }
 
+double roundStepSd(const SimSeatDetail& d, const SeatRamp& seat) {
+    if (!d.risk) return d.sdPerRound;
+    double s2 = 0, s3 = 0;
+    for (int c = 0; c < kRiskCounts; ++c) {
+        const auto& k = countAt(d.risk->counts, c);
+        if (k.rounds <= 0) continue;
+        const double n = static_cast<double>(k.rounds);
+        const double mean = k.units / n;
+        const double sd = double(seat.unitDollars) * seat.ramp.unitsAt(c + kRiskCountLow) *
+                          std::sqrt(std::max(0.0, k.squares / n - mean * mean));
+        s2 += n * sd * sd;
+        s3 += n * sd * sd * sd;
+    }
+    const double step = s3 / s2;
+    return s2 > 0 && std::isfinite(step) ? step : d.sdPerRound;
+}
+
 SeatRisk seatRisk(const SimSeatDetail& d, const SeatRamp& seat, const RiskSettings& settings) {
     const RiskSettings s = clampedRiskSettings(settings);
     SeatRisk r;
@@ -315,7 +339,7 @@ SeatRisk seatRisk(const SimSeatDetail& d, const SeatRamp& seat, const RiskSettin
     // Ruin and bankrolls.
     if (!played) {
         r.riskOfRuin = r.bankroll5 = r.bankroll13_5 = r.bankrollTarget = r.tripRisk =
-            Figure::none(noHands);
+            r.tripRiskContinuous = Figure::none(noHands);
     } else {
         if (seat.bankroll <= 0)
             r.riskOfRuin = Figure::none("the seat has no bankroll");
@@ -331,11 +355,15 @@ SeatRisk seatRisk(const SimSeatDetail& d, const SeatRamp& seat, const RiskSettin
         r.bankroll5 = bankrollFor(0.05);
         r.bankroll13_5 = bankrollFor(0.135);
         r.bankrollTarget = bankrollFor(s.targetRisk);
-        if (seat.bankroll <= 0)
-            r.tripRisk = Figure::none("the seat has no bankroll");
-        else
+        if (seat.bankroll <= 0) {
+            r.tripRisk = r.tripRiskContinuous = Figure::none("the seat has no bankroll");
+        } else {
+            const double tripRounds = static_cast<double>(tripRoundsFor(s));
+            r.tripStepSd = roundStepSd(d, seat);
             r.tripRisk = Figure::of(
-                tripRisk(mu, sigma, seat.bankroll, static_cast<double>(tripRoundsFor(s))));
+                tripRiskRoundByRound(mu, sigma, seat.bankroll, tripRounds, r.tripStepSd));
+            r.tripRiskContinuous = Figure::of(tripRisk(mu, sigma, seat.bankroll, tripRounds));
+        }
     }
 
     // Simulated trips.
@@ -447,11 +475,11 @@ std::string whole(double v) {
 // "label value ± error" or "label — (reason)".
 RiskLine line(const std::string& label, const Figure& f, std::string (*format)(double),
               const std::string& after = "") {
-    if (!f.value) return {label + " \xE2\x80\x94", f.reason};
-    if (!f.reason.empty()) return {label + " " + f.reason, {}};  // a value said in words
+    if (!f.value) return {label + " \xE2\x80\x94", f.reason, {}};
+    if (!f.reason.empty()) return {label + " " + f.reason, {}, {}};  // a value said in words
     std::string s = label + " " + format(*f.value);
     if (f.error) s += " \xC2\xB1 " + format(*f.error);
-    return {s + after, {}};
+    return {s + after, {}, {}};
 }
 
 }  // namespace
@@ -499,10 +527,14 @@ std::vector<RiskLine> seatRiskRows(const SeatRisk& r) {
     out.push_back(line("Bankroll for 13.5% risk", r.bankroll13_5, dollars0));
     out.push_back(
         line("Bankroll for " + percentText(r.targetRisk, 1) + " risk", r.bankrollTarget, dollars0));
-    out.push_back(line("Risk within " +
-                           fixed(r.tripHours, r.tripHours == std::floor(r.tripHours) ? 0 : 1) +
-                           " hours",
-                       r.tripRisk, percent2));
+    RiskLine trip =
+        line("Risk within " + fixed(r.tripHours, r.tripHours == std::floor(r.tripHours) ? 0 : 1) +
+                 " hours",
+             r.tripRisk, percent2);
+    if (r.tripRisk.value && r.tripRiskContinuous.value)
+        trip.note = percent2(*r.tripRiskContinuous.value) +
+                    " by the plain formula, which watches the bankroll without pause";
+    out.push_back(trip);
     RiskLine sim = line("Ruin simulated", r.ruinSimulated, percent2);
     if (r.ruinSimulated.value)
         sim.text += " (" + groupedWhole(static_cast<unsigned long long>(r.tripsBroke)) + " of " +
@@ -516,20 +548,23 @@ std::vector<RiskLine> seatRiskRows(const SeatRisk& r) {
                             figureText(f.mu, dollars2) + ", SD " + figureText(f.sigma, dollars2) +
                             ", N0 " + figureText(f.n0, whole) + ", SCORE " +
                             figureText(f.score, plain2),
+                        {},
                         {}};
     };
     out.push_back(rampLine("Seat's ramp", r.ramp, r.rampExpected));
     if (r.bestRamp)
         out.push_back(rampLine("Best ramp", *r.bestRamp, r.bestExpected));
     else
-        out.push_back({"Best ramp \xE2\x80\x94", r.bestRampReason});
+        out.push_back({"Best ramp \xE2\x80\x94", r.bestRampReason, {}});
     return out;
 }
 
 std::vector<std::string> seatRiskLines(const SeatRisk& r) {
     std::vector<std::string> out;
     for (const RiskLine& l : seatRiskRows(r))
-        out.push_back(l.reason.empty() ? l.text : l.text + " (" + l.reason + ")");
+        out.push_back(!l.reason.empty() ? l.text + " (" + l.reason + ")"
+                      : !l.note.empty() ? l.text + " (" + l.note + ")"
+                                        : l.text);
     return out;
 }
 

@@ -61,6 +61,14 @@ double bankrollForRisk(double mu, double sigma, double risk);
 //   P = Phi((-B - mu T) / (sigma sqrt T)) + exp(-2 mu B / sigma^2) Phi((-B + mu T) / (sigma sqrt
 //   T))
 double tripRisk(double mu, double sigma, double bankroll, double rounds);
+// The same risk for a bankroll looked at once a round, as at the table: a
+// player is broke only when a round ends short of the money, and the round
+// that breaks him is a jump that may take him well past the floor. The
+// corrected diffusion (for a walk watched step by step) gives it as the
+// plain formula with the floor moved out by beta x the SD of a step,
+// beta = -zeta(1/2) / sqrt(2 pi).
+inline constexpr double kStepFloorShift = 0.5825971579390106;
+double tripRiskRoundByRound(double mu, double sigma, double bankroll, double rounds, double stepSd);
 // The standard normal distribution function.
 double normalCdf(double z);
 
@@ -137,7 +145,11 @@ struct SeatRisk {
     double targetRisk = 0;
     int roundsPerHour = 0;
     double tripHours = 0;
-    Figure tripRisk;  // formula, at this trip length
+    // The risk within a trip of this length by the formula: looked at once
+    // a round (the figure shown), and watched without pause (the plain
+    // first-passage formula, a little higher).
+    Figure tripRisk, tripRiskContinuous;
+    double tripStepSd = 0;  // the step's SD the round-by-round figure takes
     // Simulated trips (of the run's own trip length and bankroll).
     int64_t trips = 0, tripRounds = 0, tripsBroke = 0;
     Figure ruinSimulated;  // the fraction broke, with its SE
@@ -150,6 +162,14 @@ struct SeatRisk {
     std::optional<CountBets> bestBets;  // the best bets by count, before fitting
     double bestScale = 0;               // their scale (see KellyFit)
 };
+
+// The SD of the round that takes a seat past its floor, in dollars. With a
+// bet ramp the floor is mostly crossed in the big-bet rounds, where most of
+// the variance is, so the step is taken size-biased over the running counts
+// c: sum n_c s_c^3 / sum n_c s_c^2, s_c being the seat's bet at c times the
+// SD of a unit round there. Without per-count results (or none that vary),
+// the SD per round.
+double roundStepSd(const SimSeatDetail& d, const SeatRamp& seat);
 
 SeatRisk seatRisk(const SimSeatDetail& d, const SeatRamp& seat, const RiskSettings& settings);
 
@@ -167,10 +187,12 @@ std::string figureText(const Figure& f, std::string (*format)(double));
 // A figure that cannot be had is "—" with its reason in brackets.
 std::vector<std::string> seatRiskLines(const SeatRisk& r);
 // The same lines with the reason apart: a line whose figure cannot be had
-// has a dash in its text and the reason in `reason` (for a tooltip).
+// has a dash in its text and the reason in `reason` (for a tooltip); the
+// lines of seatRiskLines give the reason, or else the note, in brackets.
 struct RiskLine {
     std::string text;
     std::string reason;
+    std::string note;  // a word more on a figure that has one (a tooltip)
 };
 std::vector<RiskLine> seatRiskRows(const SeatRisk& r);
 

@@ -177,6 +177,7 @@ TEST_F(Cli, JsonOfAShortRunHoldsEveryKeyAndLeavesNothingBehind) {
                             "\"sd_per_hour\": ",
                             "\"trip_hours\": 10",
                             "\"trip_risk\": ",
+                            "\"trip_risk_continuous\": ",
                             "\"ruin_simulated\": {\"trips\": ",
                             "\"rounds_per_trip\": 1000",
                             "\"broke\": ",

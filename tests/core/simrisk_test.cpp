@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/simulator/simrisk.h"
 
@@ -91,7 +93,10 @@ TEST(SimRisk, FormulasGiveTheFiguresWorkedOutByHand) {
     EXPECT_NEAR(*r.n0.value, (sigma / mu) * (sigma / mu), 1e-6);
     EXPECT_NEAR(*r.bankroll5.value, 21783.13, 0.01);
     EXPECT_NEAR(*r.bankrollTarget.value, 33485.97, 0.01);  // 1% by default
-    EXPECT_NEAR(*r.tripRisk.value, 0.601469, 1e-6);        // 10 hours of 100 rounds
+    // 10 hours of 100 rounds: the plain formula; looked at round by round
+    // the risk is a little lower.
+    EXPECT_NEAR(*r.tripRiskContinuous.value, 0.601469, 1e-6);
+    EXPECT_LT(*r.tripRisk.value, *r.tripRiskContinuous.value);
     EXPECT_NEAR(*r.ruinSimulated.value, 0.087, 1e-12);
     EXPECT_NEAR(*r.ruinSimulated.error, std::sqrt(0.087 * 0.913 / 1000), 1e-12);
     EXPECT_NEAR(*r.flatEdge.value, -0.0077, 1e-12);
@@ -102,6 +107,99 @@ TEST(SimRisk, FormulasGiveTheFiguresWorkedOutByHand) {
     EXPECT_EQ(lines[0], "Win per round $0.33 \xC2\xB1 $0.07 (0.033 units)");
     EXPECT_EQ(lines[8], "Bankroll for 5% risk $21,783");
     EXPECT_EQ(lines[12], "Ruin simulated 8.70% \xC2\xB1 0.89% (87 of 1,000 trips of 1,000 rounds)");
+}
+
+TEST(SimRisk, TheTripRiskIsLookedAtRoundByRound) {
+    // The floor moves out by beta x s, beta = -zeta(1/2) / sqrt(2 pi) =
+    // 0.58260, s the size-biased SD of a round, sum n s_c^3 / sum n s_c^2.
+    // $10 units; the seat bets 1 unit up to a count of 0, `high` above.
+    struct Block {
+        int count;
+        int64_t rounds;
+        double unitMean, unitVariance;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Block> counts;  // none: a detail file without them
+        int high;
+        double mu, sigma, bankroll, hours;
+        double step, risk, continuous;
+    };
+    const Case cases[] = {
+        // One count, +2 at 4 units, unit SD 1.1: s = 10 x 4 x 1.1 = $44 = sigma,
+        // mu = 40 x 0.01 = $0.40. Floor 1,000 + 0.5826 x 44 = 1,025.634:
+        // Phi(-1.024603) + 0.654544 Phi(-0.449643) against the plain
+        // Phi(-1.006179) + 0.661515 Phi(-0.431220).
+        {"one count", {{2, 1000, 0.01, 1.21}}, 4, 0.4, 44, 1000, 10, 44, 0.366474, 0.377551},
+        // Count 0 at 1 unit (3,000 rounds, -0.5%, SD 1) and +4 at 8 units
+        // (1,000 rounds, 2%, SD 1.2): s_c = $10 and $96, s = (3,000 x 10^3 +
+        // 1,000 x 96^3) / (3,000 x 10^2 + 1,000 x 96^2) = $93.2888, while
+        // sigma = $48.7802 and mu = $0.3625. Floor 1,054.350:
+        // Phi(-0.918502) + 0.725246 Phi(-0.448506); plain
+        // Phi(-0.883268) + 0.737356 Phi(-0.413272).
+        {"two counts",
+         {{0, 3000, -0.005, 1.0}, {4, 1000, 0.02, 1.44}},
+         8,
+         0.3625,
+         48.78022620642508,
+         1000,
+         10,
+         93.28877679697352,
+         0.416257,
+         0.439028},
+        // The same at $5,000 for 100 hours: floor 5,054.350,
+        // Phi(-1.779276) + 0.214385 Phi(-0.293018); plain
+        // Phi(-1.768134) + 0.217965 Phi(-0.281877).
+        {"two counts, long trip",
+         {{0, 3000, -0.005, 1.0}, {4, 1000, 0.02, 1.44}},
+         8,
+         0.3625,
+         48.78022620642508,
+         5000,
+         100,
+         93.28877679697352,
+         0.120083,
+         0.123312},
+        // Without per-count results the step is the SD per round.
+        {"no per-count results", {}, 8, 0.4, 44, 1000, 10, 44, 0.366474, 0.377551},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimSeatDetail d = seatDetail(c.mu, c.sigma);
+        if (c.counts.empty()) {
+            d.risk.reset();
+        } else {
+            d.risk->counts = {};
+            for (const Block& b : c.counts) {
+                const double n = static_cast<double>(b.rounds);
+                d.risk->counts[static_cast<size_t>(b.count - kRiskCountLow)] = {
+                    b.rounds, n * b.unitMean, n * (b.unitVariance + b.unitMean * b.unitMean)};
+            }
+        }
+        SeatRamp seat;
+        seat.ramp.limit = {0, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+        seat.ramp.units = {1,      c.high, c.high, c.high, c.high,
+                           c.high, c.high, c.high, c.high, c.high};
+        seat.unitDollars = 10;
+        seat.bankroll = c.bankroll;
+        RiskSettings settings;
+        settings.tripHours = c.hours;
+        EXPECT_NEAR(roundStepSd(d, seat), c.step, 1e-9);
+        const SeatRisk r = seatRisk(d, seat, settings);
+        ASSERT_TRUE(r.tripRisk.value && r.tripRiskContinuous.value);
+        EXPECT_NEAR(*r.tripRisk.value, c.risk, 1e-6);
+        EXPECT_NEAR(*r.tripRiskContinuous.value, c.continuous, 1e-6);
+        EXPECT_NEAR(*r.tripRiskContinuous.value, tripRisk(c.mu, c.sigma, c.bankroll, 100 * c.hours),
+                    1e-12);
+        // The report's line gives the round-by-round figure and, in
+        // brackets, the plain one.
+        const std::string hours = c.hours == 10 ? "10" : "100";
+        EXPECT_EQ(seatRiskLines(r)[11], "Risk within " + hours + " hours " +
+                                            percentText(c.risk, 2) + " (" +
+                                            percentText(c.continuous, 2) +
+                                            " by the plain formula, which watches the "
+                                            "bankroll without pause)");
+    }
 }
 
 TEST(SimRisk, FiguresThatCannotBeHadAreDashesWithAReason) {
@@ -126,7 +224,8 @@ TEST(SimRisk, FiguresThatCannotBeHadAreDashesWithAReason) {
         const SeatRisk r = seatRisk(d, seat, RiskSettings{});
         for (const Figure* f :
              {&r.winPerRound, &r.sdPerRound, &r.n0, &r.di, &r.score, &r.riskOfRuin, &r.bankroll5,
-              &r.bankroll13_5, &r.bankrollTarget, &r.tripRisk, &r.ruinSimulated, &r.flatEdge}) {
+              &r.bankroll13_5, &r.bankrollTarget, &r.tripRisk, &r.tripRiskContinuous,
+              &r.ruinSimulated, &r.flatEdge}) {
             if (f->value) {
                 EXPECT_TRUE(std::isfinite(*f->value));
             } else {
@@ -147,6 +246,7 @@ TEST(SimRisk, FiguresThatCannotBeHadAreDashesWithAReason) {
         if (c.bankroll == 0) {
             EXPECT_FALSE(r.riskOfRuin.value);
             EXPECT_FALSE(r.tripRisk.value);
+            EXPECT_FALSE(r.tripRiskContinuous.value);
         }
         if (c.trips == 99) {
             EXPECT_NE(r.ruinSimulated.reason.find("too short"), std::string::npos);

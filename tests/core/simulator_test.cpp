@@ -327,7 +327,10 @@ TEST(SimRisk, ALineWithoutItsFigureKeepsItsReasonApartForTheTooltip) {
     bool sawDash = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].reason.empty()) {
-            EXPECT_EQ(rows[i].text, lines[i]);
+            // A figure with a word more (the trip risk's plain figure) has
+            // it in brackets in the text.
+            EXPECT_EQ(lines[i], rows[i].note.empty() ? rows[i].text
+                                                     : rows[i].text + " (" + rows[i].note + ")");
             continue;
         }
         sawDash = true;

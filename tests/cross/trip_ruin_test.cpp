@@ -1,18 +1,14 @@
-// The risk within a trip: the library's simulated trips against the
-// first-passage formula of a normal walk.
+// The risk within a trip: the library's simulated trips against the figure
+// shown, the first-passage formula of a normal walk looked at round by
+// round.
 //
-// The formula watches the bankroll continuously; the trips look at it at
-// the end of each round, and a round moves it by a jump, so the walk can
-// pass the floor between two looks without being seen there, and a broke
-// round takes it past the floor by some way. For a walk looked at every
-// step, the standard correction (Siegmund) moves the floor out by
-// beta x the SD of a step, beta = -zeta(1/2) / sqrt(2 pi) = 0.5826. With a
-// bet ramp the steps are of many sizes and the floor is mostly crossed in
-// the big-bet rounds (where most of the variance is), so the step's SD is
-// taken size-biased, sum n s^3 / sum n s^2 over the running counts, from
-// the run's own per-count results. The plain formula then lies above the
-// simulated figure by about that correction, and the corrected one agrees
-// with it within its standard error.
+// The plain formula watches the bankroll continuously; the trips look at
+// it at the end of each round, and a round moves it by a jump, so the walk
+// can pass the floor between two looks without being seen there, and a
+// broke round takes it past the floor by some way. The figure shown moves
+// the floor out by beta x the size-biased SD of a round (roundStepSd), and
+// so agrees with the trips within their standard error, while the plain
+// formula lies above them by about that correction.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,29 +26,6 @@
 
 namespace fs = std::filesystem;
 using namespace korvo;
-
-namespace {
-
-constexpr double kBeta = 0.5825971579390106;
-
-// The SD of a round as the floor sees it: each count's SD at the seat's
-// bet, weighted by its rounds and its variance.
-double sizeBiasedSd(const SimRiskInputs& in, const SeatRamp& seat) {
-    double s2 = 0, s3 = 0;
-    for (int i = 0; i < kRiskCounts; ++i) {
-        const auto& c = in.counts[static_cast<size_t>(i)];
-        if (c.rounds == 0) continue;
-        const double n = static_cast<double>(c.rounds);
-        const double mean = c.units / n;
-        const double sd = seat.unitDollars * seat.ramp.unitsAt(i + kRiskCountLow) *
-                          std::sqrt(std::max(0.0, c.squares / n - mean * mean));
-        s2 += n * sd * sd;
-        s3 += n * sd * sd * sd;
-    }
-    return s3 / s2;
-}
-
-}  // namespace
 
 TEST(TripRuin, SimulatedTripsAgreeWithTheFormulaLookedAtRoundByRound) {
     // The shipped seats at their shipped $1,000 for 10 hours, and at
@@ -91,23 +64,20 @@ TEST(TripRuin, SimulatedTripsAgreeWithTheFormulaLookedAtRoundByRound) {
             SCOPED_TRACE(d.seat);
             const SeatRamp seat = seatRampFor(gs, sm, d.seat);
             const SeatRisk r = seatRisk(d, seat, settings);
-            ASSERT_TRUE(r.ruinSimulated.value && r.tripRisk.value);
+            ASSERT_TRUE(r.ruinSimulated.value && r.tripRisk.value && r.tripRiskContinuous.value);
             ASSERT_EQ(r.tripRounds, k.tripRounds);
             const double simulated = *r.ruinSimulated.value, se = *r.ruinSimulated.error;
-            const double step = sizeBiasedSd(*d.risk, seat);
-            const double corrected =
-                tripRisk(d.meanPerRound, d.sdPerRound, k.bankroll + kBeta * step,
-                         static_cast<double>(k.tripRounds));
             std::printf(
-                "seat %d, $%.0f, %lld rounds: simulated %.2f%% +- %.2f%% (%lld of %lld), formula "
-                "%.2f%%, looked at round by round %.2f%% (SD %.2f, size-biased %.2f)\n",
+                "seat %d, $%.0f, %lld rounds: simulated %.2f%% +- %.2f%% (%lld of %lld), shown "
+                "(round by round) %.2f%%, plain formula %.2f%% (SD %.2f, size-biased %.2f)\n",
                 d.seat, k.bankroll, static_cast<long long>(k.tripRounds), 100 * simulated, 100 * se,
                 static_cast<long long>(r.tripsBroke), static_cast<long long>(r.trips),
-                100 * *r.tripRisk.value, 100 * corrected, d.sdPerRound, step);
-            EXPECT_NEAR(simulated, corrected, 3 * se);
+                100 * *r.tripRisk.value, 100 * *r.tripRiskContinuous.value, d.sdPerRound,
+                r.tripStepSd);
+            EXPECT_NEAR(*r.tripRisk.value, simulated, 3 * se);
             // The plain formula never says less than the trips: it is the
             // risk of a bankroll watched without pause.
-            EXPECT_GT(*r.tripRisk.value, simulated - 3 * se);
+            EXPECT_GT(*r.tripRiskContinuous.value, simulated - 3 * se);
         }
     }
 }

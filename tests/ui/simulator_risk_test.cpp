@@ -21,6 +21,7 @@
 #include <QScatterSeries>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QToolTip>
 #include <fstream>
 
 #include "tests/support/uitestutil.h"
@@ -267,6 +268,7 @@ TEST_F(SimulatorRisk, TheWindowAndKorvosimGiveTheSameFiguresForTheSameRun) {
             {"win_per_hour", r.winPerHour.value},
             {"sd_per_hour", r.sdPerHour.value},
             {"trip_risk", r.tripRisk.value},
+            {"trip_risk_continuous", r.tripRiskContinuous.value},
         };
         for (const auto& [key, mine] : figures) {
             const std::optional<double> theirs = number(s[QLatin1String(key)]);
@@ -324,5 +326,17 @@ TEST_F(SimulatorRisk, TheWindowAndKorvosimGiveTheSameFiguresForTheSameRun) {
             EXPECT_TRUE(panel.contains(QString::fromStdString(line).toHtmlEscaped()))
                 << line << "\n"
                 << panel.toStdString();
+        // Resting on the trip risk tells the plain formula's figure.
+        const QString tripLine =
+            QString::fromStdString("Risk within 5 hours " + percent(s["trip_risk"].toDouble()));
+        const qsizetype at = panel.indexOf(tripLine);
+        const qsizetype link = panel.lastIndexOf(QLatin1String("href='why:"), at);
+        ASSERT_TRUE(at >= 0 && link >= 0) << panel.toStdString();
+        const QString href = panel.mid(link + 6, panel.indexOf('\'', link + 6) - link - 6);
+        Q_EMIT sim->lblPrecision->linkHovered(href);
+        EXPECT_TRUE(QToolTip::text().startsWith(QString::fromStdString(
+            percent(s["trip_risk_continuous"].toDouble()) + " by the plain formula")))
+            << href.toStdString() << ": " << QToolTip::text().toStdString();
+        QToolTip::hideText();
     }
 }

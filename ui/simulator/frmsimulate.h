@@ -139,7 +139,9 @@ private:
     StrategyModel runStrategy_;            // and the strategy
     RiskSettings riskSettings_;
     bool takingSettings_ = false;
-    QStringList dashReasons_;  // why each dash of the panel is one
+    // The tooltips of the panel's links: why a dash is one, or a word more
+    // on a figure.
+    QStringList panelTips_;
     int barWidth_ = 1;
     bool showResults_ = false;
 };

@@ -63,10 +63,11 @@ void FrmSimulate::buildRiskPanel() {
     lblPrecision->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     lblPrecision->setMargin(6);
     // A dash is a link: resting on it tells why the figure cannot be had.
+    // A line with a word more (the trip risk's plain figure) is one too.
     connect(lblPrecision, &QLabel::linkHovered, this, [this](const QString& link) {
         const int i = link.startsWith(QLatin1String("why:")) ? link.mid(4).toInt() : -1;
-        if (i >= 0 && i < dashReasons_.size())
-            QToolTip::showText(QCursor::pos(), dashReasons_[i], lblPrecision);
+        if (i >= 0 && i < panelTips_.size())
+            QToolTip::showText(QCursor::pos(), panelTips_[i], lblPrecision);
         else
             QToolTip::hideText();
     });
@@ -104,7 +105,7 @@ void FrmSimulate::showPrecision() {
     const SimulatorMemory& mem = memory_;
     const std::optional<RunPrecision> figures = precision();
     const std::vector<SeatRisk> risks = risk();
-    dashReasons_.clear();
+    panelTips_.clear();
     bool noN0 = false;
     if (!showResults_) {
         html += QStringLiteral(
@@ -136,9 +137,15 @@ void FrmSimulate::showPrecision() {
                             text.replace(at, dash.size(),
                                          QStringLiteral("<a href='why:%1' style='color:#000000;"
                                                         "text-decoration:none'>%2</a>")
-                                             .arg(dashReasons_.size())
+                                             .arg(panelTips_.size())
                                              .arg(dash));
-                        dashReasons_ << QString::fromStdString(line.reason);
+                        panelTips_ << QString::fromStdString(line.reason);
+                    } else if (!line.note.empty()) {
+                        text = QStringLiteral(
+                                   "<a href='why:%1' style='color:#000000;"
+                                   "text-decoration:none'>%2</a>")
+                                   .arg(QString::number(panelTips_.size()), text);
+                        panelTips_ << QString::fromStdString(line.note);
                     }
                     html += QStringLiteral("<br>") + text;
                 }
