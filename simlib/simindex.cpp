@@ -141,9 +141,20 @@ std::optional<double> crossingError(const CellSlot& c) {
         if (!all.usable() || all.b == 0) continue;
         const double x = all.crossing();
         if (!(x > kIndexMinCount && x < kIndexMaxCount)) continue;
-        CountLine near = countLine(pts, x - 8, x + 8);
+        CountLine near = countLine(pts, x - 4, x + 4);
         if (!near.usable() || near.b * all.b <= 0) near = all;
-        const double error = near.se(near.crossing()) / std::abs(near.b);
+        // A curve the line cannot follow scatters more than the errors say:
+        // the error grows with the reduced chi-square, as the index's does.
+        double chi2 = 0;
+        int points = 0;
+        for (const CountPoint& p : pts)
+            if (std::abs(p.count - x) <= 4) {
+                const double r = p.mean - near.a - near.b * (p.count - near.centre);
+                chi2 += p.weight * r * r;
+                ++points;
+            }
+        const double scale = points > 2 ? std::max(1.0, chi2 / (points - 2)) : 1.0;
+        const double error = std::sqrt(scale) * near.se(near.crossing()) / std::abs(near.b);
         if (!least || error < *least) least = error;
     }
     return least;
@@ -160,10 +171,15 @@ std::vector<CellSlot> mergedCells(const std::vector<std::unique_ptr<IndexWorker>
     return all;
 }
 
+// A cell's replays are raised to at most this many play-outs a round.
+constexpr double kMostReplaysARound = 0.15;
+
 // Replays for the rest of a run from what it has tallied: a cell whose
 // index is off by more than the middle cell's gets its replays raised by
 // the square of the ratio (an error falls as the root of the play-outs), so
-// the cells' errors come down together.
+// the cells' errors come down together, but never to more play-outs a
+// round than kMostReplaysARound: the estimate is rough, and a common cell
+// given many would slow every round.
 void planReplays(std::vector<std::unique_ptr<IndexWorker>>& workers) {
     const std::vector<CellSlot> cells = mergedCells(workers);
     std::vector<std::optional<double>> errors;
@@ -179,7 +195,9 @@ void planReplays(std::vector<std::unique_ptr<IndexWorker>>& workers) {
     for (size_t i = 0; i < cells.size(); ++i) {
         if (!errors[i] || !(*errors[i] > middle) || !(middle > 0)) continue;
         const double ratio = *errors[i] / middle;
-        const double more = std::ceil(cells[i].replays * ratio * ratio);
+        const double most = std::max<double>(
+            cells[i].replays, std::floor(kMostReplaysARound / cells[i].fullShoeChance));
+        const double more = std::min(most, std::ceil(cells[i].replays * ratio * ratio));
         const int replays = static_cast<int>(std::min<double>(kMaxIndexReplays, more));
         for (auto& w : workers) w->setReplays(i, replays);
     }

@@ -14,12 +14,12 @@ constexpr double kForceBound = 4;
 // Only cells a full shoe deals less often than this are forced: a common
 // cell gathers its decisions faster from the rounds themselves.
 constexpr double kRareChance = 0.005;
-// With replays, a cell gets about this many play-outs a round: one that a
-// full shoe deals less often plays each decision out this many times over
-// its chance. A decision's cards cost far more to come
-// by than to play again, so the rare cells gather play-outs as fast as the
-// common ones while the rounds slow little.
-constexpr double kReplayRate = 0.02;
+// With replays, each decision of a cell is played out this many times over
+// the cell's chance of being dealt from a full shoe (at least once), so
+// every cell gets about this many play-outs a round. A decision's cards
+// cost a whole round to come by and little to play again, so the rare
+// cells gather play-outs about as fast as the common ones.
+constexpr double kReplayRate = 0.05;
 // The unseen cards dealt anew for a replay: the hole card and enough after
 // it for nearly every play-out; any further ones keep their places, which
 // leaves every order of the unseen cards as likely as before.

@@ -35,7 +35,7 @@ inline constexpr int64_t kMinIndexHands = 1000, kMaxIndexHands = 10000000000;
 inline constexpr double kMaxIndexSeconds = 86400;
 inline constexpr int kMaxIndexWorkers = 64;
 // A decision of a rare cell is played out up to this many times.
-inline constexpr int kMaxIndexReplays = 512;
+inline constexpr int kMaxIndexReplays = 1024;
 
 inline constexpr const char* kIndexRequestFile = "simindex.sim";
 inline constexpr const char* kIndexTalliesFile = "simindexout.sim";

@@ -167,10 +167,10 @@ TEST(IndexFiles, DamagedFilesAreRefusedAndLeaveTheTargetAlone) {
     };
     for (const std::string& bad : {good.substr(0, good.size() / 2),  // cut short
                                    replaced("\"Index tallies\",2", "\"Index tallies\",1"),
-                                   replaced("\"P\",1,40", "\"P\",1,0"),    // no play-outs
-                                   replaced("\"P\",1,40", "\"P\",1,513"),  // too many
-                                   replaced("\"P\",1,40", "\"P\",1,4"),    // sum beyond 4
-                                   replaced("\"P\",1,40", "\"P\",1"),      // not said
+                                   replaced("\"P\",1,40", "\"P\",1,0"),     // no play-outs
+                                   replaced("\"P\",1,40", "\"P\",1,1025"),  // too many
+                                   replaced("\"P\",1,40", "\"P\",1,4"),     // sum beyond 4
+                                   replaced("\"P\",1,40", "\"P\",1"),       // not said
                                    replaced("\"Stopped\",1", "\"Stopped\",2"),
                                    replaced("-4,10,6,36", "-4,0,6,36"),    // no decisions
                                    replaced("-4,10,6,36", "-4,10,6,3"),    // squares below sum^2/n

@@ -157,9 +157,10 @@ TEST(IndexGenerator, RareCellsPlayTheirDecisionsOutAgainUnlessForced) {
     IndexAsk ask = askFor({{12, 3}, {15, 10}, {pairRowIndex(3), 4}}, 200000);
     const IndexOutput out = generateIndices(*s, ask, 3, 2, nullptr, nullptr);
     ASSERT_EQ(out.cells.size(), 3u);
-    EXPECT_EQ(out.cells[1].replays, 1);
-    EXPECT_GT(out.cells[0].replays, 1);
-    EXPECT_GE(out.cells[2].replays, 40);  // about 1 in 2,200 rounds deals it
+    // The rarer the cell, the more play-outs a decision.
+    EXPECT_LT(out.cells[1].replays, out.cells[0].replays);
+    EXPECT_LT(out.cells[0].replays, out.cells[2].replays);
+    EXPECT_GE(out.cells[2].replays, 100);  // about 1 in 2,200 rounds deals it
     for (const IndexCellTally& c : out.cells) EXPECT_LE(c.replays, kMaxIndexReplays);
     // A decision's sum of play-outs stays within what they can reach.
     for (const IndexTally& t : out.cells[2].alternatives[0].byCount)
@@ -261,8 +262,8 @@ TEST_F(IndexLibrary, WritesTheTalliesOfARequest) {
     EXPECT_EQ(lines[0], "\"Index tallies\",2");
     EXPECT_EQ(lines[1].substr(0, 23), "\"Seat\",1,\"Hands\",20000,");
     EXPECT_EQ(lines[1].substr(lines[1].size() - 12), ",\"Stopped\",0");
-    // 16 against a ten, a little rarer than the cells that need no replays.
-    EXPECT_EQ(lines[2], "\"Cell\",16,10,\"H\",2,2");
+    // 16 against a ten: each decision played out three times.
+    EXPECT_EQ(lines[2], "\"Cell\",16,10,\"H\",2,3");
     EXPECT_EQ(lines[3].substr(0, 4), "\"S\",");
 }
 
