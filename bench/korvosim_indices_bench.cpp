@@ -41,10 +41,13 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-int64_t decisionsOf(const IndexOutput& o) {
+// Paired decisions, and the play-outs of them (a decision replayed counts
+// once a replay).
+int64_t decisionsOf(const IndexOutput& o, bool replays = false) {
     int64_t n = 0;
     for (const IndexCellTally& c : o.cells)
-        for (const IndexTally& t : c.alternatives.at(0).byCount) n += t.n;
+        for (const IndexTally& t : c.alternatives.at(0).byCount)
+            n += t.n * (replays ? c.replays : 1);
     return n;
 }
 
@@ -238,11 +241,12 @@ int main(int argc, char** argv) {
             const IndexOutput o = generateIndices(*s, ask, seed, w, nullptr, nullptr);
             const double used = cpuSeconds() - cpu;
             const double d = static_cast<double>(decisionsOf(o));
+            const double p = static_cast<double>(decisionsOf(o, true));
             std::printf(
-                "%d worker%s: %.0f paired decisions/s (%.0f rounds/s) in %.2f s; %.0f a CPU "
-                "second over %.2f CPU s\n",
-                w, w == 1 ? " " : "s", d / o.seconds, static_cast<double>(o.hands) / o.seconds,
-                o.seconds, d / used, used);
+                "%d worker%s: %.0f paired decisions/s, %.0f paired play-outs/s (%.0f rounds/s) "
+                "in %.2f s; %.0f play-outs a CPU second over %.2f CPU s\n",
+                w, w == 1 ? " " : "s", d / o.seconds, p / o.seconds,
+                static_cast<double>(o.hands) / o.seconds, o.seconds, p / used, used);
         }
         return 0;
     }

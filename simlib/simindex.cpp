@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -59,6 +60,58 @@ void runParts(std::vector<std::unique_ptr<IndexWorker>>& workers, Part part, Rep
         if (e) std::rethrow_exception(e);
 }
 
+// A count's mean difference, weighted by its decisions over its variance.
+struct CountPoint {
+    double count, mean, weight, n;
+};
+
+// The counts of a tally with at least 10 decisions.
+std::vector<CountPoint> countPoints(const IndexCounts& counts) {
+    std::vector<CountPoint> pts;
+    for (int k = 0; k < kIndexCounts; ++k) {
+        const IndexTally& t = counts[static_cast<size_t>(k)];
+        if (t.n < 10) continue;
+        const double n = static_cast<double>(t.n), mean = static_cast<double>(t.sum) / n;
+        const double var = std::max(0.5, static_cast<double>(t.sumSq) / n - mean * mean);
+        pts.push_back({static_cast<double>(k + kIndexMinCount), mean, n / var, n});
+    }
+    return pts;
+}
+
+// A weighted line a + b (count - centre) through the points within lo..hi.
+struct CountLine {
+    double centre = 0, a = 0, b = 0, sw = 0, sxx = 0;
+    int points = 0;
+    bool usable() const { return points >= 3 && sxx > 0; }
+    double crossing() const { return centre - a / b; }
+    // The standard error of the line at `count`.
+    double se(double count) const {
+        const double d = count - centre;
+        return std::sqrt(1 / sw + d * d / sxx);
+    }
+};
+CountLine countLine(const std::vector<CountPoint>& pts, double lo, double hi) {
+    CountLine l;
+    double swc = 0, swy = 0, sxy = 0;
+    for (const CountPoint& p : pts)
+        if (p.count >= lo && p.count <= hi) {
+            l.sw += p.weight;
+            swc += p.weight * p.count;
+            swy += p.weight * p.mean;
+            ++l.points;
+        }
+    if (l.points == 0) return l;
+    l.centre = swc / l.sw;
+    l.a = swy / l.sw;
+    for (const CountPoint& p : pts)
+        if (p.count >= lo && p.count <= hi) {
+            l.sxx += p.weight * (p.count - l.centre) * (p.count - l.centre);
+            sxy += p.weight * (p.count - l.centre) * (p.mean - l.a);
+        }
+    if (l.sxx > 0) l.b = sxy / l.sxx;
+    return l;
+}
+
 // The gain a counter makes by playing the alternative where it beats the
 // table move, in half bets: a weighted line through the counts' mean gains
 // (a line is far less noisy than the counts one by one), summed over the
@@ -66,40 +119,45 @@ void runParts(std::vector<std::unique_ptr<IndexWorker>>& workers, Part part, Rep
 double cellValue(const CellSlot& c) {
     double best = 0;
     for (int i = 0; i < c.alternatives; ++i) {
-        double sw = 0, swc = 0, swy = 0, sxx = 0, sxy = 0;
-        struct Point {
-            double count, mean, weight, n;
-        };
-        std::vector<Point> pts;
-        for (int k = 0; k < kIndexCounts; ++k) {
-            const IndexTally& t = c.counts[i][static_cast<size_t>(k)];
-            if (t.n < 10) continue;
-            const double n = static_cast<double>(t.n), mean = static_cast<double>(t.sum) / n;
-            const double var = std::max(0.5, static_cast<double>(t.sumSq) / n - mean * mean);
-            pts.push_back({static_cast<double>(k + kIndexMinCount), mean, n / var, n});
-        }
-        for (const Point& p : pts) {
-            sw += p.weight;
-            swc += p.weight * p.count;
-            swy += p.weight * p.mean;
-        }
-        if (pts.size() < 3) continue;
-        const double centre = swc / sw, a = swy / sw;
-        for (const Point& p : pts) {
-            sxx += p.weight * (p.count - centre) * (p.count - centre);
-            sxy += p.weight * (p.count - centre) * (p.mean - a);
-        }
-        if (sxx <= 0) continue;
-        const double b = sxy / sxx;
+        const std::vector<CountPoint> pts = countPoints(c.counts[i]);
+        const CountLine line = countLine(pts, kIndexMinCount, kIndexMaxCount);
+        if (!line.usable()) continue;
         double v = 0;
-        for (const Point& p : pts) {
-            const double d = p.count - centre;
-            const double se = std::sqrt(1 / sw + d * d / sxx);
-            v += p.n * std::max(0.0, a + b * d - se);
-        }
+        for (const CountPoint& p : pts)
+            v += p.n * std::max(0.0, line.a + line.b * (p.count - line.centre) - line.se(p.count));
         best = std::max(best, v);
     }
     return best;
+}
+
+// About how many counts the cell's index is off by: of the alternatives
+// whose gain crosses zero within the counts, the least, from a line near
+// the crossing. None when no alternative's does.
+std::optional<double> crossingError(const CellSlot& c) {
+    std::optional<double> least;
+    for (int i = 0; i < c.alternatives; ++i) {
+        const std::vector<CountPoint> pts = countPoints(c.counts[i]);
+        const CountLine all = countLine(pts, kIndexMinCount, kIndexMaxCount);
+        if (!all.usable() || all.b == 0) continue;
+        const double x = all.crossing();
+        if (!(x > kIndexMinCount && x < kIndexMaxCount)) continue;
+        CountLine near = countLine(pts, x - 4, x + 4);
+        if (!near.usable() || near.b * all.b <= 0) near = all;
+        // A curve the line cannot follow scatters more than the errors say:
+        // the error grows with the reduced chi-square, as the index's does.
+        double chi2 = 0;
+        int points = 0;
+        for (const CountPoint& p : pts)
+            if (std::abs(p.count - x) <= 4) {
+                const double r = p.mean - near.a - near.b * (p.count - near.centre);
+                chi2 += p.weight * r * r;
+                ++points;
+            }
+        const double scale = points > 2 ? std::max(1.0, chi2 / (points - 2)) : 1.0;
+        const double error = std::sqrt(scale) * near.se(near.crossing()) / std::abs(near.b);
+        if (!least || error < *least) least = error;
+    }
+    return least;
 }
 
 // The workers' tallies added up, in worker order.
@@ -111,6 +169,38 @@ std::vector<CellSlot> mergedCells(const std::vector<std::unique_ptr<IndexWorker>
                 for (int s = 0; s < kIndexCounts; ++s)
                     all[c].counts[i][s].add(workers[k]->cells()[c].counts[i][s]);
     return all;
+}
+
+// A cell's replays are raised to at most this many play-outs a round.
+constexpr double kMostReplaysARound = 0.15;
+
+// Replays for the rest of a run from what it has tallied: a cell whose
+// index is off by more than the middle cell's gets its replays raised by
+// the square of the ratio (an error falls as the root of the play-outs), so
+// the cells' errors come down together, but never to more play-outs a
+// round than kMostReplaysARound: the estimate is rough, and a common cell
+// given many would slow every round.
+void planReplays(std::vector<std::unique_ptr<IndexWorker>>& workers) {
+    const std::vector<CellSlot> cells = mergedCells(workers);
+    std::vector<std::optional<double>> errors;
+    std::vector<double> known;
+    for (const CellSlot& c : cells) {
+        errors.push_back(crossingError(c));
+        if (errors.back()) known.push_back(*errors.back());
+    }
+    if (known.empty()) return;
+    std::nth_element(known.begin(), known.begin() + static_cast<ptrdiff_t>(known.size() / 2),
+                     known.end());
+    const double middle = known[known.size() / 2];
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!errors[i] || !(*errors[i] > middle) || !(middle > 0)) continue;
+        const double ratio = *errors[i] / middle;
+        const double most = std::max<double>(
+            cells[i].replays, std::floor(kMostReplaysARound / cells[i].fullShoeChance));
+        const double more = std::min(most, std::ceil(cells[i].replays * ratio * ratio));
+        const int replays = static_cast<int>(std::min<double>(kMaxIndexReplays, more));
+        for (auto& w : workers) w->setReplays(i, replays);
+    }
 }
 
 }  // namespace
@@ -205,7 +295,7 @@ IndexOutput generateIndices(const SimSettings& settings, const IndexAsk& ask, ui
         std::vector<IndexCellAsk> all = cells;
         for (const IndexCellAsk& c : everyIndexCell())
             if (std::find(all.begin(), all.end(), c) == all.end()) all.push_back(c);
-        for (auto& w : workers) w->setCells(all, ask.insurance || ask.valuable, false);
+        for (auto& w : workers) w->setCells(all, ask.insurance || ask.valuable, false, false);
         pass(ask.hands > 0 ? std::max<int64_t>(1, hands / 10) : INT64_MAX, after(ask.seconds / 10));
         std::vector<CellSlot> first = mergedCells(workers);
         std::vector<std::pair<double, IndexCellAsk>> ranked;
@@ -217,7 +307,19 @@ IndexOutput generateIndices(const SimSettings& settings, const IndexAsk& ask, ui
             cells.push_back(ranked[i].second);
     }
     const bool insurance = (ask.insurance || ask.valuable) && rules.insurance;
-    for (auto& w : workers) w->setCells(cells, insurance, ask.force);
+    // Forced decisions come from shoes of their own, so forcing takes the
+    // place of replays.
+    const bool replay = !ask.force;
+    for (auto& w : workers) w->setCells(cells, insurance, ask.force, replay);
+    if (replay && !stopped() && roundsBefore < hands) {
+        // A fifth of the rest shows which cells' indices settle slowest;
+        // the rest of the budget gives those more replays.
+        const int64_t rest = hands == INT64_MAX ? INT64_MAX : hands - roundsBefore;
+        const Clock::time_point now = Clock::now(), end = after(ask.seconds);
+        pass(rest == INT64_MAX ? INT64_MAX : std::max<int64_t>(1, rest / 5),
+             timed && end > now ? now + (end - now) / 5 : end);
+        planReplays(workers);
+    }
     if (!stopped() && roundsBefore < hands)
         pass(hands == INT64_MAX ? INT64_MAX : hands - roundsBefore, after(ask.seconds));
 
@@ -230,6 +332,7 @@ IndexOutput generateIndices(const SimSettings& settings, const IndexAsk& ask, ui
         IndexCellTally t;
         t.cell = c.cell;
         t.tableMove = c.tableMove;
+        t.replays = c.replays;
         for (int i = 0; i < c.alternatives; ++i)
             t.alternatives.push_back({c.moves[i], c.counts[i]});
         out.cells.push_back(std::move(t));

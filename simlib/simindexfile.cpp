@@ -143,13 +143,14 @@ std::string readIndexAsk(std::string_view text, IndexAsk& out) {
 }
 
 std::string indexOutputText(const IndexOutput& t) {
-    std::string out = "\"Index tallies\",1\r\n";
+    std::string out = "\"Index tallies\",2\r\n";
     out += "\"Seat\"," + std::to_string(t.seat) + ",\"Hands\"," + std::to_string(t.hands) +
            ",\"Seconds\"," + decimalText(t.seconds) + ",\"Stopped\"," + (t.stopped ? "1" : "0") +
            "\r\n";
     for (const IndexCellTally& c : t.cells) {
         out += "\"Cell\"," + std::to_string(c.cell.row) + "," + std::to_string(c.cell.col) + ",\"" +
-               moveLetter(c.tableMove) + "\"," + std::to_string(c.alternatives.size()) + "\r\n";
+               moveLetter(c.tableMove) + "\"," + std::to_string(c.alternatives.size()) + "," +
+               std::to_string(c.replays) + "\r\n";
         for (const IndexAlternativeTally& a : c.alternatives) {
             out += std::string("\"") + moveLetter(a.move) + "\"," +
                    std::to_string(countsWithData(a.byCount)) + "\r\n";

@@ -23,7 +23,8 @@ inline constexpr int kIndexCounts = kIndexMaxCount - kIndexMinCount + 1;
 inline constexpr int kValuableCells = 18;
 inline constexpr int64_t kMinIndexHands = 1000, kMaxIndexHands = 10000000000;
 inline constexpr double kMaxIndexSeconds = 86400;
-inline constexpr int kFirstIndexRow = 5;  // rows below are never stored
+inline constexpr int kFirstIndexRow = 5;       // rows below are never stored
+inline constexpr int kMaxIndexReplays = 1024;  // play-outs of one decision
 
 // Paired decisions at one running count: how many, and the sum and sum of
 // squares of the alternative's result minus the table move's, in half bets.
@@ -72,6 +73,7 @@ struct IndexAlternativeTally {
 struct IndexCellTally {
     IndexCellAsk cell;
     Move tableMove = MoveNone;
+    int replays = 1;  // play-outs summed in each of the cell's decisions
     std::vector<IndexAlternativeTally> alternatives;
 };
 

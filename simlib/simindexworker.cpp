@@ -1,6 +1,7 @@
 #include "simlib/simindexworker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace korvosim {
@@ -13,6 +14,16 @@ constexpr double kForceBound = 4;
 // Only cells a full shoe deals less often than this are forced: a common
 // cell gathers its decisions faster from the rounds themselves.
 constexpr double kRareChance = 0.005;
+// With replays, each decision of a cell is played out this many times over
+// the cell's chance of being dealt from a full shoe (at least once), so
+// every cell gets about this many play-outs a round. A decision's cards
+// cost a whole round to come by and little to play again, so the rare
+// cells gather play-outs about as fast as the common ones.
+constexpr double kReplayRate = 0.05;
+// The unseen cards dealt anew for a replay: the hole card and enough after
+// it for nearly every play-out; any further ones keep their places, which
+// leaves every order of the unseen cards as likely as before.
+constexpr int kRedealCards = 20;
 
 // The ways two cards and an up card make a cell, each weighed by how many
 // orders of the cards `have` can deal it in (first card, up card, second
@@ -67,16 +78,11 @@ IndexWorker::IndexWorker(const SimSettings& s, const PlayRules& rules, uint64_t 
     for (int i = 0; i < k; ++i) force_.jump();
 }
 
-void IndexWorker::setCells(const std::vector<IndexCellAsk>& cells, bool insurance, bool force) {
+void IndexWorker::setCells(const std::vector<IndexCellAsk>& cells, bool insurance, bool force,
+                           bool replay) {
     std::vector<CellSlot> next;
     next.reserve(cells.size());
     for (const IndexCellAsk& c : cells) {
-        const auto old = std::find_if(cells_.begin(), cells_.end(),
-                                      [&](const CellSlot& s) { return s.cell == c; });
-        if (old != cells_.end()) {
-            next.push_back(*old);
-            continue;
-        }
         CellSlot s;
         s.cell = c;
         s.tableMove = tableOpening(rules_, c.row, c.col);
@@ -88,7 +94,15 @@ void IndexWorker::setCells(const std::vector<IndexCellAsk>& cells, bool insuranc
         for (int v = 2; v <= 11; ++v) full[v] = 4 * decks_;
         full[10] = 16 * decks_;
         s.fullShoeChance = cellChance(c, full, 52 * decks_);
+        if (replay && s.fullShoeChance < kReplayRate)
+            s.replays = std::min(kMaxIndexReplays,
+                                 static_cast<int>(std::ceil(kReplayRate / s.fullShoeChance)));
         if (tableAsAlternative_) s.moves[s.alternatives++] = s.tableMove;
+        // What was tallied before at the same replays is kept: a tally
+        // holds sums of one number of play-outs.
+        const auto old = std::find_if(cells_.begin(), cells_.end(),
+                                      [&](const CellSlot& o) { return o.cell == c; });
+        if (old != cells_.end() && old->replays == s.replays) s = *old;
         next.push_back(s);
     }
     cells_ = std::move(next);
@@ -100,6 +114,13 @@ void IndexWorker::setCells(const std::vector<IndexCellAsk>& cells, bool insuranc
     for (size_t i = 0; i < cells_.size(); ++i)
         if (cells_[i].fullShoeChance < kRareChance) rare_.push_back(i);
     forcing_ = force && !rare_.empty();
+}
+
+void IndexWorker::setReplays(size_t i, int replays) {
+    CellSlot& c = cells_[i];
+    if (c.replays == replays) return;
+    c.replays = replays;
+    std::fill(std::begin(c.counts), std::end(c.counts), IndexCounts{});
 }
 
 void IndexWorker::play(int64_t rounds, std::chrono::steady_clock::time_point deadline, bool timed,
@@ -151,16 +172,48 @@ void IndexWorker::probe(CellSlot& c, int a, int b, int up, int hole, int32_t rc,
                         bool natural) {
     const int table = playOut(rules_, c.tableMove, a, b, up, hole, cards);
     if (table == kOutOfCards) return;
-    int result[6];
+    int64_t gain[6];
     for (int i = 0; i < c.alternatives; ++i) {
-        result[i] = playOut(rules_, c.moves[i], a, b, up, hole, cards);
+        const int result = playOut(rules_, c.moves[i], a, b, up, hole, cards);
         // A shoe that runs out mid-hand is reshuffled by the engine: such a
         // decision (at the very end of a shoe) is left out whole.
-        if (result[i] == kOutOfCards) return;
+        if (result == kOutOfCards) return;
+        gain[i] = result - table;
+    }
+    if (c.replays > 1) {
+        // The same decision again from the unseen cards (the hole card and
+        // the rest) in new orders, the dealer's blackjack still ruled out.
+        const int len = cards.end - cards.pos + 2;
+        std::copy(cards.shoe + cards.pos - 1, cards.shoe + cards.end + 1, unseen_);
+        const int blackjackCard = up == 11 ? 10 : up == 10 ? 11 : 0;
+        const PlayCards again{unseen_, 1, len - 1};
+        for (int r = 1; r < c.replays; ++r) {
+            redeal(len, blackjackCard);
+            const int t = playOut(rules_, c.tableMove, a, b, up, unseen_[0], again);
+            if (t == kOutOfCards) return;
+            for (int i = 0; i < c.alternatives; ++i) {
+                const int result = playOut(rules_, c.moves[i], a, b, up, unseen_[0], again);
+                if (result == kOutOfCards) return;
+                gain[i] += result - t;
+            }
+        }
     }
     const int slot = indexSlot(rc);
-    for (int i = 0; i < c.alternatives; ++i) c.counts[i][slot].add(result[i] - table);
+    for (int i = 0; i < c.alternatives; ++i) c.counts[i][slot].add(gain[i]);
     if (natural) tableResult_ = table;
+}
+
+// Deals the unseen cards unseen_[0..len) anew: a hole card drawn among
+// those that do not give the dealer a blackjack, then a draw without
+// replacement for the next places (a partial shuffle). Their order was as
+// likely as any other, and stays so.
+void IndexWorker::redeal(int len, int blackjackCard) {
+    int j;
+    do j = force_.scaled(len);
+    while (unseen_[j] == blackjackCard);
+    std::swap(unseen_[0], unseen_[j]);
+    const int shuffled = std::min(len, kRedealCards);
+    for (int i = 1; i < shuffled; ++i) std::swap(unseen_[i], unseen_[i + force_.scaled(len - i)]);
 }
 
 // Moves a card of `value` (there is one), chosen uniformly among those of

@@ -24,6 +24,9 @@ struct CellSlot {
     int alternatives = 0;
     Move moves[6] = {};
     double fullShoeChance = 0;  // of dealing the cell from a full shoe
+    // Play-outs of each decision, the first from the shoe as it lies, the
+    // others from the unseen cards dealt anew; a tally holds their sum.
+    int replays = 1;
     IndexCounts counts[6] = {};
 };
 
@@ -37,8 +40,13 @@ public:
                 IndexCheck* check);
 
     // Tally these cells from now on, keeping what was tallied for any of
-    // them before.
-    void setCells(const std::vector<IndexCellAsk>& cells, bool insurance, bool force);
+    // them before at the same replays. With `replay`, a cell the shoe deals
+    // rarely plays each of its decisions out several times.
+    void setCells(const std::vector<IndexCellAsk>& cells, bool insurance, bool force, bool replay);
+
+    // Plays each decision of cell `i` out `replays` times from now on; a
+    // change empties its tallies.
+    void setReplays(size_t i, int replays);
 
     // Plays up to `rounds` rounds, until the deadline (when timed) or a stop;
     // `done` follows the rounds of this call.
@@ -56,6 +64,7 @@ private:
                bool natural);
     void forceCell();
     void place(Card* cards, int at, int end, int value);
+    void redeal(int len, int blackjackCard);
     const int32_t* undealt();
 
     std::unique_ptr<SimEngine> engine_;
@@ -65,6 +74,7 @@ private:
     int decks_;
     SimRandom force_;
     Card scratch_[kMaxCards + 1] = {};  // the copy a forced decision is dealt from
+    Card unseen_[kMaxCards + 1] = {};   // the hole card and the rest, dealt anew
     int32_t have_[12] = {};             // undealt cards by value at lastPos_
     int32_t lastPos_ = -1, lastEnd_ = -1;
     std::vector<CellSlot> cells_;

@@ -15,6 +15,8 @@ namespace {
 constexpr int64_t kMinFitDecisions = 10;
 // The line near the crossing takes this many counts on either side.
 constexpr double kLocalHalfWidth = 8;
+// Narrower windows for a parabola at the crossing, where a wider one misfits.
+constexpr double kNarrowerHalfWidths[] = {6, 4, 3, 2};
 
 // A count's mean difference and the variance of one difference, in half
 // bets, with the fit's weight.
@@ -28,6 +30,7 @@ struct FitPoint {
 struct Line {
     int points = 0;
     double centre = 0, a = 0, b = 0, varA = 0, varB = 0;
+    double misfit = 0;  // the reduced chi-square
     double crossing() const { return centre - a / b; }
 };
 
@@ -61,16 +64,24 @@ Line fitLine(const std::vector<FitPoint>& pts, double lo, double hi) {
             const double r = p.mean - l.a - l.b * (p.count - l.centre);
             chi2 += p.weight * r * r;
         }
-    const double scale = l.points > 2 ? std::max(1.0, chi2 / (l.points - 2)) : 1.0;
+    l.misfit = l.points > 2 ? chi2 / (l.points - 2) : 0;
+    const double scale = std::max(1.0, l.misfit);
     l.varA = scale / sw;
     l.varB = scale / sxx;
     return l;
 }
 
-// A crossing of zero and its standard error.
+// A crossing of zero and its standard error, with the fit's reduced
+// chi-square and degrees of freedom.
 struct Crossing {
     double at = 0, se = 0;
     bool rising = true;
+    double misfit = 0;
+    int df = 0;
+    // Whether the points scatter about the fit far more than their errors
+    // allow (by three standard deviations of the chi-square): the curve
+    // bends within the window more than the fit can follow.
+    bool misfits() const { return df > 0 && misfit > 1 + 3 * std::sqrt(2.0 / df); }
 };
 
 // The crossing of a weighted parabola g = a + b d + c d^2 (d = count - mid)
@@ -113,7 +124,8 @@ std::optional<Crossing> fitParabola(const std::vector<FitPoint>& pts, double mid
         const double r = p.mean - a - b * d - c * d * d;
         chi2 += p.weight * r * r;
     }
-    const double scale = std::max(1.0, chi2 / (points - 3));
+    const double misfit = chi2 / (points - 3);
+    const double scale = std::max(1.0, misfit);
     // The root nearest mid.
     double root;
     if (std::abs(c) < 1e-12) {
@@ -132,7 +144,8 @@ std::optional<Crossing> fitParabola(const std::vector<FitPoint>& pts, double mid
     double var = 0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) var += u[i] * inv[i][j] * u[j];
-    return Crossing{mid + root, std::sqrt(scale * var) / std::abs(slope), slope > 0};
+    return Crossing{mid + root, std::sqrt(scale * var) / std::abs(slope), slope > 0, misfit,
+                    points - 3};
 }
 
 std::string oneDecimal(double v) {
@@ -143,7 +156,7 @@ std::string oneDecimal(double v) {
 
 }  // namespace
 
-IndexFinding findIndex(const CountTallies& tally, bool insurance) {
+IndexFinding findIndex(const CountTallies& tally, bool insurance, int replays) {
     IndexFinding f;
     f.insurance = insurance;
     // The pooled variance of one difference: a floor for counts whose few
@@ -167,8 +180,10 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance) {
         GainPoint g;
         g.count = i + kIndexMinCount;
         g.n = t.n;
-        g.gain = mean / 2;
-        g.se = t.n >= 2 ? std::sqrt(var / n) / 2 : 0;
+        // Half bets summed over the play-outs, to opening bets.
+        const double unit = 2.0 * replays;
+        g.gain = mean / unit;
+        g.se = t.n >= 2 ? std::sqrt(var / n) / unit : 0;
         f.gains.push_back(g);
         // The open ends gather counts far from their label: left out of the
         // fit, as are counts of a few decisions, whose spread says little.
@@ -214,13 +229,37 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance) {
     }
     // The delta method: x = centre - a / b.
     const double d = x - line.centre;
-    Crossing cross{x, std::sqrt(line.varA + d * d * line.varB) / std::abs(line.b), line.b > 0};
+    Crossing cross{x, std::sqrt(line.varA + d * d * line.varB) / std::abs(line.b), line.b > 0,
+                   line.misfit, line.points - 2};
     // The gain bends (it rises faster at high counts): a parabola through
     // the same window follows it where it crosses, when it finds a crossing
     // going the same way.
-    if (const auto bent = fitParabola(pts, std::round(x), kLocalHalfWidth);
-        bent && bent->rising == cross.rising && std::abs(bent->at - x) <= kLocalHalfWidth / 2)
+    const double mid = std::round(x);
+    const auto agrees = [&](const Crossing& c, double half) {
+        return c.rising == cross.rising && std::abs(c.at - x) <= half / 2;
+    };
+    if (const auto bent = fitParabola(pts, mid, kLocalHalfWidth);
+        bent && agrees(*bent, kLocalHalfWidth))
         cross = *bent;
+    // With many decisions the curve's finer bends show (the count every
+    // shoe starts at gathers the tops of the shoes) and swell the wide fit's
+    // error. Only then, narrower windows are tried, a line and a parabola
+    // each, and the surest crossing is taken.
+    if (cross.misfits()) {
+        for (const double half : kNarrowerHalfWidths) {
+            const Line narrow = fitLine(pts, mid - half, mid + half);
+            if (narrow.points >= 5 && narrow.b != 0) {
+                const double at = narrow.crossing(), dn = at - narrow.centre;
+                const Crossing c{
+                    at, std::sqrt(narrow.varA + dn * dn * narrow.varB) / std::abs(narrow.b),
+                    narrow.b > 0, narrow.misfit, narrow.points - 2};
+                if (agrees(c, half) && c.se < cross.se) cross = c;
+            }
+            if (const auto bent = fitParabola(pts, mid, half);
+                bent && agrees(*bent, half) && bent->se < cross.se)
+                cross = *bent;
+        }
+    }
     f.atOrAbove = cross.rising;
     x = cross.at;
     f.se = cross.se;
@@ -255,7 +294,7 @@ std::vector<IndexFinding> findIndices(const IndexTallies& tallies) {
     std::vector<IndexFinding> out;
     for (const IndexCellTally& c : tallies.cells)
         for (const AlternativeTally& a : c.alternatives) {
-            IndexFinding f = findIndex(a.byCount);
+            IndexFinding f = findIndex(a.byCount, false, c.replays);
             f.cell = c.cell;
             f.tableMove = c.tableMove;
             f.move = a.move;

@@ -131,7 +131,7 @@ int countsWithData(const CountTallies& t) {
 
 // Reads `k` count lines from lines[i...] into `t`; moves i past them.
 std::string readCounts(const std::vector<std::vector<Item>>& lines, size_t& i, int64_t k,
-                       CountTallies& t) {
+                       CountTallies& t, int64_t replays = 1) {
     t = CountTallies{};
     int last = kIndexMinCount - 1;
     for (int64_t j = 0; j < k; ++j, ++i) {
@@ -141,10 +141,11 @@ std::string readCounts(const std::vector<std::vector<Item>>& lines, size_t& i, i
         CountTally v;
         // A difference is at most 24 half bets (three hands doubled), so
         // a sum or a square beyond these bounds is damage.
+        const int64_t most = 32 * replays;
         if (l.size() != 4 || !number(l[0], c, kIndexMinCount, kIndexMaxCount) || c <= last ||
-            !number<int64_t>(l[1], v.n, 1, INT64_MAX / 1024) ||
-            !number<int64_t>(l[2], v.sum, -32 * v.n, 32 * v.n) ||
-            !number<int64_t>(l[3], v.sumSq, 0, 1024 * v.n))
+            !number<int64_t>(l[1], v.n, 1, INT64_MAX / (most * most)) ||
+            !number<int64_t>(l[2], v.sum, -most * v.n, most * v.n) ||
+            !number<int64_t>(l[3], v.sumSq, 0, most * most * v.n))
             return lineError(i, "a count line must read count,decisions,sum,squares in range");
         // No set of whole numbers has a sum of squares below sum^2 / n.
         if (static_cast<double>(v.sumSq) * static_cast<double>(v.n) <
@@ -223,13 +224,14 @@ std::string parseIndexRequest(std::string_view text, IndexRequest& out) {
 }
 
 std::string formatIndexTallies(const IndexTallies& t) {
-    std::string out = "\"Index tallies\",1\r\n";
+    std::string out = "\"Index tallies\",2\r\n";
     out += "\"Seat\"," + std::to_string(t.seat) + ",\"Hands\"," + std::to_string(t.hands) +
            ",\"Seconds\"," + decimalText(t.seconds) + ",\"Stopped\"," + (t.stopped ? "1" : "0") +
            "\r\n";
     for (const IndexCellTally& c : t.cells) {
         out += "\"Cell\"," + std::to_string(c.cell.row) + "," + std::to_string(c.cell.col) + ",\"" +
-               moveChar(c.tableMove) + "\"," + std::to_string(c.alternatives.size()) + "\r\n";
+               moveChar(c.tableMove) + "\"," + std::to_string(c.alternatives.size()) + "," +
+               std::to_string(c.replays) + "\r\n";
         for (const AlternativeTally& a : c.alternatives) {
             out += std::string("\"") + moveChar(a.move) + "\"," +
                    std::to_string(countsWithData(a.byCount)) + "\r\n";
@@ -248,8 +250,8 @@ std::string parseIndexTallies(std::string_view text, IndexTallies& out) {
     IndexTallies t;
     int version = 0, stopped = 0;
     if (lines.empty() || lines[0].size() != 2 || !label(lines[0], "Index tallies") ||
-        !number(lines[0][1], version, 1, 1))
-        return "line 1: not index tallies of layout 1";
+        !number(lines[0][1], version, 2, 2))
+        return "line 1: not index tallies of layout 2";
     if (lines.size() < 2 || lines[1].size() != 8 || !label(lines[1], "Seat") ||
         !number(lines[1][1], t.seat, 1, kSeats) || lines[1][2].text != "Hands" ||
         !number<int64_t>(lines[1][3], t.hands, 0, INT64_MAX) || lines[1][4].text != "Seconds" ||
@@ -264,10 +266,11 @@ std::string parseIndexTallies(std::string_view text, IndexTallies& out) {
         if (label(l, "Cell")) {
             IndexCellTally c;
             int k = 0;
-            if (l.size() != 5 || !number(l[1], c.cell.row, kFirstStoredRow, kLastRow) ||
+            if (l.size() != 6 || !number(l[1], c.cell.row, kFirstStoredRow, kLastRow) ||
                 !number(l[2], c.cell.col, kFirstCol, kLastCol) || !moveItem(l[3], c.tableMove) ||
-                !number(l[4], k, 1, 4))
-                return lineError(i, "a cell line must read \"Cell\",row,card,\"move\",moves");
+                !number(l[4], k, 1, 4) || !number(l[5], c.replays, 1, kMaxIndexReplays))
+                return lineError(i,
+                                 "a cell line must read \"Cell\",row,card,\"move\",moves,replays");
             for (const IndexCellTally& other : t.cells)
                 if (other.cell == c.cell) return lineError(i, "the cell is given twice");
             ++i;
@@ -280,7 +283,7 @@ std::string parseIndexTallies(std::string_view text, IndexTallies& out) {
                 for (const AlternativeTally& other : c.alternatives)
                     if (other.move == alt.move) return lineError(i, "the move is given twice");
                 ++i;
-                if (auto e = readCounts(lines, i, n, alt.byCount); !e.empty()) return e;
+                if (auto e = readCounts(lines, i, n, alt.byCount, c.replays); !e.empty()) return e;
                 c.alternatives.push_back(alt);
             }
             t.cells.push_back(std::move(c));

@@ -34,6 +34,8 @@ inline constexpr double kCheckedIndexError = 1.0;
 inline constexpr int64_t kMinIndexHands = 1000, kMaxIndexHands = 10000000000;
 inline constexpr double kMaxIndexSeconds = 86400;
 inline constexpr int kMaxIndexWorkers = 64;
+// A decision of a rare cell is played out up to this many times.
+inline constexpr int kMaxIndexReplays = 1024;
 
 inline constexpr const char* kIndexRequestFile = "simindex.sim";
 inline constexpr const char* kIndexTalliesFile = "simindexout.sim";
@@ -71,7 +73,11 @@ struct AlternativeTally {
 
 struct IndexCellTally {
     IndexCell cell;
-    Move tableMove = Move::None;                 // the move the table plays in the cell
+    Move tableMove = Move::None;  // the move the table plays in the cell
+    // Play-outs of each decision: the first from the shoe as dealt, the
+    // others from the unseen cards dealt anew. A decision's difference in
+    // the tallies is their sum.
+    int replays = 1;
     std::vector<AlternativeTally> alternatives;  // every other legal move
 };
 
@@ -139,8 +145,9 @@ struct IndexFinding {
     std::optional<GainPoint> gainPast(int past = 2) const;
 };
 
-// The points of a tally and the index they give (see the top of the file).
-IndexFinding findIndex(const CountTallies& tally, bool insurance = false);
+// The points of a tally of sums of `replays` play-outs and the index they
+// give (see the top of the file).
+IndexFinding findIndex(const CountTallies& tally, bool insurance = false, int replays = 1);
 // Every cell's alternatives, in the tallies' order, insurance last.
 std::vector<IndexFinding> findIndices(const IndexTallies& tallies);
 

@@ -69,8 +69,9 @@ IndexTallies sampleTallies() {
     IndexCellTally d;
     d.cell = {pairRow(8), 11};
     d.tableMove = Move::Split;
+    d.replays = 40;  // sums of 40 play-outs: beyond what one play-out can reach
     AlternativeTally h{Move::Hit, {}};
-    h.byCount[30] = {5, -10, 20};
+    h.byCount[30] = {5, -1100, 250000};
     d.alternatives.push_back(h);
     t.cells.push_back(d);
     CountTallies ins{};
@@ -86,7 +87,7 @@ bool sameTallies(const IndexTallies& a, const IndexTallies& b) {
         return false;
     for (size_t i = 0; i < a.cells.size(); ++i) {
         const IndexCellTally &x = a.cells[i], &y = b.cells[i];
-        if (!(x.cell == y.cell) || x.tableMove != y.tableMove ||
+        if (!(x.cell == y.cell) || x.tableMove != y.tableMove || x.replays != y.replays ||
             x.alternatives.size() != y.alternatives.size())
             return false;
         for (size_t k = 0; k < x.alternatives.size(); ++k)
@@ -165,7 +166,11 @@ TEST(IndexFiles, DamagedFilesAreRefusedAndLeaveTheTargetAlone) {
         return s.replace(at, from.size(), to);
     };
     for (const std::string& bad : {good.substr(0, good.size() / 2),  // cut short
-                                   replaced("\"Index tallies\",1", "\"Index tallies\",9"),
+                                   replaced("\"Index tallies\",2", "\"Index tallies\",1"),
+                                   replaced("\"P\",1,40", "\"P\",1,0"),     // no play-outs
+                                   replaced("\"P\",1,40", "\"P\",1,1025"),  // too many
+                                   replaced("\"P\",1,40", "\"P\",1,4"),     // sum beyond 4
+                                   replaced("\"P\",1,40", "\"P\",1"),       // not said
                                    replaced("\"Stopped\",1", "\"Stopped\",2"),
                                    replaced("-4,10,6,36", "-4,0,6,36"),    // no decisions
                                    replaced("-4,10,6,36", "-4,10,6,3"),    // squares below sum^2/n
@@ -232,6 +237,50 @@ TEST(IndexFit, FindsAKnownCrossingWithItsDirectionAndError) {
         EXPECT_GT(past->gain, 0);
         EXPECT_EQ(past->n, 200000);
         EXPECT_NEAR(past->se, std::sqrt(1.0 / 200000), 1e-4);
+    }
+}
+
+// Exact tallies (no noise) of sums of `replays` play-outs whose gain in
+// opening bets at count c is gain(c), `n(c)` decisions a count, each sum
+// with a variance of `var` half bets squared.
+template <typename Gain, typename Count>
+CountTallies exactTally(Gain gain, Count n, int replays, double var) {
+    CountTallies t{};
+    for (int c = -25; c <= 25; ++c) {
+        const double mean = gain(c) * 2 * replays, k = static_cast<double>(n(c));
+        t[static_cast<size_t>(c - kIndexMinCount)] = {n(c), std::llround(k * mean),
+                                                      std::llround(k * (var + mean * mean))};
+    }
+    return t;
+}
+
+TEST(IndexFit, MoreDecisionsNarrowTheErrorWhereTheCurveBends) {
+    // A gain that crosses zero at -13.6 and bends, with the count every
+    // shoe starts at (four counts off) gathering half as many decisions
+    // again at the gain of a full shoe, below its neighbours: no parabola
+    // through a wide window follows it. Sums of four play-outs.
+    const auto gain = [](int c) {
+        const double g = 0.004 * (c + 13.6) + 0.0001 * (c + 13.6) * (c + 13.6);
+        return c == -17 ? g - 0.01 : g;
+    };
+    double before = 0;
+    for (const int64_t scale : {1, 100}) {
+        SCOPED_TRACE(scale);
+        const CountTallies t = exactTally(
+            gain, [&](int c) { return scale * (c == -17 ? 15000 : 10000); }, 4, 60);
+        const IndexFinding f = findIndex(t, false, 4);
+        ASSERT_TRUE(f.index) << f.reason;
+        // Within its error; with many decisions, on the count itself.
+        EXPECT_LT(std::abs(*f.index + 13.6), 0.5 + 2 * f.se);
+        if (scale == 100) {
+            EXPECT_EQ(*f.index, -14);
+        }
+        EXPECT_TRUE(f.atOrAbove);
+        for (const GainPoint& g : f.gains) EXPECT_NEAR(g.gain, gain(g.count), 2e-5) << g.count;
+        if (scale == 1)
+            before = f.se;
+        else
+            EXPECT_LT(f.se, before / 5);  // a hundred times the decisions
     }
 }
 

@@ -4,8 +4,10 @@
 // insurance index that matches the one worked out from the unseen cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/simulator/indexgen.h"
 #include "simlib/simengine.h"
@@ -42,6 +44,11 @@ TEST(IndexMethod, TheTablesOwnMoveDiffersByExactlyNothing) {
         }
     }
     EXPECT_GT(decisions, 2000000 * 8 / 10);
+    // Rare cells' decisions were played out again from the unseen cards
+    // dealt anew: those differ by nothing too.
+    EXPECT_GT(std::count_if(out.cells.begin(), out.cells.end(),
+                            [](const auto& c) { return c.replays > 1; }),
+              100);
     // Worker 0's rounds: the table move's play-out is the money the round won.
     EXPECT_GT(check.verified, 700000);
     EXPECT_EQ(check.mismatches, 0);
@@ -107,6 +114,45 @@ TEST(IndexMethod, TheInsuranceIndexIsTheOneTheUnseenCardsGive) {
         << *fromCards.index << " +- " << fromCards.se;
     std::printf("insurance: paired %d +- %.2f, from the cards %d +- %.2f\n", *fromPairs.index,
                 fromPairs.se, *fromCards.index, fromCards.se);
+}
+
+// The mean gain of doubling over every count, in opening bets, and its
+// error.
+std::pair<double, double> pooledGainOfDoubling(const korvosim::IndexCellTally& c) {
+    const auto alt = std::find_if(c.alternatives.begin(), c.alternatives.end(),
+                                  [](const auto& a) { return a.move == korvosim::MoveDouble; });
+    EXPECT_NE(alt, c.alternatives.end());
+    if (alt == c.alternatives.end()) return {0, 0};
+    double n = 0, sum = 0, sumSq = 0;
+    for (const auto& t : alt->byCount) {
+        n += static_cast<double>(t.n);
+        sum += static_cast<double>(t.sum);
+        sumSq += static_cast<double>(t.sumSq);
+    }
+    const double unit = 2.0 * c.replays, mean = sum / n;
+    return {mean / unit, std::sqrt((sumSq / n - mean * mean) / n) / unit};
+}
+
+TEST(IndexMethod, ReplaysGainWhatFreshlyDealtDecisionsGain) {
+    // 10 against an ace: the replayed hole card must never give the dealer
+    // a blackjack (the hand would not be played), which would pull the
+    // replays' gain of doubling toward zero by about a third. Forced
+    // decisions, each from a shoe of its own and played once, say what the
+    // gain is.
+    auto s = shipped();
+    korvosim::IndexAsk ask;
+    ask.cells = {{10, 11}};
+    ask.hands = 60000000;
+    const auto replayed = korvosim::generateIndices(*s, ask, 31, 2, nullptr, nullptr);
+    ask.force = true;
+    const auto forced = korvosim::generateIndices(*s, ask, 37, 2, nullptr, nullptr);
+    ASSERT_GE(replayed.cells.at(0).replays, 8);
+    ASSERT_EQ(forced.cells.at(0).replays, 1);
+    const auto [a, ea] = pooledGainOfDoubling(replayed.cells[0]);
+    const auto [b, eb] = pooledGainOfDoubling(forced.cells[0]);
+    std::printf("10 v A, double over hit: replayed %.4f +- %.4f, forced %.4f +- %.4f\n", a, ea, b,
+                eb);
+    EXPECT_NEAR(a, b, 3 * std::hypot(ea, eb));
 }
 
 }  // namespace

@@ -149,6 +149,27 @@ TEST(IndexGenerator, ForcedCellsGatherDecisionsAndStillPlayTheRoundsTheyDeal) {
     EXPECT_EQ(deep.mismatches, 0);
 }
 
+TEST(IndexGenerator, RareCellsPlayTheirDecisionsOutAgainUnlessForced) {
+    auto s = shippedSettings();
+    ASSERT_TRUE(s);
+    // A common cell, a rarer one and a pair; the first fifth of the run
+    // then shows which indices settle slowest.
+    IndexAsk ask = askFor({{12, 3}, {15, 10}, {pairRowIndex(3), 4}}, 200000);
+    const IndexOutput out = generateIndices(*s, ask, 3, 2, nullptr, nullptr);
+    ASSERT_EQ(out.cells.size(), 3u);
+    // The rarer the cell, the more play-outs a decision.
+    EXPECT_LT(out.cells[1].replays, out.cells[0].replays);
+    EXPECT_LT(out.cells[0].replays, out.cells[2].replays);
+    EXPECT_GE(out.cells[2].replays, 100);  // about 1 in 2,200 rounds deals it
+    for (const IndexCellTally& c : out.cells) EXPECT_LE(c.replays, kMaxIndexReplays);
+    // A decision's sum of play-outs stays within what they can reach.
+    for (const IndexTally& t : out.cells[2].alternatives[0].byCount)
+        EXPECT_LE(std::abs(t.sum), 24 * out.cells[2].replays * t.n);
+    ask.force = true;
+    for (const IndexCellTally& c : generateIndices(*s, ask, 3, 2, nullptr, nullptr).cells)
+        EXPECT_EQ(c.replays, 1);
+}
+
 TEST(IndexGenerator, TheValuableModePicksItsCellsFromAFirstPass) {
     auto s = shippedSettings();
     ASSERT_TRUE(s);
@@ -238,10 +259,11 @@ TEST_F(IndexLibrary, WritesTheTalliesOfARequest) {
     indices_(nullptr);
     const auto lines = crlfLines(readText(dir_ / "simindexout.sim"));
     ASSERT_GT(lines.size(), 10u);
-    EXPECT_EQ(lines[0], "\"Index tallies\",1");
+    EXPECT_EQ(lines[0], "\"Index tallies\",2");
     EXPECT_EQ(lines[1].substr(0, 23), "\"Seat\",1,\"Hands\",20000,");
     EXPECT_EQ(lines[1].substr(lines[1].size() - 12), ",\"Stopped\",0");
-    EXPECT_EQ(lines[2], "\"Cell\",16,10,\"H\",2");
+    // 16 against a ten: each decision played out three times.
+    EXPECT_EQ(lines[2], "\"Cell\",16,10,\"H\",2,3");
     EXPECT_EQ(lines[3].substr(0, 4), "\"S\",");
 }
 
