@@ -225,7 +225,7 @@ std::variant<IndexRequest, RefusedValue, std::string> IndexForm::plan(
         request.hands = *budget;
     else
         request.seconds = static_cast<double>(*budget);
-    if (std::string why = refuseIndexRequest(gs_, sm_, request); !why.empty()) return why;
+    if (std::string why = refuseIndexRequest(gs_, sm_, request, "Player"); !why.empty()) return why;
     return request;
 }
 

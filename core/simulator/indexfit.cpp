@@ -312,9 +312,9 @@ bool cellCanOccur(IndexCell cell) {
 }
 
 std::string refuseIndexRequest(const GameSettings& gs, const StrategyModel& sm,
-                               const IndexRequest& r) {
+                               const IndexRequest& r, std::string_view seatWord) {
     const int p = r.seat;
-    const std::string seat = "Seat " + std::to_string(p);
+    const std::string seat = std::string(seatWord) + " " + std::to_string(p);
     if (p < 1 || p > kSeats || gs.seatType[static_cast<size_t>(p)] == kSeatNone)
         return seat + " is not in play.";
     bool counts = false;

@@ -154,8 +154,10 @@ std::vector<IndexFinding> findIndices(const IndexTallies& tallies);
 // Why a request cannot run with these settings and this strategy (empty
 // when it can): the seat not in play or with no count values, a budget out
 // of range, a cell that cannot occur under the rules (a pair row when
-// splitting is impossible, surrender-only cells...), nothing asked.
+// splitting is impossible, surrender-only cells...), nothing asked. The
+// seat is named "<seatWord> N": the command line's "Seat", the editor's
+// "Player".
 std::string refuseIndexRequest(const GameSettings& settings, const StrategyModel& strategy,
-                               const IndexRequest& request);
+                               const IndexRequest& request, std::string_view seatWord = "Seat");
 
 }  // namespace korvo

@@ -63,7 +63,7 @@ double bankrollForRisk(double mu, double sigma, double risk);
 double tripRisk(double mu, double sigma, double bankroll, double rounds);
 // The same risk for a bankroll looked at once a round, as at the table: a
 // player is broke only when a round ends short of the money, and the round
-// that breaks him is a jump that may take him well past the floor. The
+// that breaks them is a jump that may take them well past the floor. The
 // corrected diffusion (for a walk watched step by step) gives it as the
 // plain formula with the floor moved out by beta x the SD of a step,
 // beta = -zeta(1/2) / sqrt(2 pi).

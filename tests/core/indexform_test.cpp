@@ -317,7 +317,8 @@ TEST(IndexForm, ARunThatCannotHappenSaysWhy) {
         EXPECT_NE(form.seatText(2).find("(not in play)"), std::string::npos);
         const auto plan = form.plan("60");
         ASSERT_TRUE(std::holds_alternative<std::string>(plan));
-        EXPECT_NE(std::get<std::string>(plan).find("not in play"), std::string::npos);
+        // Named as the editor names it.
+        EXPECT_NE(std::get<std::string>(plan).find("Player 2 is not in play"), std::string::npos);
     }
     {
         // Without insurance at the table, the most valuable cells come alone.
