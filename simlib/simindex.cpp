@@ -78,9 +78,10 @@ std::vector<CountPoint> countPoints(const IndexCounts& counts) {
     return pts;
 }
 
-// A weighted line a + b (count - centre) through the points within lo..hi.
+// A weighted line a + b (count - centre) through the points within lo..hi,
+// with its reduced chi-square.
 struct CountLine {
-    double centre = 0, a = 0, b = 0, sw = 0, sxx = 0;
+    double centre = 0, a = 0, b = 0, sw = 0, sxx = 0, misfit = 0;
     int points = 0;
     bool usable() const { return points >= 3 && sxx > 0; }
     double crossing() const { return centre - a / b; }
@@ -109,6 +110,13 @@ CountLine countLine(const std::vector<CountPoint>& pts, double lo, double hi) {
             sxy += p.weight * (p.count - l.centre) * (p.mean - l.a);
         }
     if (l.sxx > 0) l.b = sxy / l.sxx;
+    double chi2 = 0;
+    for (const CountPoint& p : pts)
+        if (p.count >= lo && p.count <= hi) {
+            const double r = p.mean - l.a - l.b * (p.count - l.centre);
+            chi2 += p.weight * r * r;
+        }
+    if (l.points > 2) l.misfit = chi2 / (l.points - 2);
     return l;
 }
 
@@ -130,9 +138,13 @@ double cellValue(const CellSlot& c) {
     return best;
 }
 
+// The counts on either side of a crossing that planning fits a line to.
+constexpr double kPlanHalfWidth = 4;
+
 // About how many counts the cell's index is off by: of the alternatives
-// whose gain crosses zero within the counts, the least, from a line near
-// the crossing. None when no alternative's does.
+// whose gain crosses zero within the counts, the least, from a line through
+// the counts near the crossing (its error grown by its misfit, as the
+// index's is). None when no alternative's gain crosses.
 std::optional<double> crossingError(const CellSlot& c) {
     std::optional<double> least;
     for (int i = 0; i < c.alternatives; ++i) {
@@ -141,20 +153,10 @@ std::optional<double> crossingError(const CellSlot& c) {
         if (!all.usable() || all.b == 0) continue;
         const double x = all.crossing();
         if (!(x > kIndexMinCount && x < kIndexMaxCount)) continue;
-        CountLine near = countLine(pts, x - 4, x + 4);
+        CountLine near = countLine(pts, x - kPlanHalfWidth, x + kPlanHalfWidth);
         if (!near.usable() || near.b * all.b <= 0) near = all;
-        // A curve the line cannot follow scatters more than the errors say:
-        // the error grows with the reduced chi-square, as the index's does.
-        double chi2 = 0;
-        int points = 0;
-        for (const CountPoint& p : pts)
-            if (std::abs(p.count - x) <= 4) {
-                const double r = p.mean - near.a - near.b * (p.count - near.centre);
-                chi2 += p.weight * r * r;
-                ++points;
-            }
-        const double scale = points > 2 ? std::max(1.0, chi2 / (points - 2)) : 1.0;
-        const double error = std::sqrt(scale) * near.se(near.crossing()) / std::abs(near.b);
+        const double error =
+            std::sqrt(std::max(1.0, near.misfit)) * near.se(near.crossing()) / std::abs(near.b);
         if (!least || error < *least) least = error;
     }
     return least;
