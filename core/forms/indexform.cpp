@@ -10,6 +10,7 @@
 #include "core/formats/statformats.h"
 #include "core/settings/settings.h"
 #include "core/simulator/simsession.h"
+#include "core/strategy/movecolours.h"
 #include "core/strategy/strategyfile.h"
 
 namespace korvo {
@@ -56,24 +57,6 @@ std::optional<int64_t> typedCount(std::string_view text, int64_t lo, int64_t hi)
     return v;
 }
 
-std::string moveName(Move m) {
-    switch (m) {
-        case Move::Hit:
-            return "Hit";
-        case Move::Stand:
-            return "Stand";
-        case Move::Double:
-            return "Double";
-        case Move::Split:
-            return "Split";
-        case Move::Surrender:
-            return "Surrender";
-        case Move::None:
-            break;
-    }
-    return "-";
-}
-
 // "+5.2%", "-0.4%", "0.0%".
 std::string signedPercent(double ratio) {
     const std::string p = percentOneDecimal(ratio);
@@ -106,8 +89,8 @@ IndexRow rowFor(const IndexFinding& f) {
     IndexRow r;
     r.finding = f;
     r.cell = f.insurance ? "Insurance" : cellLabel(f.cell);
-    r.tableMove = f.insurance ? "No" : moveName(f.tableMove);
-    r.alternative = f.insurance ? "Insure" : moveName(f.move);
+    r.tableMove = f.insurance ? "No" : std::string(moveName(f.tableMove));
+    r.alternative = f.insurance ? "Insure" : std::string(moveName(f.move));
     if (!f.index) {
         r.index = "none";
         r.note = f.reason.empty() ? "No index" : f.reason;

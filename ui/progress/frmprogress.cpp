@@ -22,6 +22,7 @@
 
 #include "core/formats/fileio.h"
 #include "core/progress/weakcells.h"
+#include "ui/common/chartkit.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/help.h"
 #include "ui/common/msgbox.h"
@@ -39,28 +40,14 @@ int weakGridRow(int index) {
 
 namespace {
 
-QChartView* chartView(QWidget* parent, const char* name) {
-    auto* view = new QChartView(new QChart, parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setRenderHint(QPainter::Antialiasing);
+// The program's chart, with its legend below the plot: a progress chart
+// draws more than one line.
+QChartView* progressChart(QWidget* parent, const char* name) {
+    QChartView* view = chartView(parent, name);
     view->setMinimumSize(380, 220);
-    view->chart()->setMargins(QMargins(4, 4, 4, 4));
+    view->chart()->legend()->setAlignment(Qt::AlignBottom);
+    view->chart()->legend()->show();
     return view;
-}
-
-QChart* freshChart(QChartView* view, const QString& title) {
-    QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(title);
-    QFont f = chart->titleFont();
-    f.setBold(true);
-    chart->setTitleFont(f);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    return chart;
 }
 
 // Milliseconds since the epoch of a time, or of the local midnight of a day.
@@ -145,9 +132,9 @@ FrmProgress::FrmProgress(ProgressStore* store, QWidget* owner, int64_t now, int 
     lblSummary->setFont(big);
     lblSummary->setWordWrap(true);
 
-    chtCounting = chartView(this, "chtCounting");
-    chtPlaying = chartView(this, "chtPlaying");
-    chtBetting = chartView(this, "chtBetting");
+    chtCounting = progressChart(this, "chtCounting");
+    chtPlaying = progressChart(this, "chtPlaying");
+    chtBetting = progressChart(this, "chtBetting");
 
     grdWeak = new QTableWidget(kWeakGridRows, kLastCol - kFirstCol + 1, this);
     grdWeak->setObjectName(QStringLiteral("grdWeak"));
