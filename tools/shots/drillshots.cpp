@@ -18,6 +18,7 @@
 
 #include "tests/support/engineaccess.h"
 #include "tests/support/uitestutil.h"
+#include "tools/shots/shotfiles.h"
 #include "ui/drills/frmcountcheck.h"
 #include "ui/drills/frmdrill.h"
 #include "ui/drills/frmpdrill.h"
@@ -26,14 +27,9 @@
 
 using namespace korvo;
 using namespace korvo::test;
+using namespace korvo::shots;
 
 namespace {
-
-QString shotPath(const QString& name) {
-    const QString folder = qEnvironmentVariable("KORVO_SHOTS_OUT");
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name + ".png");
-}
 
 // The main window with the drill window over it, the drill's caption drawn
 // as a title bar (the offscreen screen draws no frames), and `popup` (a
@@ -68,7 +64,7 @@ void saveScene(FrmMain& w, QWidget* drill, const QString& name, QWidget* popup =
         p.drawRect(QRect(extraAt, extra.size()).adjusted(-1, -1, 0, 0));
     }
     p.end();
-    EXPECT_TRUE(shot.save(shotPath(name))) << name.toStdString();
+    savePixmap(shot, name);
 }
 
 class DrillShots : public ::testing::Test {
@@ -90,7 +86,7 @@ protected:
 }  // namespace
 
 TEST_F(DrillShots, CheckMyCount) {
-    if (qEnvironmentVariable("KORVO_SHOTS_OUT").isEmpty()) GTEST_SKIP();
+    if (shotsFolder().isEmpty()) GTEST_SKIP();
     state.gs.decks = 1;
     w.engine().takeTable(kModeCountingDrill);
     FrmDrill drill(w.engine(), &w, &rec);
@@ -133,7 +129,7 @@ TEST_F(DrillShots, CheckMyCount) {
 }
 
 TEST_F(DrillShots, MyWeakHands) {
-    if (qEnvironmentVariable("KORVO_SHOTS_OUT").isEmpty()) GTEST_SKIP();
+    if (shotsFolder().isEmpty()) GTEST_SKIP();
     const int64_t now = ProgressRecorder::now();
     for (int i = 0; i < 3; ++i) rec.store()->addDecision({now, 1, hardRow(16), 10, 0, 'H', 'S'});
     rec.store()->addDecision({now, 1, softRow(18), 9, 0, 'H', 'S'});

@@ -20,26 +20,14 @@
 #include "core/forms/indexform.h"
 #include "tests/support/indexstandin.h"
 #include "tests/support/uitestutil.h"
+#include "tools/shots/shotfiles.h"
 #include "ui/common/msgbox.h"
 #include "ui/strategy/frmindices.h"
 #include "ui/strategy/frmstrategy.h"
 
 using namespace korvo;
 using namespace korvo::test;
-
-namespace {
-
-QString shotsFolder() {
-    return qEnvironmentVariable("KORVO_SHOTS_OUT");
-}
-
-void save(QWidget* w, const QString& name) {
-    QDir().mkpath(shotsFolder());
-    const QString path = QDir(shotsFolder()).filePath(name + ".png");
-    EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
-}
-
-}  // namespace
+using namespace korvo::shots;
 
 // Generate Indices: the dialog as it opens over a selected block, after a
 // run (a stand-in for the library, or the library itself with

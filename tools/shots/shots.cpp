@@ -21,6 +21,7 @@
 #include "core/engine/card.h"
 #include "tests/support/engineaccess.h"
 #include "tests/support/uitestutil.h"
+#include "tools/shots/shotfiles.h"
 #include "ui/common/frmhelp.h"
 #include "ui/common/help.h"
 #include "ui/common/msgbox.h"
@@ -43,18 +44,9 @@
 
 using namespace korvo;
 using namespace korvo::test;
+using namespace korvo::shots;
 
 namespace {
-
-QString shotsFolder() {
-    return qEnvironmentVariable("KORVO_SHOTS_OUT");
-}
-
-void save(QWidget* w, const QString& name) {
-    QDir().mkpath(shotsFolder());
-    const QString path = QDir(shotsFolder()).filePath(name + ".png");
-    EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
-}
 
 int face(int rank, int suit) {
     return cardPicture(13 * suit + rank);
@@ -175,9 +167,7 @@ void saveWithDrill(FrmMain& w, QWidget* drill, const QString& name) {
     p.drawRect(QRect(at, window.size()).adjusted(-1, -1, 0, 0));
     p.drawPixmap(at, window);
     p.end();
-    QDir().mkpath(shotsFolder());
-    const QString path = QDir(shotsFolder()).filePath(name + ".png");
-    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    savePixmap(shot, name);
 }
 
 }  // namespace
