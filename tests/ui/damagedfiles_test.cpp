@@ -14,19 +14,10 @@
 
 using namespace korvo;
 using korvo::test::DataFolder;
+using korvo::test::fileBytes;
+using korvo::test::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putBytes(const QString& name, const QByteArray& bytes) {
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-    f.write(bytes);
-}
 
 QByteArray withLine(QByteArray text, int n, const QByteArray& with) {
     qsizetype pos = 0;
@@ -54,24 +45,24 @@ TEST(DamagedFiles, StartWithAMessageSaveAndStartCleanly) {
     const Case cases[] = {
         {"NUL in the strategy file name", "bj.rul", ", line 24: an item holds a control character",
          [] {
-             putBytes("bj.rul", withLine(fileBytes("bj.rul"), 24,
-                                         QByteArray("\"borderline.dck\0.stg\"", 22)));
+             writeBytes("bj.rul", withLine(fileBytes("bj.rul"), 24,
+                                           QByteArray("\"borderline.dck\0.stg\"", 22)));
          }},
         {"a huge number of shuffle loops", "bj.rul", ", line 4: The shuffle loops is 2147483647",
-         [] { putBytes("bj.rul", withLine(fileBytes("bj.rul"), 4, "1,3,2147483647,300")); }},
+         [] { writeBytes("bj.rul", withLine(fileBytes("bj.rul"), 4, "1,3,2147483647,300")); }},
         {"a second table in the strategy file", "default.stg",
          ", line 73: unexpected text after the 72 lines",
-         [] { putBytes("default.stg", fileBytes("default.stg").repeated(2)); }},
+         [] { writeBytes("default.stg", fileBytes("default.stg").repeated(2)); }},
         {"a stray quote", "bj.rul", ", line 39: a double quote",
          [] {
-             putBytes("bj.rul", withLine(fileBytes("bj.rul"), 39, "Hi-Lo\",\"Hi-Lo\",\"Hi-Lo\""));
+             writeBytes("bj.rul", withLine(fileBytes("bj.rul"), 39, "Hi-Lo\",\"Hi-Lo\",\"Hi-Lo\""));
          }},
         {"a huge file", "bj.rul", ": is too large",
-         [] { putBytes("bj.rul", fileBytes("bj.rul") + QByteArray(200000, '\n')); }},
+         [] { writeBytes("bj.rul", fileBytes("bj.rul") + QByteArray(200000, '\n')); }},
     };
     for (const auto& c : cases) {
         DataFolder data;
-        putBytes("borderline.dck", "the drill's hands\r\n");
+        writeBytes("borderline.dck", "the drill's hands\r\n");
         c.damage();
         AppState state;
         const QStringList first = startUp(state);

@@ -33,11 +33,6 @@ using namespace korvo::test;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString lastMessage() {
     return msgbox::log().isEmpty() ? QString() : msgbox::log().last();
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "tests/support/uitestutil.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/msgbox.h"
 #include "ui/common/preferences.h"
@@ -22,19 +23,10 @@
 #include "ui/progress/progressstore.h"
 
 using namespace korvo;
+using korvo::test::fileBytes;
+using korvo::test::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 ProgressRecord sampleRecord() {
     ProgressRecord r;
