@@ -51,12 +51,13 @@ constexpr IndexCell k16v10{16, 10}, k12v3{12, 3}, k10vA{10, 11}, kInsurance{0, 0
 TEST(IndexForm, RowsShowTheFindingAndCheckOneWellMeasuredAlternativePerCell) {
     Shipped s;
     IndexForm form(s.gs, s.sm, 1, {});
-    form.showFindings({finding(k16v10, Move::Hit, Move::Stand, -4, 0.6),
-                       finding(k16v10, Move::Hit, Move::Surrender, -8, 0.4, true, 0.002),
-                       finding(k12v3, Move::Hit, Move::Stand, 2, 1.4),
-                       finding(k10vA, Move::Hit, Move::Double, std::nullopt, 0),
-                       finding(kInsurance, Move::None, Move::None, 3, 0.3)},
-                      1);
+    const std::vector<IndexFinding> findings = {
+        finding(k16v10, Move::Hit, Move::Stand, -4, 0.6),
+        finding(k16v10, Move::Hit, Move::Surrender, -8, 0.4, true, 0.002),
+        finding(k12v3, Move::Hit, Move::Stand, 2, 1.4),
+        finding(k10vA, Move::Hit, Move::Double, std::nullopt, 0),
+        finding(kInsurance, Move::None, Move::None, 3, 0.3)};
+    form.showFindings(findings, 1);
     const auto& rows = form.rows();
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].cell, "16v10");
@@ -84,12 +85,7 @@ TEST(IndexForm, RowsShowTheFindingAndCheckOneWellMeasuredAlternativePerCell) {
     form.showFindings({rare}, 1);
     EXPECT_EQ(form.rows()[0].gainPast, "few hands at 4");
     EXPECT_TRUE(form.rows()[0].checked);
-    form.showFindings({finding(k16v10, Move::Hit, Move::Stand, -4, 0.6),
-                       finding(k16v10, Move::Hit, Move::Surrender, -8, 0.4, true, 0.002),
-                       finding(k12v3, Move::Hit, Move::Stand, 2, 1.4),
-                       finding(k10vA, Move::Hit, Move::Double, std::nullopt, 0),
-                       finding(kInsurance, Move::None, Move::None, 3, 0.3)},
-                      1);
+    form.showFindings(findings, 1);
     EXPECT_EQ(rows[4].cell, "Insurance");
     EXPECT_EQ(rows[4].alternative, "Insure");
     EXPECT_TRUE(rows[4].checked);
