@@ -4,7 +4,8 @@
 # library's engine and on a copy built without the figures, taken in turn
 # RUNS times (the order swapped every other time, so a drift of the
 # machine falls on both alike). Prints each configuration's min and median
-# wall time and what the figures add to each.
+# wall time, what the figures add to each, and the median of what they add
+# within each pair of runs.
 #
 #   bench/figures_cost.sh [RUNS] [BUILD_DIR]      (defaults 80 and build)
 #
@@ -32,23 +33,24 @@ esac
 times=$(mktemp)
 trap 'rm -f "$times"' EXIT INT TERM
 
-# One run of a build: "<which> <seats> <milliseconds>" a line.
+# One run of a build: "<which> <seats> <milliseconds> <pair>" a line, the
+# pair being the round of the loop both builds ran in.
 measure() {
     "$2" --benchmark_filter='BM_Run/seats:[13]/detail:1/progress:0' \
         --benchmark_format=csv 2>/dev/null |
-        awk -F, -v which="$1" '/^"BM_Run/ {
+        awk -F, -v which="$1" -v pair="$3" '/^"BM_Run/ {
             split($1, part, "/"); sub("seats:", "", part[2]);
-            print which, part[2], $3 }' >>"$times"
+            print which, part[2], $3, pair }' >>"$times"
 }
 
 i=1
 while [ "$i" -le "$runs" ]; do
     if [ $((i % 2)) -eq 1 ]; then
-        measure with "$with"
-        measure without "$without"
+        measure with "$with" "$i"
+        measure without "$without" "$i"
     else
-        measure without "$without"
-        measure with "$with"
+        measure without "$without" "$i"
+        measure with "$with" "$i"
     fi
     i=$((i + 1))
 done
@@ -75,4 +77,14 @@ for seats in 1 3; do
         'BEGIN { if (b > 0 && d > 0)
             printf "         the figures cost %+.2f%% (min), %+.2f%% (median)\n",
                 100 * (a / b - 1), 100 * (c / d - 1) }'
+    # The two runs of a pair ran one after the other, so their ratio is
+    # spared most of the machine's drift: its median and quartiles.
+    awk -v seats="$seats" '$2 == seats { t[$1, $4] = $3; pairs[$4] = 1 }
+        END { for (p in pairs) if (t["without", p] > 0 && t["with", p] > 0)
+                  print 100 * (t["with", p] / t["without", p] - 1) }' "$times" |
+        sort -g | awk '{ v[NR] = $1 } END {
+            if (NR == 0) exit
+            q = int((NR + 3) / 4); m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "         paired runs: median %+.2f%%, quartiles %+.2f%% to %+.2f%%\n",
+                m, v[q], v[NR + 1 - q] }'
 done

@@ -271,7 +271,11 @@ void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
     for (int k = 0; k < stream; ++k) rng_.jump();
 
     // initRun
-    for (int p = 1; p <= kSeats; ++p) seat[p] = SimSeat{};
+    for (int p = 1; p <= kSeats; ++p) {
+        seat[p] = SimSeat{};
+        for (int i = 0; i < kBetTableSize; ++i)
+            setRowMoney(seat[p].slotTally[i], roundStartTable_[p][i].bet);
+    }
     for (int i = 0; i < numInPlay_; ++i) {
         const int p = seatsInPlay_[i];
         inPlay_[i] = {&seat[p], roundStartTable_[p],
@@ -557,6 +561,7 @@ SIM_INLINE void SimEngine::roundOf() {
         } else {
             r = roundStartFor(in.p, rc);
             r.row = st.slotTally[kBetTableSize];
+            setRowMoney(r.row, r.bet);
             offTable = true;
         }
         st.range = r.range;
@@ -668,29 +673,27 @@ SIM_INLINE void SimEngine::roundOf() {
         if (heldRounds_) settleHeldRounds();
         if (offTable) settleOffTable();
     }
-    // The simulated trips: one test of the sign bits for a seat gone broke
-    // (headroom below zero) and for the end of the trip.
-    if constexpr (kRiskFigures) {
-        int64_t signs = --tripLeft_;
-#pragma GCC unroll 3
-        for (int i = 0; i < Seats; ++i) signs |= inPlay_[i].seat->tripHeadroom;
-        if (signs < 0) [[unlikely]]
-            tripChecks();
-    }
+    // The simulated trips: a seat's headroom is tested as its hands settle
+    // (belowFloor), so the round's end only counts the trip down.
+    if constexpr (kRiskFigures)
+        if (--tripLeft_ < 0) [[unlikely]]
+            endTrip();
 }
 
-// A seat whose headroom went below zero is broke this trip, and its headroom
-// goes out of reach until the trip ends. At the end of a trip the broke
-// ones are counted and every seat starts the next from where it stands.
-void SimEngine::tripChecks() {
-    for (int i = 0; i < numInPlay_; ++i) {
-        SimSeat& st = seat[seatsInPlay_[i]];
-        if (st.tripHeadroom < 0) {
-            st.tripBroke = true;
-            st.tripHeadroom = kNoFloor;
-        }
-    }
-    if (tripLeft_ >= 0) return;
+// A seat's headroom went below zero as a hand settled. A seat is broke when
+// a round ends below its floor: a round of one hand has ended with it, while
+// a held round (split or insured) may still win back what it lost and is
+// tested at its end (settleHeldRounds). Broke, the headroom goes out of
+// reach until the trip ends.
+void SimEngine::belowFloor(SimSeat& st) {
+    if (st.tableRow != nullptr) return;
+    st.tripBroke = true;
+    st.tripHeadroom = kNoFloor;
+}
+
+// At the end of a trip the broke seats are counted and every seat starts
+// the next from where it stands.
+void SimEngine::endTrip() {
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
         st.tripsBroke += st.tripBroke;
@@ -964,6 +967,23 @@ constexpr PayoutRule kPayout[] = {
 // earlier in the round) winning nothing more.
 constexpr int8_t kColumnHalves[kPayouts + 1] = {-2, 2, 0, 3, 4, -4, -1, 0};
 
+}  // namespace
+
+// Writes beside a tally row what each of its columns wins at `bet`.
+SIM_INLINE void SimEngine::setRowMoney(uint64_t* row, int32_t bet) {
+    if constexpr (kRiskFigures)
+        for (int k = 0; k < kRowMoney; ++k)
+            row[kRowMoney + k] =
+                static_cast<uint64_t>(static_cast<int64_t>(bet) * kColumnHalves[k]);
+}
+
+// What a hand settled in `column` of a tally row wins, in half dollars.
+SIM_INLINE int64_t SimEngine::rowMoney(const uint64_t* row, int column) {
+    return static_cast<int64_t>(row[kRowMoney + column]);
+}
+
+namespace {
+
 // The risk figures' index of a running count, the ends open.
 int riskCountIndex(int32_t count) {
     return std::clamp(count, kRiskCountLow, kRiskCountHigh) - kRiskCountLow;
@@ -973,9 +993,11 @@ int riskCountIndex(int32_t count) {
 
 SIM_INLINE void SimEngine::settleHand(SimSeat& st, SimHand& h, Payout payout) {
     ++st.tallyRow[static_cast<int>(payout)];
-    if constexpr (kRiskFigures)
-        st.tripHeadroom +=
-            static_cast<int64_t>(st.bet) * kPayout[static_cast<int>(payout)].winHalves;
+    if constexpr (kRiskFigures) {
+        st.tripHeadroom += rowMoney(st.tallyRow, static_cast<int>(payout));
+        if (st.tripHeadroom < 0) [[unlikely]]
+            belowFloor(st);
+    }
     ++st.handsPlayed;
     if (casino_) simCollectHand(h);
     h.total = 0;
@@ -1020,6 +1042,10 @@ void SimEngine::holdRoundResult(SimSeat& st) {
     if (st.tableRow == nullptr) {
         st.tableRow = st.tallyRow;
         st.tallyRow = st.heldRow;
+        // the same bet: the same money
+        if constexpr (kRiskFigures)
+            std::memcpy(st.heldRow + kRowMoney, st.tableRow + kRowMoney,
+                        kRowMoney * sizeof st.heldRow[0]);
     }
     heldRounds_ = true;
 }
@@ -1030,17 +1056,17 @@ void SimEngine::holdRoundResult(SimSeat& st) {
 void SimEngine::settleHeldRounds() {
     for (int i = 0; i < numInPlay_; ++i) {
         SimSeat& st = seat[seatsInPlay_[i]];
-        if (st.tableRow == nullptr) continue;
+        uint64_t* const table = st.tableRow;
+        if (table == nullptr) continue;
         // The round's hands in half dollars of one bet unit: sum and sum
         // of squares, then scaled by the bet.
-        int64_t units = 0, unitSquares = 0, hands = 0;
+        int64_t units = 0, unitSquares = 0;
 #pragma GCC unroll 7
         for (int k = 0; k < kPayouts; ++k) {
             const int64_t n = static_cast<int64_t>(st.heldRow[k]);
-            hands += n;
             units += n * kPayout[k].winHalves;
             unitSquares += n * kPayout[k].winHalves * kPayout[k].winHalves;
-            st.tableRow[k] += st.heldRow[k];
+            table[k] += static_cast<uint64_t>(n);
             st.heldRow[k] = 0;
         }
         st.heldRow[kNoPayout] = 0;
@@ -1048,18 +1074,21 @@ void SimEngine::settleHeldRounds() {
         const double round =
             bet * static_cast<double>(units) + static_cast<double>(st.heldInsurance);
         st.squaredHalves += round * round - bet * bet * static_cast<double>(unitSquares);
-        // The round's hands were counted as rounds of one hand each: make
-        // them one round, with its insurance (in half units: +2 or -1).
+        // The round's hands (every hand the seat held, all settled apart)
+        // were counted as rounds of one hand each: make them one round,
+        // with its insurance (in half units: +2 or -1).
         if constexpr (kRiskFigures) {
             const int c = riskCountIndex(roundStartCount[seatsInPlay_[i]]);
-            const int64_t insurance = st.bet != 0 ? st.heldInsurance / st.bet : 0;
-            st.countRounds[c] -= hands - 1;
+            const int64_t insurance = st.heldInsurance > 0 ? 2 : st.heldInsurance < 0 ? -1 : 0;
+            st.countRounds[c] -= st.handCount - 1;
             st.countHalves[c] += insurance;
             st.countSquares[c] += (units + insurance) * (units + insurance) - unitSquares;
             st.flatSquares += units * units - unitSquares;
         }
-        st.tallyRow = st.tableRow;
+        st.tallyRow = table;
         st.tableRow = nullptr;
+        if constexpr (kRiskFigures)
+            if (st.tripHeadroom < 0) belowFloor(st);
         st.heldInsurance = 0;
     }
     heldRounds_ = false;
@@ -1170,8 +1199,11 @@ SIM_INLINE void SimEngine::settleAll() {
         const int32_t t = hand.total;  // a standing hand holds 21 or less
         const uint8_t column = byDealer[hand.doubled][t];
         ++st.tallyRow[column];
-        if constexpr (kRiskFigures)
-            st.tripHeadroom += static_cast<int64_t>(st.bet) * kColumnHalves[column];
+        if constexpr (kRiskFigures) {
+            st.tripHeadroom += rowMoney(st.tallyRow, column);
+            if (st.tripHeadroom < 0) [[unlikely]]
+                belowFloor(st);
+        }
         st.handsPlayed += t != 0;
         if (casino_) collectInto(hand, pos);
         hand.total = 0;

@@ -80,6 +80,12 @@ inline constexpr int kNoPayout = kPayouts;
 // Count range 0..13 of a running count.
 int countRange(int32_t runningCount);
 
+// A tally row: the hands settled by payout (kPayouts + 1 columns) and, with
+// the risk figures, beside them from kRowMoney on, what each column wins in
+// half dollars at the row's bet, so a trip's money takes one load a hand.
+inline constexpr int kRowMoney = kPayouts + 1;
+inline constexpr int kTallyRowWidth = kRiskFigures ? 2 * kRowMoney : kRowMoney;
+
 struct SimHand {
     // Card k (0 first) lies in slots[kHandSlots - 1 - k]: read upwards from
     // the last card dealt, the slots are in the order the tray takes them.
@@ -101,7 +107,8 @@ struct SimSeat {
     uint64_t* tallyRow = nullptr;  // slotTally row of this round's start count
     // What this trip may still lose before it is broke, in half dollars,
     // less one: the seat's bankroll - 1 at the start of a trip, then
-    // changed hand by hand (insurance included). Below zero: broke.
+    // changed hand by hand (insurance included). Below zero at the end of a
+    // round: broke.
     int64_t tripHeadroom = 0;
     SimHand hand[4];  // hands 1..3
     // the run's results, worked out by finishStats() from the tallies
@@ -114,7 +121,7 @@ struct SimSeat {
     // in the bet tables, the last row for any other count) and payout. The
     // bet and count range follow from the slot, so a settlement is a single
     // increment; finishStats() moves the rows into `tally`.
-    uint64_t slotTally[kBetTableSize + 1][kPayouts + 1] = {};
+    uint64_t slotTally[kBetTableSize + 1][kTallyRowWidth] = {};
     struct Tally {
         int64_t hands = 0, bets = 0, won = 0;
     };
@@ -130,7 +137,7 @@ struct SimSeat {
     double squaredHalves = 0;
     // Such a round settles into heldRow instead of its tally row (tableRow)
     // until its end; its insurance, in half dollars, is kept beside it.
-    uint64_t heldRow[kPayouts + 1] = {};
+    uint64_t heldRow[kTallyRowWidth] = {};
     uint64_t* tableRow = nullptr;
     int64_t heldInsurance = 0;
 
@@ -297,7 +304,10 @@ private:
     template <int Seats>
     void settleAll();
     void foldTally(SimSeat& st, uint64_t* row, int32_t bet, int range, int32_t count);
-    void tripChecks();
+    static void setRowMoney(uint64_t* row, int32_t bet);
+    static int64_t rowMoney(const uint64_t* row, int column);
+    void belowFloor(SimSeat& st);
+    void endTrip();
     // The headroom of a seat already broke this trip (or playing none):
     // out of reach of any loss.
     static constexpr int64_t kNoFloor = int64_t{1} << 62;

@@ -91,9 +91,10 @@ TEST(SimDetail, RoundResultsAddUpToARunPlayedOneRoundAtATime) {
 TEST(SimDetail, RiskCountersAddUpToARunPlayedOneRoundAtATime) {
     auto s = busySettings();
     s->tripRounds = 37;
-    s->bankroll = {0, 150, 400, 90};  // low enough for trips to go broke
+    s->bankroll = {0, 150, 60, 90};  // low enough for trips to go broke
     s->countBet = {0, 1, 1, 1};
-    s->initialRunningCount = {0, -20, -40, 10};  // seat 3 often beyond +30
+    // seat 2 often below the bet tables (-64), seat 3 often beyond +30
+    s->initialRunningCount = {0, -20, -70, 10};
     auto e = startEngine(*s, 31);
     struct Expect {
         int64_t rounds[kRiskCounts] = {}, halves[kRiskCounts] = {}, squares[kRiskCounts] = {};
