@@ -20,6 +20,19 @@ std::string Flag::bad(const std::string& range) const {
     return name + " \"" + value + "\" is not " + range;
 }
 
+std::string takeWorkers(const Flag& f, int& workers) {
+    if (!wholeText(f.value, workers) || workers < 1 || workers > 64)
+        return f.bad("a whole number from 1 to 64");
+    return {};
+}
+
+std::string takeSeed(const Flag& f, std::optional<uint64_t>& seed) {
+    uint64_t s = 0;
+    if (!wholeText(f.value, s)) return f.bad("a whole number from 0 to 18446744073709551615");
+    seed = s;
+    return {};
+}
+
 std::string parseFlags(int argc, char** argv, const option* flags, const char* command,
                        const std::function<std::string(const Flag&)>& take) {
     opterr = 0;

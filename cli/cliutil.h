@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/settings/settings.h"
@@ -42,6 +43,10 @@ struct Flag {
 // that is no flag (those name "<command> --help" for the list).
 std::string parseFlags(int argc, char** argv, const option* flags, const char* command,
                        const std::function<std::string(const Flag&)>& take);
+// The flags both commands take alike: `--workers` (1 to 64) and `--seed`
+// (any 64-bit number). Empty, or the refusal.
+std::string takeWorkers(const Flag& f, int& workers);
+std::string takeSeed(const Flag& f, std::optional<uint64_t>& seed);
 
 fs::path executableFolder();
 // Beside the executable (the build tree), else the install layout relative

@@ -114,16 +114,9 @@ std::string parseArgs(int argc, char** argv, Args& a) {
                     return f.bad("a whole number from 1 to 2147483647");
                 break;
             case Workers:
-                if (!wholeText(value, a.workers) || a.workers < 1 || a.workers > 64)
-                    return f.bad("a whole number from 1 to 64");
-                break;
-            case Seed: {
-                uint64_t s = 0;
-                if (!wholeText(value, s))
-                    return f.bad("a whole number from 0 to 18446744073709551615");
-                a.seed = s;
-                break;
-            }
+                return takeWorkers(f, a.workers);
+            case Seed:
+                return takeSeed(f, a.seed);
             case Rph:
                 if (!wholeText(value, a.risk.roundsPerHour) || a.risk.roundsPerHour < 1 ||
                     a.risk.roundsPerHour > 1000)

@@ -68,6 +68,9 @@ struct IndexArgs {
     bool force = false, json = false, help = false;
 };
 
+// takeWorkers reads --workers as 1 to 64, the index generator's bound.
+static_assert(kMaxIndexWorkers == 64);
+
 // Empty, or the one-line refusal.
 std::string parseIndexArgs(int argc, char** argv, IndexArgs& a) {
     enum { Rul = 1, Stg, Seat, Cells, Hands, Seconds, Workers, Seed, Force, Json, Help };
@@ -115,17 +118,9 @@ std::string parseIndexArgs(int argc, char** argv, IndexArgs& a) {
                     break;
                 }
                 case Workers:
-                    if (!wholeText(value, a.workers) || a.workers < 1 ||
-                        a.workers > kMaxIndexWorkers)
-                        return f.bad("a whole number from 1 to 64");
-                    break;
-                case Seed: {
-                    uint64_t s = 0;
-                    if (!wholeText(value, s))
-                        return f.bad("a whole number from 0 to 18446744073709551615");
-                    a.seed = s;
-                    break;
-                }
+                    return takeWorkers(f, a.workers);
+                case Seed:
+                    return takeSeed(f, a.seed);
                 case Force:
                     a.force = true;
                     break;
