@@ -135,9 +135,12 @@ public:
     // A simulation's results replace the seats' statistics: `store` writes
     // them into the table.
     void replaceStatistics(const std::function<void(TableState&)>& store);
-    // Sets seat p's ten bet rows (count limit and units, rows 1..10), as the
-    // simulator's "Use this ramp" does; the player saves them as usual.
-    void setBetRows(int p, const std::array<int, 10>& limits, const std::array<int, 10>& units) {
+    // Sets seat p's ten bet rows (count limit and units, rows 1..10) and the
+    // betting strategy's name, as the simulator's "Use this ramp" does; the
+    // player saves them as usual.
+    void setBetRows(int p, const std::array<int, 10>& limits, const std::array<int, 10>& units,
+                    const std::string& name) {
+        sm.betName[p] = name;
         for (int i = 0; i < 10; ++i) {
             sm.betCountLimit[i + 1][p] = static_cast<int16_t>(limits[static_cast<size_t>(i)]);
             sm.betUnits[i + 1][p] = static_cast<int16_t>(units[static_cast<size_t>(i)]);

@@ -142,9 +142,31 @@ std::optional<RefusedValue> StrategyEditor::storeBoxes(const SeatBoxes& boxes) {
     }
     if (refused) return refused;
     s.insureByCount[p] = boxes.insure ? 1 : 0;
+    bool recounted = false;
+    for (int c = 2; c <= 11; ++c) recounted = recounted || s.countValue[c][p] != sm_.countValue[c][p];
     sm_ = std::move(s);
     shown_ = boxes;
+    if (recounted) countNote_ = countChangeNote(p);
     return std::nullopt;
+}
+
+std::string StrategyEditor::countChangeNote(int p) const {
+    std::vector<std::string> kept;
+    if (gs_.countBet[p]) kept.push_back("bet rows");
+    if (sm_.insureByCount[p]) kept.push_back("insurance limit");
+    bool deviates = false;
+    if (gs_.customPlay[p])
+        for (int c = kFirstCol; c <= kLastCol; ++c)
+            for (int r = kFirstStoredRow; r <= kLastRow; ++r)
+                deviates = deviates || parseDeviation(sm_.deviationTable[c][r]).active;
+    if (deviates) kept.push_back("playing deviations");
+    if (kept.empty()) return {};
+    std::string list = kept[0];
+    for (size_t i = 1; i < kept.size(); ++i)
+        list += (i + 1 == kept.size() ? " and " : ", ") + kept[i];
+    return "Player " + std::to_string(p) + "'s card values have changed, but its " + list +
+           " were set for the old count. Check them: the simulator's best ramp and Generate "
+           "Indices can find new ones for this count.";
 }
 
 std::optional<RefusedValue> StrategyEditor::chooseSeat(int seat, const SeatBoxes& boxes) {

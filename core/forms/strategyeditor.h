@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/forms/settingsforms.h"
@@ -83,6 +84,10 @@ public:
     // strategy_mem_save: stores the boxes into the seat. A refused value
     // stores nothing; the window puts the old text back.
     std::optional<RefusedValue> storeBoxes(const SeatBoxes& boxes);
+    // After a store that changed the seat's card values: a note naming what
+    // the seat still has set for the old count (its bet rows, insurance
+    // limit, the deviations it plays), once; "" otherwise.
+    std::string takeCountChangeNote() { return std::exchange(countNote_, {}); }
     // optPlayer: stores the boxes of the seat shown, then shows `seat`. A
     // refused value keeps the old seat. The same seat again stores nothing.
     std::optional<RefusedValue> chooseSeat(int seat, const SeatBoxes& boxes);
@@ -153,6 +158,7 @@ public:
 
 private:
     void showSeat();  // strategy_init's values
+    std::string countChangeNote(int p) const;
 
     GameSettings& gs_;
     StrategyModel& sm_;
@@ -164,6 +170,7 @@ private:
     GridBlock block_;
     std::vector<CellChange> optimized_;
     std::string summary_;
+    std::string countNote_;
 };
 
 // ---- The deviation dialog -------------------------------------------------------

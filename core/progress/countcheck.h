@@ -1,5 +1,5 @@
 // "Check my count" in the counting drill: the player's running count read
-// from the dialog, judged against the true count, and the places in the
+// from the dialog, judged against the right running count, and the places in the
 // shoe where the drill stops to ask.
 #pragma once
 

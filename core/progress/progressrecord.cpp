@@ -248,7 +248,7 @@ std::vector<CsvFile> progressCsv(const ProgressRecord& r, int off) {
     }
     {
         Csv csv({"time", "decks", "cards per hit", "cards dealt", "seconds", "checks",
-                 "checks right", "count given", "true count"});
+                 "checks right", "count given", "right count"});
         for (const ShoeEntry& s : r.shoes) {
             csv.field(localTimeText(s.time, off)).field(to_string(s.decks));
             csv.field(to_string(s.cardsPerHit)).field(to_string(s.cardsDealt));

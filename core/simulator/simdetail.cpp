@@ -170,6 +170,7 @@ SeatPrecision seatPrecision(const SimSeatDetail& d, int betUnit) {
     SeatPrecision s;
     s.value = d.value;
     if (d.valueError) {
+        s.error = *d.valueError;
         s.low95 = d.value - 1.96 * *d.valueError;
         s.high95 = d.value + 1.96 * *d.valueError;
     }
@@ -196,8 +197,8 @@ std::string percentTwoDecimals(double ratio) {
 std::vector<std::string> seatPrecisionLines(const SeatPrecision& s) {
     std::vector<std::string> lines;
     std::string value = "Strategy value " + percentTwoDecimals(s.value);
-    if (s.low95 && s.high95) {
-        value += " \xC2\xB1 " + percentTwoDecimals((*s.high95 - *s.low95) / 2);
+    if (s.error && s.low95 && s.high95) {
+        value += " \xC2\xB1 " + percentTwoDecimals(*s.error);
         lines.push_back(value);
         lines.push_back("95% interval " + percentTwoDecimals(*s.low95) + " to " +
                         percentTwoDecimals(*s.high95));

@@ -94,6 +94,7 @@ bool detailMatches(const SimDetail& detail, const SimResults& results);
 // What the simulator window shows beside its grid for one seat.
 struct SeatPrecision {
     double value = 0;
+    std::optional<double> error;          // one standard error of the value
     std::optional<double> low95, high95;  // value -/+ 1.96 standard errors
     double sdDollars = 0, sdUnits = 0;    // per round
     // Rounds for the expected win to equal one SD; only for a seat that wins
@@ -122,8 +123,8 @@ RunPrecision runPrecision(const SimDetail& d, const std::array<int16_t, kSeats +
 // "100,000 rounds in 100 batches of 1,000"
 std::string runPrecisionHeading(const RunPrecision& p);
 
-// The panel's lines for one seat, e.g.
-//   "Strategy value -0.52% ± 0.31%"
+// The panel's lines for one seat, e.g. (± is one standard error)
+//   "Strategy value -0.52% ± 0.16%"
 //   "95% interval -0.83% to -0.21%"
 //   "SD per round $28.40 (2.84 units)"
 //   "N0 123,456 rounds", or "N0 \xE2\x80\x94" for a seat that does not win on average

@@ -185,15 +185,13 @@ std::string spreadsheetExportText(const SimGrid& g, const std::optional<RunPreci
     out.put("Batches\t").put(std::to_string(precision->batches)).endLine();
     out.put("Rounds per Batch\t").put(std::to_string(precision->batchRounds)).endLine();
     out.put(
-           "Player\tStrategy Value (%)\t95% Margin (%)\t95% Low (%)\t95% High (%)\t"
+           "Player\tStrategy Value (%)\tStandard Error (%)\t95% Low (%)\t95% High (%)\t"
            "SD per Round ($)\tSD per Round (Units)\tN0 (Rounds)")
         .endLine();
     for (const RunPrecision::Seat& s : precision->seats) {
         const SeatPrecision& f = s.figures;
-        std::optional<double> margin;
-        if (f.low95 && f.high95) margin = (*f.high95 - *f.low95) / 2;
         out.put(std::to_string(s.seat)).put("\t").put(decimalNumber(f.value * 100, 4));
-        out.put("\t").put(optionalNumber(margin, 4, 100));
+        out.put("\t").put(optionalNumber(f.error, 4, 100));
         out.put("\t").put(optionalNumber(f.low95, 4, 100));
         out.put("\t").put(optionalNumber(f.high95, 4, 100));
         out.put("\t").put(decimalNumber(f.sdDollars, 2));

@@ -252,6 +252,37 @@ BetRamp fitRamp(const CountBets& bets,
     return ramp;
 }
 
+namespace {
+
+// A ramp's sums over the per-count results: rounds, units won and squares,
+// each round's bet in units.
+struct RampSums {
+    double rounds = 0, won = 0, squares = 0;
+    double mu() const { return won / rounds; }
+    double variance() const { return squares / rounds - mu() * mu(); }
+};
+RampSums rampSums(const BetRamp& ramp,
+                  const std::array<SimRiskInputs::Count, kRiskCounts>& counts) {
+    RampSums s;
+    for (int c = 0; c < kRiskCounts; ++c) {
+        const auto& k = countAt(counts, c);
+        const double b = ramp.unitsAt(c + kRiskCountLow);
+        s.rounds += static_cast<double>(k.rounds);
+        s.won += b * k.units;
+        s.squares += b * b * k.squares;
+    }
+    return s;
+}
+
+// The variance of the results of the rounds at one count (their sum of
+// squares about their mean).
+double countSpread(const SimRiskInputs::Count& k) {
+    const double n = static_cast<double>(k.rounds);
+    return n > 0 ? std::max(0.0, k.squares - k.units * k.units / n) : 0.0;
+}
+
+}  // namespace
+
 RampFigures rampFigures(const BetRamp& ramp,
                         const std::array<SimRiskInputs::Count, kRiskCounts>& counts,
                         double unitDollars) {
@@ -270,7 +301,12 @@ RampFigures rampFigures(const BetRamp& ramp,
     }
     const double mu = won / rounds;
     const double sigma = std::sqrt(std::max(0.0, squares / rounds - mu * mu));
-    f.mu = Figure::of(mu);
+    double spread = 0;  // the variance of the sum won, count by count
+    for (int c = 0; c < kRiskCounts; ++c) {
+        const double bet = ramp.unitsAt(c + kRiskCountLow) * unitDollars;
+        spread += bet * bet * countSpread(countAt(counts, c));
+    }
+    f.mu = Figure::withError(mu, std::sqrt(spread) / rounds);
     f.sigma = Figure::of(sigma);
     f.n0 = mu > 0 ? Figure::of(sigma * sigma / (mu * mu))
                   : Figure::none("the game does not win in the long run");
@@ -279,6 +315,30 @@ RampFigures rampFigures(const BetRamp& ramp,
     else
         f.score = Figure::none("the ramp does not win");
     return f;
+}
+
+Figure rampScoreGain(const BetRamp& a, const BetRamp& b,
+                     const std::array<SimRiskInputs::Count, kRiskCounts>& counts) {
+    const RampSums sa = rampSums(a, counts), sb = rampSums(b, counts);
+    if (sa.rounds <= 0) return Figure::none("no rounds were played");
+    // SCORE = 1e6 mu^2 / v, v = Q/N - mu^2. Its change with the sum won at
+    // count c is 1e6 x 2 mu b_c (v + mu^2) / (N v^2), 0 for a ramp that
+    // does not win; that sum varies by the count's spread.
+    const auto score = [](const RampSums& s) {
+        return s.mu() > 0 && s.variance() > 0 ? 1e6 * s.mu() * s.mu() / s.variance() : 0.0;
+    };
+    const auto slope = [](const RampSums& s) {
+        const double mu = s.mu(), v = s.variance();
+        return mu > 0 && v > 0 ? 1e6 * 2 * mu * (v + mu * mu) / (s.rounds * v * v) : 0.0;
+    };
+    const double ga = slope(sa), gb = slope(sb);
+    double spread = 0;
+    for (int c = 0; c < kRiskCounts; ++c) {
+        const double d =
+            ga * a.unitsAt(c + kRiskCountLow) - gb * b.unitsAt(c + kRiskCountLow);
+        spread += d * d * countSpread(countAt(counts, c));
+    }
+    return Figure::withError(score(sa) - score(sb), std::sqrt(spread));
 }
 
 double roundStepSd(const SimSeatDetail& d, const SeatRamp& seat) {
@@ -420,6 +480,9 @@ SeatRisk seatRisk(const SimSeatDetail& d, const SeatRamp& seat, const RiskSettin
     } else {
         r.bestRamp = fitRamp(*r.bestBets, in->counts);
         r.bestExpected = rampFigures(*r.bestRamp, in->counts, seat.unitDollars);
+        r.bestGain = rampScoreGain(*r.bestRamp, seat.ramp, in->counts);
+        r.bestRampSure = r.bestGain.value && r.bestGain.error &&
+                         *r.bestGain.value > kRampGainSureErrors * *r.bestGain.error;
     }
     return r;
 }
@@ -552,9 +615,20 @@ std::vector<RiskLine> seatRiskRows(const SeatRisk& r) {
                         {}};
     };
     out.push_back(rampLine("Seat's ramp", r.ramp, r.rampExpected));
-    if (r.bestRamp)
+    if (r.bestRamp) {
         out.push_back(rampLine("Best ramp", *r.bestRamp, r.bestExpected));
-    else
+        // How sure the run is of it: its gain over the seat's ramp against
+        // the noise of the rounds it was fitted to.
+        if (r.bestGain.value && r.bestGain.error) {
+            const std::string gain = "SCORE " + plain2(*r.bestGain.value) + " \xC2\xB1 " +
+                                     plain2(*r.bestGain.error) + " above the seat's ramp";
+            out.push_back({r.bestRampSure ? "Best ramp: " + gain
+                                          : "Best ramp: the run is too short to tell it from "
+                                            "the seat's ramp (" + gain + "); run more hands",
+                           {},
+                           {}});
+        }
+    } else
         out.push_back({"Best ramp \xE2\x80\x94", r.bestRampReason, {}});
     return out;
 }

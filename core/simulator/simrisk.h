@@ -114,13 +114,28 @@ std::optional<KellyFit> kellyFit(const std::array<SimRiskInputs::Count, kRiskCou
 BetRamp fitRamp(const CountBets& bets, const std::array<SimRiskInputs::Count, kRiskCounts>& counts);
 
 // What a ramp is expected to give from the per-count results, in dollars
-// per round for a unit of `unitDollars`.
+// per round for a unit of `unitDollars`; mu carries its standard error.
 struct RampFigures {
     Figure mu, sigma, n0, score;
 };
 RampFigures rampFigures(const BetRamp& ramp,
                         const std::array<SimRiskInputs::Count, kRiskCounts>& counts,
                         double unitDollars);
+
+// How much higher ramp `a`'s SCORE is than ramp `b`'s on the same rounds,
+// with the standard error of that difference: each count's mean result is
+// an estimate, and both SCOREs move with it (to first order; rounds taken as
+// independent within a count). A ramp that does not win has SCORE 0. None
+// without rounds.
+Figure rampScoreGain(const BetRamp& a, const BetRamp& b,
+                     const std::array<SimRiskInputs::Count, kRiskCounts>& counts);
+// The best ramp is fitted to the run's own rounds: a SCORE gain over the
+// seat's ramp of less than this many standard errors is within the run's
+// noise, and the panel says the run is too short to tell the two apart.
+inline constexpr double kRampGainSureErrors = 2.0;
+// The betting strategy's name once a seat takes the best ramp: the old
+// name described the rows it replaces.
+inline constexpr const char* kBestRampName = "Simulated best ramp";
 
 // ---- The figures of a seat ----------------------------------------------
 
@@ -159,6 +174,10 @@ struct SeatRisk {
     std::optional<BetRamp> bestRamp;
     std::string bestRampReason;
     RampFigures rampExpected, bestExpected;
+    // The best ramp's SCORE above the seat's ramp's, with its error.
+    Figure bestGain;
+    // Whether that gain stands clear of the run's noise (kRampGainSureErrors).
+    bool bestRampSure = false;
     std::optional<CountBets> bestBets;  // the best bets by count, before fitting
     double bestScale = 0;               // their scale (see KellyFit)
 };

@@ -325,7 +325,7 @@ TEST(ProgressCsv, OneFilePerKindWithAHeaderAndLocalTimes) {
               "1970-01-01 01:16:40,1970-01-01 02:16:40,30,41,-12.50\r\n");
     EXPECT_EQ(byName["counting"],
               "time,decks,cards per hit,cards dealt,seconds,checks,checks right,count given,"
-              "true count\r\n"
+              "right count\r\n"
               "1970-01-01 01:01:00,2,2,104,61.23,3,2,-1,1\r\n"
               "1970-01-01 01:01:01,1,1,52,20.00,0,0,,\r\n");
     EXPECT_EQ(byName["playingdrill"],

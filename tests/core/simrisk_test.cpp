@@ -352,6 +352,42 @@ TEST(SimRisk, TheBestRampIsKellyProportionalAndFitsTenRows) {
     EXPECT_GT(*best.score.value, *shipped.score.value);
 }
 
+TEST(SimRisk, TheBestRampSaysHowSureTheRunIsOfIt) {
+    // A ramp's expected win carries the error of the rounds it rests on:
+    // one unit of $10 flat, variance 1.3 a unit round at every count.
+    BetRamp one;
+    one.limit.fill(99);
+    one.units.fill(1);
+    const auto even = countsWith([](int) { return 0.01; }, 1000);
+    const double n = 1000.0 * kRiskCounts;
+    EXPECT_NEAR(*rampFigures(one, even, 10).mu.error, 10 * std::sqrt(1.3 * n) / n, 1e-12);
+    // A ramp against itself gains nothing, and surely so.
+    const Figure same = rampScoreGain(one, one, even);
+    EXPECT_EQ(*same.value, 0);
+    EXPECT_EQ(*same.error, 0);
+
+    // The same rising edge seen over few rounds and over many: the short
+    // run's best ramp is within its noise and the panel says so; the long
+    // run's stands clear of it.
+    struct Case {
+        int64_t rounds;
+        bool sure;
+    };
+    for (const Case c : {Case{1000, false}, Case{400000, true}}) {
+        SCOPED_TRACE(c.rounds);
+        SimSeatDetail d = seatDetail(0.3, 25);
+        d.risk->counts = countsWith([](int k) { return 0.001 * k; }, c.rounds);
+        const SeatRisk r = seatRisk(d, shippedRamp(), RiskSettings{});
+        ASSERT_TRUE(r.bestRamp);
+        EXPECT_EQ(r.bestRampSure, c.sure) << *r.bestGain.value << " +- " << *r.bestGain.error;
+        bool said = false;
+        for (const std::string& l : seatRiskLines(r))
+            said = said || l.find(c.sure ? "Best ramp: SCORE " : "the run is too short") !=
+                               std::string::npos;
+        EXPECT_TRUE(said);
+    }
+}
+
 TEST(SimRisk, SettingsAreKeptWithinTheirRanges) {
     const RiskSettings s = clampedRiskSettings({0, 5000, 0.9});
     EXPECT_EQ(s.roundsPerHour, 1);

@@ -352,9 +352,9 @@ TEST(SimExport, BothFormsCarryEveryErrorFigureOfThePanel) {
     const std::string sheet = spreadsheetExportText(g, p, "3/14/2025");
     // Seat 1: value, margin, interval, SD in dollars and units; its N0
     // cell is empty, as it loses. Seat 2 has its N0.
-    EXPECT_NE(sheet.find("\r\n1\t-0.5\t0.392\t-0.892\t-0.108\t11.2\t1.12\t\r\n"), std::string::npos)
+    EXPECT_NE(sheet.find("\r\n1\t-0.5\t0.2\t-0.892\t-0.108\t11.2\t1.12\t\r\n"), std::string::npos)
         << sheet;
-    EXPECT_NE(sheet.find("\r\n2\t0.67\t0.588\t0.082\t1.258\t11.5\t1.15\t313\r\n"),
+    EXPECT_NE(sheet.find("\r\n2\t0.67\t0.3\t0.082\t1.258\t11.5\t1.15\t313\r\n"),
               std::string::npos)
         << sheet;
     // No money or grouped number is written as text: "$" only in the
@@ -543,7 +543,7 @@ TEST(SimDetail, ReadsTheErrorFileAndWorksOutTheIntervalAndN0) {
     EXPECT_FALSE(p.n0);
     const auto lines = seatPrecisionLines(p);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "Strategy value -0.52% \xC2\xB1 0.61%");
+    EXPECT_EQ(lines[0], "Strategy value -0.52% \xC2\xB1 0.31%");
     EXPECT_EQ(lines[1], "95% interval -1.13% to 0.09%");
     EXPECT_EQ(lines[2], "SD per round $28.40 (2.84 units)");
     EXPECT_EQ(lines[3], "N0 \xE2\x80\x94");

@@ -85,6 +85,44 @@ TEST(StrategyEditor, SwitchingSeatsStoresTheOldSeatsBoxesAndTheSameSeatStoresNot
     EXPECT_EQ(e.shownBoxes().countName, "Hi-Lo");
 }
 
+TEST(StrategyEditor, NewCardValuesNameWhatWasSetForTheOldCount) {
+    struct Case {
+        const char* name;
+        bool countBet, insure, custom, deviation, recount;
+        const char* note;  // a part of the note, or "" for none
+    };
+    for (const Case c : {
+             Case{"all three", true, true, true, true, true,
+                  "its bet rows, insurance limit and playing deviations were set for the old"},
+             Case{"bets only", true, false, false, true, true, "its bet rows were set"},
+             Case{"deviations not played", false, false, false, true, true, ""},
+             Case{"custom without deviations", false, false, true, false, true, ""},
+             Case{"only the name changes", true, true, true, true, false, ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        Shipped s;
+        s.gs.countBet[1] = c.countBet;
+        s.gs.customPlay[1] = c.custom;
+        s.sm.insureByCount[1] = c.insure;
+        for (auto& column : s.sm.deviationTable) column.fill("");
+        if (c.deviation) s.sm.deviationTable[10][16] = "S>=0";
+        StrategyEditor e(s.gs, s.sm, s.editorSeat);
+        e.open();
+        SeatBoxes b = e.shownBoxes();
+        b.countName = "Mine";
+        if (c.recount) b.countValue[7] = "-2";  // card 9
+        EXPECT_FALSE(e.storeBoxes(b));
+        const std::string note = e.takeCountChangeNote();
+        if (*c.note) {
+            EXPECT_NE(note.find(c.note), std::string::npos) << note;
+            EXPECT_EQ(note.rfind("Player 1's card values have changed", 0), 0u) << note;
+        } else {
+            EXPECT_EQ(note, "");
+        }
+        EXPECT_EQ(e.takeCountChangeNote(), "");  // said once
+    }
+}
+
 TEST(StrategyEditor, ARefusedBoxKeepsTheSeatAndEveryOldValue) {
     struct Case {
         void (*edit)(SeatBoxes&);

@@ -800,6 +800,9 @@ TEST_F(Simulator, ThePanelShowsTheRiskFiguresAndUseThisRampWritesTheSeatsBetRows
     ASSERT_EQ(msgbox::log().size(), 1);
     EXPECT_TRUE(msgbox::log()[0].contains("Save the strategy")) << msgbox::log()[0].toStdString();
     const StrategyModel& sm = w.engine().strategy();
+    // The old name described the rows the ramp replaced.
+    EXPECT_EQ(sm.betName[1], kBestRampName);
+    EXPECT_EQ(sm.betName[2], before.betName[2]);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(sm.betCountLimit[i + 1][1], risk[0].bestRamp->limit[static_cast<size_t>(i)]);
         EXPECT_EQ(sm.betUnits[i + 1][1], risk[0].bestRamp->units[static_cast<size_t>(i)]);

@@ -234,16 +234,20 @@ bool FrmSimulate::takeRiskSettings() {
 }
 
 void FrmSimulate::useBestRamp(int seat) {
-    std::optional<BetRamp> best;
-    for (const SeatRisk& r : risk())
-        if (r.seat == seat) best = r.bestRamp;
-    if (!best) return;
-    engine_.setBetRows(seat, best->limit, best->units);
+    const std::vector<SeatRisk> risks = risk();
+    const SeatRisk* r = nullptr;
+    for (const SeatRisk& s : risks)
+        if (s.seat == seat) r = &s;
+    if (!r || !r->bestRamp) return;
+    engine_.setBetRows(seat, r->bestRamp->limit, r->bestRamp->units, kBestRampName);
     QString text = QStringLiteral(
-                       "Seat %1's betting strategy now has the best ramp: %2. Save the strategy "
-                       "to keep it.")
+                       "Seat %1's betting strategy is now \"%2\": %3. Save the strategy to keep "
+                       "it.")
                        .arg(seat)
-                       .arg(QString::fromStdString(rampText(*best)));
+                       .arg(QString::fromUtf8(kBestRampName),
+                            QString::fromStdString(rampText(*r->bestRamp)));
+    if (!r->bestRampSure)
+        text += QStringLiteral(" The run was too short to be sure it wins more than the old ramp.");
     if (!engine_.settings().countBet[seat])
         text += QStringLiteral(" Seat %1 bets flat: the ramp is used once it bets by the count.")
                     .arg(seat);

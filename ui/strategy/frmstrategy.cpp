@@ -454,7 +454,15 @@ bool FrmStrategy::strategyMemSave() {
         showRefused(this, *refused, QStringLiteral("Strategy"));
         return false;
     }
+    showCountChangeNote();
     return true;
+}
+
+void FrmStrategy::showCountChangeNote() {
+    const std::string note = editor_.takeCountChangeNote();
+    if (!note.empty())
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("Strategy"),
+                     QString::fromStdString(note));
 }
 
 void FrmStrategy::seatChosen(int seat) {
@@ -464,6 +472,7 @@ void FrmStrategy::seatChosen(int seat) {
         showRefused(this, *refused, QStringLiteral("Strategy"));
         return;
     }
+    showCountChangeNote();
     strategyInit();
 }
 

@@ -78,6 +78,8 @@ private:
     SeatBoxes boxes() const;
     void strategyInit();
     bool strategyMemSave();
+    // Says once what a change of card values left set for the old count.
+    void showCountChangeNote();
     void showPstrategy();
     void refreshGrid();
     void selectionChanged();
