@@ -267,7 +267,8 @@ bool readAllSettings(ItemReader& in, SimSettings& s) {
         if (!in.line(2 * kSeats)) return false;
         for (int p = 1; p <= kSeats; ++p)
             if (!whole16(in.item(2 * p - 2), s.betCountLimit[i][p]) ||
-                !whole16(in.item(2 * p - 1), s.betUnits[i][p]))
+                !whole(in.item(2 * p - 1), s.betUnits[i][p], 1,
+                       std::numeric_limits<int16_t>::max()))
                 return false;
     }
     return in.end();
