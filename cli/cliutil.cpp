@@ -1,7 +1,11 @@
 #include "cli/cliutil.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,26 +130,173 @@ TempFolder::~TempFolder() {
     if (!path.empty()) fs::remove_all(path, ec);
 }
 
-std::string makeTempFolder(TempFolder& t) {
+fs::path temporaryBase() {
     const char* tmpdir = std::getenv("TMPDIR");
-    std::string pattern =
-        (fs::path(tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp") / "korvosim-XXXXXX").string();
+    return tmpdir != nullptr && tmpdir[0] == '/' ? fs::path(tmpdir) : fs::path("/tmp");
+}
+
+namespace {
+
+constexpr const char* kFolderPrefix = "korvosim-";
+
+// This process's pid namespace ("pid:[4026531836]" gives 4026531836); 0
+// when it cannot be told.
+unsigned long long pidNamespace() {
+    std::error_code ec;
+    const std::string link = fs::read_symlink("/proc/self/ns/pid", ec).string();
+    const size_t open = link.find('[');
+    unsigned long long id = 0;
+    if (ec || open == std::string::npos ||
+        !wholeText(link.substr(open + 1, link.size() - open - 2), id))
+        return 0;
+    return id;
+}
+
+// The owner's pid of a folder named "korvosim-<pid>.<namespace>-XXXXXX"
+// made in namespace `ns`; 0 for any other name.
+pid_t ownerOf(const std::string& name, unsigned long long ns) {
+    const size_t prefix = std::strlen(kFolderPrefix);
+    if (name.compare(0, prefix, kFolderPrefix) != 0) return 0;
+    const size_t dot = name.find('.', prefix), dash = name.find('-', prefix);
+    if (dot == std::string::npos || dash == std::string::npos || dot > dash ||
+        name.size() != dash + 7)
+        return 0;
+    pid_t pid = 0;
+    unsigned long long folderNs = 0;
+    if (!wholeText(name.substr(prefix, dot - prefix), pid) || pid <= 0 ||
+        !wholeText(name.substr(dot + 1, dash - dot - 1), folderNs) || folderNs != ns)
+        return 0;
+    return pid;
+}
+
+}  // namespace
+
+int removeLeftFolders(const fs::path& base) {
+    const unsigned long long ns = pidNamespace();
+    DIR* dir = opendir(base.c_str());
+    if (dir == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        const pid_t owner = ownerOf(name, ns);
+        if (owner == 0 || owner == getpid()) continue;
+        // A folder (never a link) of this user, whose process is gone.
+        struct stat st {};
+        if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ec;
+        if (fs::remove_all(base / name, ec) > 0 && !ec) ++removed;
+    }
+    closedir(dir);
+    return removed;
+}
+
+std::string makeTempFolder(TempFolder& t) {
+    const fs::path base = temporaryBase();
+    removeLeftFolders(base);
+    std::string pattern = (base / (kFolderPrefix + std::to_string(getpid()) + "." +
+                                   std::to_string(pidNamespace()) + "-XXXXXX"))
+                              .string();
     if (mkdtemp(pattern.data()) == nullptr)
-        return std::string("cannot create a temporary folder: ") + std::strerror(errno);
+        return "cannot create a temporary folder in " + base.string() + ": " +
+               std::strerror(errno);
     t.path = pattern;
     return {};
 }
 
-bool writeText(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+std::string writeText(const fs::path& p, const std::string& text) {
+    const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return std::strerror(errno);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : EIO;
+            close(fd);
+            return std::strerror(e);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) return std::strerror(errno);
+    return {};
+}
+
+std::string folderTakesFiles(const fs::path& folder) {
+    const fs::path probe = folder / "space-check";
+    const std::string why = writeText(probe, std::string(1 << 20, '\0'));
+    std::error_code ec;
+    fs::remove(probe, ec);
+    return why;
+}
+
+std::string shown(const std::string& text) {
+    std::string out;
+    const auto escape = [&](unsigned char c) {
+        char buf[8];
+        switch (c) {
+            case '\n': out += "\\n"; return;
+            case '\t': out += "\\t"; return;
+            case '\r': out += "\\r"; return;
+            case 0x1b: out += "\\e"; return;
+            default: std::snprintf(buf, sizeof buf, "\\x%02x", c); out += buf;
+        }
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f)
+                escape(c);
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence of a printable code point passes; anything
+        // else goes byte by byte.
+        const size_t len = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        bool whole = len != 0 && i + len <= text.size();
+        uint32_t cp = len == 2 ? c & 0x1f : len == 3 ? c & 0x0f : c & 0x07;
+        for (size_t k = 1; whole && k < len; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xc0) == 0x80;
+            cp = (cp << 6) | (next & 0x3f);
+        }
+        whole = whole && cp >= 0xa0 && !(cp >= 0xd800 && cp <= 0xdfff) && cp <= 0x10ffff &&
+                !(len == 3 && cp < 0x800) && !(len == 4 && cp < 0x10000);
+        if (whole) {
+            out.append(text, i, len);
+            i += len;
+        } else {
+            escape(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+int say(int status, const std::string& what) {
+    const std::string line = "korvosim: " + shown(what) + "\n";
+    const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+    (void)ignored;
+    return status;
 }
 
 int refuse(const std::string& what) {
-    std::fprintf(stderr, "korvosim: %s\n", what.c_str());
-    return kBadInput;
+    return say(kBadInput, what);
+}
+
+int printResults(const std::string& text) {
+    errno = 0;
+    const bool put = std::fputs(text.c_str(), stdout) >= 0;
+    const int first = errno;
+    if (std::fflush(stdout) == 0 && put && std::ferror(stdout) == 0) return kDone;
+    const int e = first != 0 ? first : errno != 0 ? errno : EIO;
+    return say(kSystemFailed,
+               std::string("the system failed: the results cannot be written to standard output (") +
+                   std::strerror(e) + ")");
 }
 
 std::string loadInputs(const std::string& rulFlag, const std::string& stgFlag, Inputs& in) {
@@ -161,37 +312,49 @@ std::string loadInputs(const std::string& rulFlag, const std::string& stgFlag, I
     std::string warning;
     if (const auto e = korvo::readSettingsFile(in.rul.string(), in.gs, in.sm, &warning))
         return e->message();
-    if (!warning.empty())
-        std::fprintf(stderr, "korvosim: %s: %s\n", in.rul.c_str(), warning.c_str());
+    // The readers' warnings name their file and line themselves.
+    if (!warning.empty()) say(kDone, warning);
     in.stg = stgFlag.empty() ? in.rul.parent_path() / in.gs.strategyFile : fs::path(stgFlag);
     const korvo::StrategyReadResult read = korvo::readStrategyFile(in.stg.string(), in.sm);
     if (read.error) return read.error->message();
-    if (!read.warning.empty())
-        std::fprintf(stderr, "korvosim: %s: %s\n", in.stg.c_str(), read.warning.c_str());
+    if (!read.warning.empty()) say(kDone, read.warning);
     return {};
 }
 
 int prepareRunFolder(TempFolder& temp, const Inputs& in, const char* requestFile,
                      const std::string& request) {
-    if (const std::string e = makeTempFolder(temp); !e.empty()) {
-        std::fprintf(stderr, "korvosim: %s\n", e.c_str());
-        return kCannotRun;
-    }
+    // What the files cannot hold is the user's; what cannot be written, the system's.
+    if (const auto why = korvo::settingsNotStorable(in.gs, in.sm))
+        return refuse(in.rul.string() + ": " + *why);
+    if (const auto why = korvo::strategyNotStorable(in.sm))
+        return refuse(in.stg.string() + ": " + *why);
+    if (const std::string e = makeTempFolder(temp); !e.empty())
+        return say(kSystemFailed, "the system failed: " + e);
     const fs::path& folder = temp.path;
+    const auto failed = [&](const std::string& file, const std::string& why) {
+        return say(kSystemFailed, "the system failed: " + file + " cannot be written into " +
+                                      folder.string() + " (" + why + ")");
+    };
     if (const auto e = korvo::writeSettingsFile((folder / "sim.rul").string(), in.gs, in.sm))
-        return refuse(e->message());
+        return failed("sim.rul", e->what);
     if (const auto e = korvo::writeStrategyFile((folder / korvo::kSimTableFile).string(), in.sm))
-        return refuse(e->message());
-    if (!writeText(folder / requestFile, request)) {
-        std::fprintf(stderr, "korvosim: cannot write into %s\n", folder.c_str());
-        return kCannotRun;
-    }
+        return failed(korvo::kSimTableFile, e->what);
+    if (const std::string e = writeText(folder / requestFile, request); !e.empty())
+        return failed(requestFile, e);
     return kDone;
 }
 
-fs::path libraryFile() {
-    return shippedPlace(executableFolder(), KORVO_INSTALLED_LIBRARY, "libKORVOSIM.so") /
-           "libKORVOSIM.so";
+fs::path libraryFile(std::string& why) {
+    const char* name = "libKORVOSIM.so";
+    const fs::path exeFolder = executableFolder();
+    const fs::path beside = exeFolder / name;
+    const fs::path installed = (exeFolder / KORVO_INSTALLED_LIBRARY).lexically_normal() / name;
+    std::error_code ec;
+    for (const fs::path& p : {beside, installed})
+        if (fs::is_regular_file(p, ec)) return p;
+    why = "the simulation library is missing: neither " + beside.string() + " nor " +
+          installed.string() + " is a file";
+    return {};
 }
 
 namespace {
@@ -199,9 +362,11 @@ namespace {
 volatile sig_atomic_t stopSeen = 0;
 volatile sig_atomic_t runningChild = 0;
 
-void onStop(int signal) {
+void onStop(int) {
+    const int saved = errno;
     stopSeen = 1;
-    if (signal == SIGTERM && runningChild > 0) kill(runningChild, SIGTERM);
+    if (runningChild > 0) kill(runningChild, SIGTERM);
+    errno = saved;
 }
 
 // The child's way to stop the run: the library ends every worker at its
@@ -212,13 +377,26 @@ void onChildStop(int) {
     if (childStop != nullptr) childStop(1);
 }
 
+sigset_t stopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+// Exit statuses of the child before it runs the library.
+constexpr int kNoLoad = 10, kNoEntry = 11, kNoFolder = 12, kOrphan = 13;
+
 }  // namespace
 
 void catchStopSignals() {
     struct sigaction stop {};
     stop.sa_handler = onStop;
+    sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 bool stopRequested() {
@@ -228,37 +406,78 @@ bool stopRequested() {
 int runInChild(const fs::path& library, const char* entry, const fs::path& folder,
                const std::function<void(void*)>& run, std::string& why) {
     std::fflush(nullptr);
+    // Stop signals wait until the child's pid is known here and the child
+    // has its own handlers: none is lost in between.
+    const sigset_t stops = stopSignals();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) {
-        why = std::string("cannot start the run: ") + std::strerror(errno);
-        return kCannotRun;
+        const int e = errno;
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        why = std::string("the system failed: the run cannot be started (") + std::strerror(e) +
+              ")";
+        return kSystemFailed;
     }
     if (child == 0) {
+        // Killed when the parent dies; a parent already gone is caught by
+        // the pid check.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(kOrphan);
         void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) _exit(10);
+        if (handle == nullptr) _exit(kNoLoad);
         void* start = dlsym(handle, entry);
-        if (start == nullptr) _exit(11);
+        if (start == nullptr) _exit(kNoEntry);
         childStop = reinterpret_cast<SimStop>(dlsym(handle, "SIMSTOP"));
         struct sigaction stop {};
         stop.sa_handler = childStop != nullptr ? onChildStop : SIG_DFL;
+        sigemptyset(&stop.sa_mask);
         sigaction(SIGINT, &stop, nullptr);
         sigaction(SIGTERM, &stop, nullptr);
-        if (chdir(folder.c_str()) != 0) _exit(12);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        if (chdir(folder.c_str()) != 0) _exit(kNoFolder);
         run(start);
         _exit(0);
     }
     runningChild = child;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (stopSeen) kill(child, SIGTERM);  // a stop that came before the child
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) break;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        why = code == 10   ? "cannot load " + library.string() + ": the file is missing or damaged"
-              : code == 11 ? library.string() + " has no " + entry
-                           : "the run failed";
-        return WIFSIGNALED(status) ? kStopped : kCannotRun;
+    runningChild = 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return kDone;
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        const char* name = strsignal(sig);
+        const std::string named = std::string(name != nullptr ? name : "a signal") + ", signal " +
+                                  std::to_string(sig);
+        if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGKILL) {
+            why = "stopped: the run was ended (" + named + ") before it wrote its results";
+            return kStopped;
+        }
+        why = "the run failed: the library ended with " + named + " (" + library.string() +
+              " may be damaged)";
+        return kCannotRun;
     }
-    return kDone;
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    why = code == kNoLoad     ? "cannot load " + library.string() +
+                                    ": the file is damaged or not a library for this system"
+          : code == kNoEntry  ? library.string() + " has no " + entry
+          : code == kNoFolder ? "the system failed: cannot enter " + folder.string()
+          : code == kOrphan   ? "the run failed: it cannot be tied to this process"
+                              : "the run failed (its process ended with status " +
+                                  std::to_string(code) + ")";
+    return code == kNoFolder ? kSystemFailed : kCannotRun;
+}
+
+int noResults(const fs::path& folder, const char* file) {
+    if (const std::string why = folderTakesFiles(folder); !why.empty())
+        return say(kSystemFailed, "the system failed: the library could not write " +
+                                      std::string(file) + " into " + folder.string() + " (" +
+                                      why + ")");
+    return say(kCannotRun, "the library wrote no " + std::string(file) + " in " +
+                               folder.string() + " from inputs this program reads as sound");
 }
 
 void clearProgressLine() {

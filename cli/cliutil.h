@@ -18,8 +18,10 @@ namespace korvocli {
 
 namespace fs = std::filesystem;
 
-// Exit statuses.
-constexpr int kDone = 0, kStopped = 1, kBadInput = 2, kCannotRun = 3;
+// Exit statuses: done; stopped (fewer hands played than asked); the user's
+// input is bad; the library could not be run; the system failed (a full or
+// unwritable temporary folder or standard output).
+constexpr int kDone = 0, kStopped = 1, kBadInput = 2, kCannotRun = 3, kSystemFailed = 4;
 
 // A whole number of plain digits (no sign, no blanks).
 template <typename T>
@@ -68,13 +70,39 @@ struct TempFolder {
     fs::path path;
     ~TempFolder();
 };
-// Creates it under $TMPDIR (or /tmp); empty on success, else the problem.
+// Where the private folders go: $TMPDIR when it is an absolute path, else /tmp.
+fs::path temporaryBase();
+// "korvosim-<pid>.<pid namespace>-XXXXXX": the name says which process owns
+// the folder, so that one left by a killed run can be told from one in use.
+// Removes, under `base`, the folders of that form that belong to this user
+// and whose process (in this pid namespace) no longer exists. Gives how many
+// were removed.
+int removeLeftFolders(const fs::path& base);
+// Removes what killed runs left, then creates the folder under
+// temporaryBase(); empty on success, else the problem.
 std::string makeTempFolder(TempFolder& t);
 
-bool writeText(const fs::path& p, const std::string& text);
+// Empty, or why the text could not be written.
+std::string writeText(const fs::path& p, const std::string& text);
 
-// Says "korvosim: <what>" on standard error; gives kBadInput.
+// Empty when `folder` takes a file of a megabyte (written, then removed);
+// otherwise why not ("No space left on device").
+std::string folderTakesFiles(const fs::path& folder);
+
+// `text` as a terminal may show it: control characters, DEL, and bytes that
+// are no UTF-8 or encode a C1 control become "\xNN" ("\n", "\t", "\r",
+// "\e" for the common ones), so that echoed input cannot move the cursor or
+// change colours.
+std::string shown(const std::string& text);
+
+// Says "korvosim: <what>" on standard error, control characters shown
+// escaped; gives `status`.
+int say(int status, const std::string& what);
+// say(kBadInput, what).
 int refuse(const std::string& what);
+// Writes `text` on standard output and flushes it. Gives kDone, or
+// kSystemFailed once the failure is said.
+int printResults(const std::string& text);
 
 // The settings and strategy a command runs on, and the files they came from.
 struct Inputs {
@@ -93,21 +121,34 @@ std::string loadInputs(const std::string& rulFlag, const std::string& stgFlag, I
 int prepareRunFolder(TempFolder& temp, const Inputs& in, const char* requestFile,
                      const std::string& request);
 
-// libKORVOSIM.so beside the executable, else in the install layout.
-fs::path libraryFile();
+// libKORVOSIM.so beside the executable, else in the install layout. Empty
+// when neither place holds it; `why` then names the files looked for.
+fs::path libraryFile(std::string& why);
 
-// From now on SIGINT and SIGTERM only note a stop: Ctrl-C reaches the child
-// too (same process group), SIGTERM is passed on to it.
+// From now on SIGINT and SIGTERM only note a stop and are passed on to the
+// running child (as SIGTERM), whether they reached the whole process group
+// (Ctrl-C) or this process alone (a script, a job runner). SIGXFSZ is
+// ignored, so that a file-size limit fails a write instead of ending the
+// program unsaid.
 void catchStopSignals();
 bool stopRequested();
 
 // Runs `library` in a child process in `folder`: loads it, looks up `entry`
 // and hands it to `run`; SIGINT and SIGTERM in the child call the library's
-// SIMSTOP, which ends the run with what was played. The parent waits. Gives
-// kDone; kStopped when a signal ended the child; else kCannotRun. With either
-// of the last two, `why` says what went wrong.
+// SIMSTOP, which ends the run with what was played. The child ends with this
+// process: killed when it dies, however it dies. The parent waits. Gives
+// kDone when the child ended of itself (the caller tells a stopped run by
+// what was played); kStopped when a stop signal (SIGINT, SIGTERM, SIGHUP,
+// SIGKILL) ended it before it wrote anything; else kCannotRun (a library
+// that cannot be loaded, a crash). With either of the last two, `why` says
+// what went wrong.
 int runInChild(const fs::path& library, const char* entry, const fs::path& folder,
                const std::function<void(void*)>& run, std::string& why);
+
+// After a run that wrote none of `file` (and was not stopped): kSystemFailed
+// when the folder cannot take a file (full, unwritable), else kCannotRun;
+// says which, naming `file` and the folder.
+int noResults(const fs::path& folder, const char* file);
 
 // Clears the progress line on standard error.
 void clearProgressLine();

@@ -74,9 +74,15 @@ const char* const kUsage =
     "\n"
     "\"korvosim indices --help\" tells how to generate the indices of a seat's count.\n"
     "\n"
-    "Exit status: 0 done; 1 stopped by the user (Ctrl-C; the hands played so far are\n"
-    "reported); 2 bad input (a damaged file, an unknown flag, a value out of range,\n"
-    "no seat in play); 3 the library could not be run.\n";
+    "In \"a \xC2\xB1 b\", b is one standard error of a.\n"
+    "\n"
+    "Exit status: 0 done; 1 stopped (SIGINT, as Ctrl-C sends, or SIGTERM: fewer hands\n"
+    "were played than asked, and those played are reported); 2 bad input (a damaged\n"
+    "file, an unknown flag, a value out of range, no seat in play); 3 the library\n"
+    "could not be run; 4 the system failed (a full or unwritable temporary folder\n"
+    "or standard output). One line on standard error says which.\n"
+    "\n"
+    "The manual page, \"man 6 korvosim\", tells more.\n";
 
 bool decimalText(std::string text, double& out) {
     if (!text.empty() && text.back() == '%') text.pop_back();
@@ -187,11 +193,13 @@ int32_t onProgress(int32_t hands) {
     return 0;
 }
 
-// Runs SIMSTART in `folder` in a child process. Gives kDone, kStopped or
-// kCannotRun (with `why`).
+// Runs SIMSTART in `folder` in a child process. Gives kDone, else the exit
+// status with `why`.
 int runLibrary(const fs::path& folder, int32_t hands, bool bar, std::string& why) {
+    const fs::path library = libraryFile(why);
+    if (library.empty()) return kCannotRun;
     return runInChild(
-        libraryFile(), "SIMSTART", folder,
+        library, "SIMSTART", folder,
         [&](void* entry) {
             progressState.total = hands;
             progressState.start = progressState.lastDrawn = std::chrono::steady_clock::now();
@@ -412,6 +420,8 @@ int main(int argc, char** argv) {
     for (int p = 1; p <= kSeats; ++p) anySeat = anySeat || gs.seatType[p] != 0;
     if (!anySeat) return refuse(inputs.rul.string() + ": no seat is in play");
 
+    // A stop from here on is noted, and passed on to the child once it runs.
+    catchStopSignals();
     // A private folder for the run's files.
     TempFolder temp;
     if (const int e = prepareRunFolder(temp, inputs, kSimOptionsFile,
@@ -420,38 +430,36 @@ int main(int argc, char** argv) {
         return e;
     const fs::path folder = temp.path;
 
-    // The run. A stop is passed to the child (same process group) and waited for.
-    catchStopSignals();
     const bool bar = isatty(STDERR_FILENO) != 0;
+    const auto stoppedBeforeResults = [&]() {
+        if (bar) clearProgressLine();
+        return say(kStopped, "stopped; no results");
+    };
+    if (stopRequested()) return stoppedBeforeResults();
     const auto started = std::chrono::steady_clock::now();
     std::string why;
     const int ran = runLibrary(folder, static_cast<int32_t>(a.hands), bar, why);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (ran != kDone) {
+        if (bar) clearProgressLine();
+        return say(ran, why);
+    }
     std::error_code ec;
     const fs::path output = folder / kSimResultsFile;
-    if (ran == kStopped || (stopRequested() && !fs::exists(output, ec))) {
-        std::fprintf(stderr, "%skorvosim: stopped; no results\n", bar ? "\r\033[K" : "");
-        return kStopped;
-    }
-    if (ran != kDone) {
-        std::fprintf(stderr, "korvosim: %s\n", why.c_str());
-        return kCannotRun;
+    if (!fs::exists(output, ec)) {
+        if (stopRequested()) return stoppedBeforeResults();
+        return noResults(folder, kSimResultsFile);
     }
 
     SimResults results;
-    if (!fs::exists(output, ec))
-        return refuse("the library refused the inputs of " + inputs.rul.string() + " and " +
-                      inputs.stg.string());
-    if (const auto e = readSimResults(output.string(), gs.seatType, results)) {
-        std::fprintf(stderr, "korvosim: %s\n", e->message().c_str());
-        return kCannotRun;
-    }
+    if (const auto e = readSimResults(output.string(), gs.seatType, results))
+        return say(kCannotRun, e->message());
     SimDetail detail;
-    if (const auto e = readSimDetail((folder / kSimDetailFile).string(), gs.seatType, detail)) {
-        std::fprintf(stderr, "korvosim: %s\n", e->message().c_str());
-        return kCannotRun;
-    }
+    const fs::path detailFile = folder / kSimDetailFile;
+    if (!fs::exists(detailFile, ec)) return noResults(folder, kSimDetailFile);
+    if (const auto e = readSimDetail(detailFile.string(), gs.seatType, detail))
+        return say(kCannotRun, e->message());
 
     std::vector<SeatOut> seats;
     for (size_t i = 0; i < results.seats.size(); ++i) {
@@ -460,15 +468,17 @@ int main(int argc, char** argv) {
         if (d == nullptr) continue;
         seats.push_back({seatRisk(*d, seatRampFor(gs, sm, p), a.risk), &results.seats[i], d});
     }
-    // A stopped run reports the hands it played.
-    if (stopRequested() && !results.seats.empty()) {
-        a.hands = results.seats.back().handsPlayed;
-        std::fprintf(stderr, "%skorvosim: stopped after %s hands\n", bar ? "\r\033[K" : "",
-                     grouped(a.hands).c_str());
+    // Stopped exactly when the highest seat in play played fewer hands than
+    // asked, whoever stopped the run: the figures are then of what was played.
+    const int64_t played = results.seats.empty() ? 0 : results.seats.back().handsPlayed;
+    const bool stopped = played < a.hands;
+    if (stopped) {
+        a.hands = played;
+        if (bar) clearProgressLine();
+        say(kStopped, "stopped after " + grouped(played) + " hands");
     }
-    const std::string text = a.json ? jsonText(a, detail, seconds, seats, stopRequested())
+    const std::string text = a.json ? jsonText(a, detail, seconds, seats, stopped)
                                     : plainText(a, detail, seconds, seats);
-    std::fputs(text.c_str(), stdout);
-    if (std::fflush(stdout) != 0) return kCannotRun;
-    return stopRequested() ? kStopped : kDone;
+    if (const int e = printResults(text); e != kDone) return e;
+    return stopped ? kStopped : kDone;
 }

@@ -52,12 +52,17 @@ const char* const kIndicesUsage =
     "  --workers N       threads, 1 to 64 (default: one per core)\n"
     "  --seed S          seed, 0 to 18446744073709551615 (default: from the clock;\n"
     "                    the seed used is printed)\n"
-    "  --force           deal rare cells on purpose beside the rounds (see the README)\n"
+    "  --force           deal rare cells on purpose beside the rounds (see\n"
+    "                    \"man 6 korvosim\")\n"
     "  --json            one JSON object on standard output instead of text\n"
     "  --help            this help\n"
     "\n"
-    "Exit status: 0 done; 1 stopped by the user (Ctrl-C: the indices of what was\n"
-    "played are printed); 2 bad input; 3 the library could not be run.\n";
+    "\"\xC2\xB1\" gives one standard error: of the index, in counts, and of the gain.\n"
+    "\n"
+    "Exit status: 0 done; 1 stopped (SIGINT, as Ctrl-C sends, or SIGTERM: the\n"
+    "indices of what was played are printed); 2 bad input; 3 the library could not\n"
+    "be run; 4 the system failed (a full or unwritable temporary folder or standard\n"
+    "output). The manual page, \"man 6 korvosim\", tells more.\n";
 
 struct IndexArgs {
     std::string rul, stg, cells = "valuable";
@@ -186,8 +191,10 @@ int32_t drawIndexProgress(int32_t thousandths) {
 // Runs SIMINDICES in `folder` in a child process. Gives kDone, else the
 // exit status with `why`.
 int runChild(const fs::path& folder, bool bar, std::string& why) {
+    const fs::path library = libraryFile(why);
+    if (library.empty()) return kCannotRun;
     return runInChild(
-        libraryFile(), "SIMINDICES", folder,
+        library, "SIMINDICES", folder,
         [&](void* entry) {
             progressStart = std::chrono::steady_clock::now();
             reinterpret_cast<SimIndices>(entry)(bar ? drawIndexProgress : nullptr);
@@ -232,6 +239,7 @@ std::string jsonText(const IndexTallies& t, const std::string& countName,
     std::string o = "{\n  \"seat\": " + std::to_string(t.seat) +
                     ",\n  \"count_name\": " + jsonString(countName) +
                     ",\n  \"hands\": " + std::to_string(t.hands) +
+                    ",\n  \"stopped\": " + (t.stopped ? "true" : "false") +
                     ",\n  \"seconds\": " + jsonNumber(std::round(t.seconds * 1000) / 1000) +
                     ",\n  \"indices\": [";
     std::string insurance = "null";
@@ -316,28 +324,25 @@ int runIndicesCommand(int argc, char** argv) {
     if (const std::string e = cellsInto(a.cells, gs, r); !e.empty()) return refuse(e);
     if (const std::string e = refuseIndexRequest(gs, sm, r); !e.empty()) return refuse(e);
 
+    catchStopSignals();
     TempFolder temp;
     if (const int e = prepareRunFolder(temp, inputs, kIndexRequestFile, formatIndexRequest(r));
         e != kDone)
         return e;
     const fs::path folder = temp.path;
 
-    catchStopSignals();
     const bool bar = isatty(STDERR_FILENO) != 0;
+    if (stopRequested()) return say(kStopped, "stopped; no results");
     std::string why;
-    if (runChild(folder, bar, why) != kDone) {
-        std::fprintf(stderr, "korvosim: %s\n", why.c_str());
-        return kCannotRun;
+    if (const int ran = runChild(folder, bar, why); ran != kDone) {
+        if (bar) clearProgressLine();
+        return say(ran, why);
     }
     std::error_code ec;
     const fs::path output = folder / kIndexTalliesFile;
     if (!fs::exists(output, ec)) {
-        if (stopRequested()) {
-            std::fprintf(stderr, "korvosim: stopped; no results\n");
-            return kStopped;
-        }
-        return refuse("the library refused the inputs of " + inputs.rul.string() + " and " +
-                      inputs.stg.string());
+        if (stopRequested()) return say(kStopped, "stopped; no results");
+        return noResults(folder, kIndexTalliesFile);
     }
     std::string text;
     {
@@ -345,14 +350,15 @@ int runIndicesCommand(int argc, char** argv) {
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     IndexTallies t;
-    if (const std::string e = parseIndexTallies(text, t); !e.empty()) {
-        std::fprintf(stderr, "korvosim: %s: %s\n", kIndexTalliesFile, e.c_str());
-        return kCannotRun;
-    }
+    if (const std::string e = parseIndexTallies(text, t); !e.empty())
+        return say(kCannotRun, std::string(kIndexTalliesFile) + ": " + e);
+    // A stop that came as the budget ran out took nothing away.
+    t.stopped = t.stopped && !(r.hands > 0 && t.hands >= r.hands);
     const std::vector<IndexFinding> all = findIndices(t);
     const std::string& countName = sm.countName[static_cast<size_t>(a.seat)];
+    std::string out;
     if (a.json) {
-        std::fputs(jsonText(t, countName, all).c_str(), stdout);
+        out = jsonText(t, countName, all);
     } else {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", t.seconds);
@@ -360,13 +366,12 @@ int runIndicesCommand(int argc, char** argv) {
                                  signedCount(sm.initialRunningCount[static_cast<size_t>(a.seat)]) +
                                  "): " + grouped(t.hands) + " hands in " + seconds + " s, seed " +
                                  std::to_string(*a.seed) + (t.stopped ? " (stopped)" : "");
-        std::fputs(plainText(t, head, all).c_str(), stdout);
+        out = plainText(t, head, all);
     }
-    if (std::fflush(stdout) != 0) return kCannotRun;
-    if (t.stopped || stopRequested()) {
-        std::fprintf(stderr, "korvosim: stopped after %s hands\n", grouped(t.hands).c_str());
-        return kStopped;
-    }
+    if (const int e = printResults(out); e != kDone) return e;
+    // The library marks the tallies stopped when a stop ended the run,
+    // whoever sent it.
+    if (t.stopped) return say(kStopped, "stopped after " + grouped(t.hands) + " hands");
     return kDone;
 }
 

@@ -353,11 +353,9 @@ RunResult runIndices(ProgressFn progress, const std::filesystem::path& folder,
     auto settings = std::make_unique<SimSettings>();
     if (!readSimInputs(folder / "sim.rul", *settings)) return RunResult::BadInput;
     if (!readSimTables(folder / "simtable.sim", *settings)) return RunResult::BadInput;
-    std::ifstream in(folder / kIndexRequestFile, std::ios::binary);
-    if (!in) return RunResult::BadInput;
     std::string text;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || text.size() > kMaxInputBytes) return RunResult::BadInput;
+    if (readInputFile(folder / kIndexRequestFile, text) != InputRead::Read)
+        return RunResult::BadInput;
     IndexAsk ask;
     if (!readIndexAsk(text, ask).empty() || !refuseIndexAsk(*settings, ask).empty())
         return RunResult::BadInput;

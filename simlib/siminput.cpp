@@ -1,6 +1,11 @@
 #include "simlib/siminput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
@@ -186,22 +191,8 @@ bool penetrationInRange(const std::string& pen) {
     return v >= 50 && v <= 80;
 }
 
-// The whole file, refused before reading when it is not a regular file or
-// is larger than kMaxInputBytes.
 bool readInput(const std::filesystem::path& file, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxInputBytes) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    text.resize(kMaxInputBytes + 1);  // one byte more shows a file that grew meanwhile
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return false;
-    const auto got = static_cast<size_t>(in.gcount());
-    if (got > kMaxInputBytes) return false;
-    text.resize(got);
-    return true;
+    return readInputFile(file, text) == InputRead::Read;
 }
 
 bool readAllSettings(ItemReader& in, SimSettings& s) {
@@ -276,7 +267,8 @@ bool readAllSettings(ItemReader& in, SimSettings& s) {
         if (!in.line(2 * kSeats)) return false;
         for (int p = 1; p <= kSeats; ++p)
             if (!whole16(in.item(2 * p - 2), s.betCountLimit[i][p]) ||
-                !whole16(in.item(2 * p - 1), s.betUnits[i][p]))
+                !whole(in.item(2 * p - 1), s.betUnits[i][p], 1,
+                       std::numeric_limits<int16_t>::max()))
                 return false;
     }
     return in.end();
@@ -364,6 +356,32 @@ bool readSimTablesText(std::string_view text, SimSettings& s) {
             s.deviationTable[c][r].clear();
         }
     return true;
+}
+
+InputRead readInputFile(const std::filesystem::path& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? InputRead::Absent : InputRead::Refused;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > kMaxInputBytes)
+        return InputRead::Refused;
+    std::string data(kMaxInputBytes + 1, '\0');  // one byte more shows a file that grew meanwhile
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return InputRead::Refused;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got > kMaxInputBytes) return InputRead::Refused;
+    data.resize(got);
+    text = std::move(data);
+    return InputRead::Read;
 }
 
 bool readSimInputs(const std::filesystem::path& file, SimSettings& s) {

@@ -53,6 +53,16 @@ struct SimSettings {
 // take and refuse: the same line and item rules (LF or CR LF line ends), the
 // same bounds for every value, nothing but empty lines after the last line.
 
+// How reading one of the library's input files went.
+enum class InputRead { Absent, Read, Refused };
+// Reads the whole of an input file (sim.rul, simtable.sim, simoptions.sim,
+// simindex.sim) into `text`. The file is opened without blocking, so that a
+// pipe in its place cannot make the run wait, and checked on the open file
+// before a byte is read: anything but a regular file of at most
+// kMaxInputBytes (a pipe, a device such as /dev/zero through a link, a
+// folder, a larger file) is Refused. Absent when there is no such file.
+InputRead readInputFile(const std::filesystem::path& file, std::string& text);
+
 // Reads sim.rul. False when the file is missing, not a regular file, larger
 // than kMaxInputBytes, short, garbled, followed by more text or holds a value
 // outside its bounds; `s` is then unspecified.

@@ -2,12 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "simlib/siminput.h"
 #include "simlib/simworkers.h"
 
 namespace korvosim {
@@ -36,12 +35,16 @@ bool labelled(std::string_view line, std::string_view& label, std::string_view& 
 }  // namespace
 
 OptionsRead readSimOptions(const std::filesystem::path& file, SimOptions& out) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return OptionsRead::Absent;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return OptionsRead::Damaged;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || text.size() > 4096) return OptionsRead::Damaged;
+    std::string text;
+    switch (readInputFile(file, text)) {
+        case InputRead::Absent:
+            return OptionsRead::Absent;
+        case InputRead::Refused:
+            return OptionsRead::Damaged;
+        case InputRead::Read:
+            break;
+    }
+    if (text.size() > 4096) return OptionsRead::Damaged;
 
     std::vector<std::string_view> lines;
     for (size_t pos = 0; pos < text.size();) {

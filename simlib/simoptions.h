@@ -20,7 +20,9 @@ struct SimOptions {
 
 enum class OptionsRead { Absent, Read, Damaged };
 
-// Reads the file when it is there. Damaged: a wrong first line, an unknown
+// Reads the file when it is there (as readInputFile reads, refused before
+// reading when it is no regular file or is too large). Damaged: such a
+// file, one over 4 KB, a wrong first line, an unknown
 // or repeated label, or a value out of range; `out` is then unspecified.
 OptionsRead readSimOptions(const std::filesystem::path& file, SimOptions& out);
 

@@ -230,7 +230,7 @@ bool readAll(ItemReader& in, GameSettings& gs, StrategyModel& sm) {
         if (!in.line(2 * kSeats)) return false;
         for (int p = 1; p <= kSeats; ++p)
             if (!in.whole(sm.betCountLimit[i][p], "A bet count limit") ||
-                !in.whole(sm.betUnits[i][p], "A number of bet units"))
+                !in.whole(sm.betUnits[i][p], "A number of bet units", 1, kMax16))
                 return false;
     }
     return in.end();

@@ -1,14 +1,22 @@
 // korvosim as a script runs it: flags, exit statuses, the JSON keys of a
 // short run, and nothing left in the temporary or the data folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,15 +30,62 @@ std::string readAll(const fs::path& p) {
     return ss.str();
 }
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 struct Outcome {
     int status = -1;
     std::string out, err;
+};
+
+// A process's parent and state from /proc/<pid>/stat; nothing when it is gone.
+struct ProcState {
+    pid_t parent = 0;
+    char state = '?';
+};
+std::optional<ProcState> procState(pid_t pid) {
+    const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 > stat.size()) return std::nullopt;
+    ProcState p;
+    p.state = stat[close + 2];
+    p.parent = static_cast<pid_t>(std::atol(stat.c_str() + close + 4));
+    return p;
+}
+
+// Alive: there and not a zombie (an orphan's zombie may wait long for a reaper).
+bool alive(pid_t pid) {
+    const auto p = procState(pid);
+    return p && p->state != 'Z';
+}
+
+// The first living child of `pid`, or 0.
+pid_t childOf(pid_t pid) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto candidate = static_cast<pid_t>(std::atol(name.c_str()));
+        const auto p = procState(candidate);
+        if (p && p->parent == pid && p->state != 'Z') return candidate;
+    }
+    return 0;
+}
+
+// Waits up to `seconds` for `done`, looking every 20 ms.
+template <typename F>
+bool within(double seconds, F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// How a test starts korvosim beyond its arguments.
+struct Launch {
+    std::string stdoutPath;  // default: the test's "out" file
+    std::optional<std::string> tmpdir;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    std::string exe = KORVOSIM_EXE;
 };
 
 // A folder of its own for each test: the data folder, TMPDIR and the output.
@@ -46,23 +101,70 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    // With `stopAfter`, SIGTERM reaches korvosim after that many seconds.
-    Outcome run(const std::vector<std::string>& args, double stopAfter = 0) {
-        std::string cmd = "env XDG_DATA_HOME=" + quoted((root_ / "data").string()) +
-                          " TMPDIR=" + quoted((root_ / "tmp").string()) + " " +
-                          quoted(KORVOSIM_EXE);
-        for (const auto& a : args) cmd += " " + quoted(a);
-        cmd += " >" + quoted((root_ / "out").string()) + " 2>" + quoted((root_ / "err").string()) +
-               " </dev/null";
-        if (stopAfter > 0)
-            cmd = "sh -c " + quoted(cmd + " & p=$!; sleep " + std::to_string(stopAfter) +
-                                    "; kill -TERM $p; wait $p");
-        const int raw = std::system(cmd.c_str());
+    // Starts korvosim in the background, with the test's data folder and
+    // TMPDIR, standard error to the "err" file, nothing on standard input.
+    pid_t start(const std::vector<std::string>& args, const Launch& l = {}) {
+        const std::string out = l.stdoutPath.empty() ? (root_ / "out").string() : l.stdoutPath;
+        const std::string err = (root_ / "err").string();
+        const std::string data = (root_ / "data").string();
+        const std::string tmp = l.tmpdir ? *l.tmpdir : (root_ / "tmp").string();
+        std::vector<std::string> argv = {l.exe};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int in = open("/dev/null", O_RDONLY);
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || o < 0 || e < 0) _exit(127);
+            dup2(in, 0);
+            dup2(o, 1);
+            dup2(e, 2);
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
+            setenv("TMPDIR", tmp.c_str(), 1);
+            if (l.fileSizeLimit != RLIM_INFINITY) {
+                const rlimit limit{l.fileSizeLimit, l.fileSizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            execv(cargv[0], cargv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Waits for korvosim (two minutes at most: a run that never ends is
+    // killed, with its child, and fails the test) and reads what it wrote.
+    Outcome finish(pid_t pid, const Launch& l = {}) {
+        int raw = 0;
+        const bool ended = within(120, [&] { return waitpid(pid, &raw, WNOHANG) == pid; });
+        if (!ended) {
+            if (const pid_t child = childOf(pid)) kill(child, SIGKILL);
+            kill(pid, SIGKILL);
+            waitpid(pid, &raw, 0);
+            ADD_FAILURE() << "korvosim did not end";
+        }
         Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = readAll(root_ / "out");
+        o.status = ended && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        if (l.stdoutPath.empty()) o.out = readAll(root_ / "out");
         o.err = readAll(root_ / "err");
         return o;
+    }
+
+    Outcome run(const std::vector<std::string>& args, const Launch& l = {}) {
+        return finish(start(args, l), l);
+    }
+
+    // Starts a run and gives korvosim's pid once its child plays (`child`,
+    // 0 when no child came).
+    pid_t startPlaying(const std::vector<std::string>& args, pid_t& child) {
+        const pid_t pid = start(args);
+        child = 0;
+        within(20, [&] { return (child = childOf(pid)) != 0; });
+        // Past loading the library and into the hands.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return pid;
     }
 
     bool leftNothing() const {
@@ -232,7 +334,10 @@ TEST_F(Cli, TheDataFoldersSettingsAreTheDefault) {
 }
 
 TEST_F(Cli, AStoppedRunReportsTheHandsPlayedWithStatusOne) {
-    const Outcome o = run({"--rul", kRul, "--stg", kStg, "--hands", "2000000000", "--json"}, 1.0);
+    const pid_t pid = start({"--rul", kRul, "--stg", kStg, "--hands", "2000000000", "--json"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(pid, SIGTERM);
+    const Outcome o = finish(pid);
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.out.find("\"stopped\": true"), std::string::npos) << o.out.substr(0, 200);
     EXPECT_EQ(o.out.find("\"hands\": 2000000000"), std::string::npos);
@@ -343,9 +448,11 @@ TEST_F(Cli, IndicesRefuseBadInputWithOneLineStatusTwoAndNothingWritten) {
 }
 
 TEST_F(Cli, IndicesStoppedPrintWhatWasPlayedWithStatusOne) {
-    const Outcome o = run({"indices", "--rul", kRul, "--stg", kStg, "--cells", "16v10", "--hands",
-                           "10000000000", "--json"},
-                          1.0);
+    const pid_t pid = start({"indices", "--rul", kRul, "--stg", kStg, "--cells", "16v10", "--hands",
+                             "10000000000", "--json"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(pid, SIGTERM);
+    const Outcome o = finish(pid);
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.out.find("\"label\": \"16v10\""), std::string::npos) << o.out.substr(0, 200);
     EXPECT_EQ(o.out.find("\"hands\": 10000000000"), std::string::npos);
@@ -360,4 +467,186 @@ TEST_F(Cli, IndicesHelpListsEveryFlag) {
                              "--workers", "--seed", "--force", "--json", "--help", "valuable"})
         EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
     EXPECT_NE(run({"--help"}).out.find("korvosim indices --help"), std::string::npos);
+}
+
+// ---- Stops, a failing system, what is echoed ---------------------------------
+
+namespace {
+
+const std::vector<std::string> kLongRun = {"--rul", kRul, "--stg", kStg, "--hands", "2000000000",
+                                           "--workers", "1", "--json"};
+const std::vector<std::string> kLongIndices = {
+    "indices", "--rul", kRul, "--stg", kStg, "--cells", "16v10", "--hands", "10000000000",
+    "--workers", "1", "--json"};
+
+// "pid:[4026531836]" of /proc/self/ns/pid as korvosim names its folders.
+std::string pidNamespace() {
+    const std::string link = fs::read_symlink("/proc/self/ns/pid").string();
+    return link.substr(link.find('[') + 1, link.size() - link.find('[') - 2);
+}
+
+}  // namespace
+
+TEST_F(Cli, StopSignalsToKorvosimAloneOrToItsChildEndTheRunAsStopped) {
+    struct Case {
+        bool indices, toChild;
+        int signal;
+    };
+    for (const Case& c : std::vector<Case>{{false, false, SIGINT},
+                                           {false, false, SIGTERM},
+                                           {false, true, SIGINT},
+                                           {false, true, SIGTERM},
+                                           {true, false, SIGINT},
+                                           {true, true, SIGTERM}}) {
+        SCOPED_TRACE(std::string(c.indices ? "indices, " : "run, ") +
+                     (c.toChild ? "child " : "korvosim ") + strsignal(c.signal));
+        pid_t child = 0;
+        const pid_t pid = startPlaying(c.indices ? kLongIndices : kLongRun, child);
+        ASSERT_NE(child, 0);
+        // To the one process alone, never the group.
+        kill(c.toChild ? child : pid, c.signal);
+        const Outcome o = finish(pid);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.out.find("\"stopped\": true"), std::string::npos) << o.out.substr(0, 200);
+        EXPECT_NE(o.err.find("stopped after"), std::string::npos) << o.err;
+        EXPECT_FALSE(alive(child));
+        EXPECT_TRUE(leftNothing());
+    }
+}
+
+TEST_F(Cli, AChildKilledOrCrashedIsStoppedOrFailedNeverDone) {
+    for (const auto& [signal, status, says] :
+         std::vector<std::tuple<int, int, std::string>>{{SIGKILL, 1, "stopped"},
+                                                        {SIGSEGV, 3, "the run failed"}}) {
+        SCOPED_TRACE(strsignal(signal));
+        pid_t child = 0;
+        const pid_t pid = startPlaying(kLongRun, child);
+        ASSERT_NE(child, 0);
+        kill(child, signal);
+        const Outcome o = finish(pid);
+        EXPECT_EQ(o.status, status) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out.substr(0, 200);
+        EXPECT_NE(o.err.find(says), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;  // one line
+        EXPECT_TRUE(leftNothing());
+    }
+}
+
+TEST_F(Cli, KillingKorvosimEndsItsChildAndTheNextRunRemovesTheFolderLeft) {
+    // A folder of a process that still runs (this test) stays.
+    const fs::path inUse =
+        root_ / "tmp" / ("korvosim-" + std::to_string(getpid()) + "." + pidNamespace() + "-AbCdEf");
+    fs::create_directory(inUse);
+
+    pid_t child = 0;
+    const pid_t pid = startPlaying(kLongRun, child);
+    ASSERT_NE(child, 0);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const bool childEnded = within(20, [&] { return !alive(child); });
+    EXPECT_TRUE(childEnded) << "the child plays on as an orphan";
+    if (!childEnded) kill(child, SIGKILL);
+    // The killed run's folder is still there, beside the one in use.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "tmp"), fs::directory_iterator{}), 2);
+
+    const Outcome o = run({"--rul", kRul, "--stg", kStg, "--hands", "1000", "--json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_directory(inUse));
+    fs::remove(inUse);
+    EXPECT_TRUE(leftNothing());
+}
+
+TEST_F(Cli, AFailingSystemIsStatusFourWithItsReasonNeverBadInput) {
+    const std::vector<std::string> shortRun = {"--rul",  kRul, "--stg",     kStg, "--hands",
+                                               "100000", "--seed", "1", "--workers", "1"};
+    const std::vector<std::string> shortIndices = {
+        "indices", "--rul", kRul, "--stg", kStg, "--cells", "valuable", "--hands", "20000", "--workers", "1"};
+    fs::path notAFolder = root_ / "file";
+    std::ofstream(notAFolder) << "x";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        Launch launch;
+        std::string says;
+    };
+    Launch full;
+    full.stdoutPath = "/dev/full";
+    Launch missingTmp, fileTmp, inputsTooLarge, outputTooLarge;
+    missingTmp.tmpdir = (root_ / "none").string();
+    fileTmp.tmpdir = notAFolder.string();
+    // The run's inputs need about 3 KB; its error file and the tallies of
+    // 18 cells more than 4 KB. Standard error's one line fits either way.
+    inputsTooLarge.fileSizeLimit = 1024;
+    outputTooLarge.fileSizeLimit = 4096;
+    for (const Case& c : std::vector<Case>{
+             {"standard output on a full device", shortRun, full, "standard output"},
+             {"indices on a full device", {"indices", "--rul", kRul, "--stg", kStg, "--cells",
+                                           "16v10", "--hands", "2000"}, full, "standard output"},
+             {"a missing temporary folder", shortRun, missingTmp, (root_ / "none").string()},
+             {"a temporary folder that is a file", shortRun, fileTmp, notAFolder.string()},
+             {"inputs too large to write", shortRun, inputsTooLarge, "cannot be written"},
+             {"results too large to write", shortRun, outputTooLarge, "could not write"},
+             {"tallies too large to write", shortIndices, outputTooLarge, "could not write"}}) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = run(c.args, c.launch);
+        EXPECT_EQ(o.status, 4) << o.err;
+        EXPECT_NE(o.err.find("the system failed"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("refused"), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;  // one line
+        EXPECT_TRUE(leftNothing());
+    }
+}
+
+TEST_F(Cli, EchoedTextShowsControlCharactersEscapedAndAPathOnce) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"indices", "--rul", kRul, "--stg", kStg, "--cells", "16v10,16v\x1b[2J\x07"},
+             {"--fr\x1b]0;x\x07ob"},
+             {"--hands", "1\r\n2"},
+             {"--rul", kRul, "--stg", (root_ / "a\x1b[31m.stg").string()}}) {
+        const Outcome o = run(args);
+        SCOPED_TRACE(o.err);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
+        EXPECT_EQ(o.err.find('\x07'), std::string::npos);
+        EXPECT_EQ(o.err.find('\r'), std::string::npos);
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1);  // one line
+    }
+    EXPECT_NE(run({"--fr\x1b[2Job"}).err.find("--fr\\e[2Job"), std::string::npos);
+
+    // A warning about a line of the settings names the file once.
+    std::ofstream(root_ / "odd.rul", std::ios::binary) << rulWith({{24, "\"../odd.stg\""}});
+    const Outcome o = run({"--rul", (root_ / "odd.rul").string(), "--stg", kStg, "--hands", "1000"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const size_t first = o.err.find("odd.rul");
+    ASSERT_NE(first, std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("odd.rul", first + 1), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("odd.rul, line 24: "), std::string::npos) << o.err;
+}
+
+TEST_F(Cli, AMissingLibraryNamesTheFilesLookedFor) {
+    const fs::path bin = root_ / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(KORVOSIM_EXE, bin / "korvosim");
+    fs::permissions(bin / "korvosim", fs::perms::owner_all);
+    Launch alone;
+    alone.exe = (bin / "korvosim").string();
+    const Outcome o = run({"--rul", kRul, "--stg", kStg, "--hands", "1000"}, alone);
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_NE(o.err.find((bin / "libKORVOSIM.so").string()), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("missing"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("liblib"), std::string::npos) << o.err;
+    EXPECT_TRUE(leftNothing());
+}
+
+TEST_F(Cli, HelpSaysWhatThePlusMinusIsAndPointsToTheManualPage) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"indices", "--help"}}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_NE(o.out.find("one standard error"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("man 6 korvosim"), std::string::npos) << o.out;
+        EXPECT_EQ(o.out.find("README"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("4 the system failed"), std::string::npos) << o.out;
+    }
 }

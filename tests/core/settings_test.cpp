@@ -157,6 +157,9 @@ TEST(SettingsFile, DamagedFilesChangeNothingAndNameFileAndLine) {
         {"unclosed quote", withLine(26, "\"Hi-Lo,\"x\",\"KO\""), 26, "quoted item"},
         {"bad penetration", withLine(3, "\"95%\""), 3, "penetration"},
         {"bet unit zero", withLine(15, "0,25,100"), 15, "bet unit"},
+        {"negative bet units", withLine(42, "-2,-2,-2,2,-2,2"), 42,
+         "A number of bet units is -2, outside 1..32767"},
+        {"zero bet units", withLine(50, "30,0,30,12,30,12"), 50, "bet units"},
         {"text after the end", good + "surprise\r\n", 51, "after the 50 lines"},
     };
     ScratchFolder dir;

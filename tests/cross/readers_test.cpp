@@ -108,6 +108,10 @@ TEST(ReadersInStep, SettingsFiles) {
         {"count value 40000", withLine(rul, 28, "40000,1,1"), false},
         {"insurance strategy 2", withLine(rul, 40, "2,3,0,3,0,3"), false},
         {"a bet row not a number", withLine(rul, 41, "1,x,1,1,1,1"), false},
+        {"bet units -2", withLine(rul, 42, "-2,-2,-2,2,-2,2"), false},
+        {"bet units 0 on the last row", withLine(rul, 50, "3,12,3,12,3,0"), false},
+        {"bet units 32767", withLine(rul, 50, "3,32767,3,12,3,12"), true},
+        {"bet units 32768", withLine(rul, 50, "3,32768,3,12,3,12"), false},
         {"cut after line 49", firstLines(rul, 49), false},
     };
     for (const Case& c : cases) {
