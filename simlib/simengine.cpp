@@ -208,6 +208,9 @@ void SimEngine::start(const SimSettings& s, uint64_t seed, int stream) {
     for (int r = 0; r <= kLastRow; ++r)
         canDoubleRow_[r] = !(s.doubleNineToEleven != 0 && r > 11) &&
                            !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
+    // Two fives are a hard 10 to the doubling rules, though played on their
+    // pair row.
+    canDoubleRow_[pairRow(5)] = canDoubleRow_[10];
     for (int c = 2; c <= 11; ++c)
         for (int r = kFirstRow; r <= kLastRow; ++r) {
             play_[c][r] = moveCode(s.playTable[c][r]);

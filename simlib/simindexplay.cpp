@@ -51,6 +51,8 @@ PlayRules::PlayRules(const SimSettings& s, int p) : seat(p) {
     for (int r = 0; r <= kLastRow; ++r)
         canDouble[r] = !(s.doubleNineToEleven != 0 && r > 11) &&
                        !(s.doubleTenEleven != 0 && (r < 10 || r > 11));
+    // Two fives are a hard 10 to the doubling rules, as in the engine.
+    canDouble[pairRowOf(5)] = canDouble[10];
     for (int c = 2; c <= 11; ++c)
         for (int r = kFirstRow; r <= kLastRow; ++r) play[c][r] = moveCode(s.playTable[c][r]);
     hitSoft17 = s.dealerHitsSoft17 == 1;

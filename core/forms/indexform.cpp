@@ -85,6 +85,15 @@ bool hasCountValues(const StrategyModel& sm, int seat) {
     return false;
 }
 
+}  // namespace
+
+bool gainsPastIndex(const IndexFinding& f) {
+    const auto past = f.gainPast(2);
+    return past && past->gain - past->se > 0;
+}
+
+namespace {
+
 IndexRow rowFor(const IndexFinding& f) {
     IndexRow r;
     r.finding = f;
@@ -98,17 +107,21 @@ IndexRow rowFor(const IndexFinding& f) {
     }
     r.index = std::string(f.atOrAbove ? ">= " : "<= ") + std::to_string(*f.index);
     r.error = "\xC2\xB1 " + oneDecimal(f.se);
-    // A count met too seldom to say what the deviation gains there says so.
+    // A gain measured too loosely to say what the deviation gains there says so.
     if (const auto past = f.gainPast(2))
         r.gainPast = past->se > kMaxShownGainError
                          ? "few hands at " + std::to_string(past->count)
-                         : signedPercent(past->gain) + " at " + std::to_string(past->count);
+                         : signedPercent(past->gain) + " \xC2\xB1 " + percentOneDecimal(past->se) +
+                               " at " + std::to_string(past->count);
     if (f.insurance && !f.atOrAbove) {
         r.note = "The insurance strategy insures only at or above a count";
         return r;
     }
     r.checkable = true;
-    if (f.se > kCheckedIndexError) r.note = "Error wider than 1 count: check it to apply it";
+    if (f.se > kCheckedIndexError)
+        r.note = "Error wider than 1 count: check it to apply it";
+    else if (!gainsPastIndex(f))
+        r.note = "Gains no more than its error 2 counts past the index: check it to apply it";
     return r;
 }
 
@@ -231,12 +244,13 @@ void IndexForm::showFindings(const std::vector<IndexFinding>& findings, int seat
     clearResults();
     for (const IndexFinding& f : findings) rows_.push_back(rowFor(f));
     resultSeat_ = seat >= 1 && seat <= kSeats ? seat : seat_;
-    // One checked alternative per cell: of those within a count, the one that
-    // gains most two counts past its index.
+    // One checked alternative per cell: of those within a count that surely
+    // gain past their index, the one that gains most two counts past it.
     std::map<std::pair<int, int>, size_t> best;
     for (size_t i = 0; i < rows_.size(); ++i) {
         const IndexRow& r = rows_[i];
-        if (!r.checkable || r.finding.se > kCheckedIndexError) continue;
+        if (!r.checkable || r.finding.se > kCheckedIndexError || !gainsPastIndex(r.finding))
+            continue;
         const auto key = r.finding.insurance ? std::pair{0, 0}
                                              : std::pair{r.finding.cell.row, r.finding.cell.col};
         const auto it = best.find(key);

@@ -34,7 +34,7 @@ struct IndexRow {
     std::string alternative;  // "Stand"; "Insure"
     std::string index;        // ">= -4"; "none" without one
     std::string error;        // "± 0.6"; empty without an index
-    std::string gainPast;     // "+5.2% at -2"; "few hands at 26"; empty without an index
+    std::string gainPast;     // "+5.2% ± 0.4% at -2"; "few hands at 26"; empty without an index
     std::string note;         // why there is no index, or why it cannot be applied
     bool checkable = false;   // an index the strategy can hold
     bool checked = false;
@@ -83,8 +83,9 @@ public:
 
     // ---- After a run ------------------------------------------------------
     // Fills the rows from what the library tallied; checks the rows whose
-    // error is within kCheckedIndexError (one alternative per cell: the one
-    // that gains most two counts past its index).
+    // error is within kCheckedIndexError and that gain past their index by
+    // more than the gain's error (one alternative per cell: the one that
+    // gains most two counts past its index).
     void showResults(const IndexTallies& tallies);
     // The same from findings already made, for `seat`'s count.
     void showFindings(const std::vector<IndexFinding>& findings, int seat);
@@ -121,6 +122,10 @@ private:
     int resultSeat_ = 0;
     std::string resultText_;
 };
+
+// Whether the fitted gain two counts past the index is above zero by more
+// than its standard error: what a row needs to be checked by itself.
+bool gainsPastIndex(const IndexFinding& f);
 
 // The cells of a grid block (grid rows and columns 1-based, inclusive).
 std::vector<IndexCell> cellsOfBlock(const GridBlock& block);

@@ -71,13 +71,24 @@ Line fitLine(const std::vector<FitPoint>& pts, double lo, double hi) {
     return l;
 }
 
+// A line as a gain curve: a and b are uncorrelated about the centre.
+GainCurve curveOf(const Line& l) {
+    GainCurve c;
+    c.origin = l.centre;
+    c.k = {l.a, l.b, 0};
+    c.cov[0][0] = l.varA;
+    c.cov[1][1] = l.varB;
+    return c;
+}
+
 // A crossing of zero and its standard error, with the fit's reduced
-// chi-square and degrees of freedom.
+// chi-square and degrees of freedom, and the curve it crosses on.
 struct Crossing {
     double at = 0, se = 0;
     bool rising = true;
     double misfit = 0;
     int df = 0;
+    GainCurve curve;
     // Whether the points scatter about the fit far more than their errors
     // allow (by three standard deviations of the chi-square): the curve
     // bends within the window more than the fit can follow.
@@ -144,8 +155,13 @@ std::optional<Crossing> fitParabola(const std::vector<FitPoint>& pts, double mid
     double var = 0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) var += u[i] * inv[i][j] * u[j];
-    return Crossing{mid + root, std::sqrt(scale * var) / std::abs(slope), slope > 0, misfit,
-                    points - 3};
+    GainCurve curve;
+    curve.origin = mid;
+    curve.k = {a, b, c};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) curve.cov[i][j] = scale * inv[i][j];
+    return Crossing{
+        mid + root, std::sqrt(scale * var) / std::abs(slope), slope > 0, misfit, points - 3, curve};
 }
 
 std::string oneDecimal(double v) {
@@ -229,8 +245,12 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance, int replays) {
     }
     // The delta method: x = centre - a / b.
     const double d = x - line.centre;
-    Crossing cross{x, std::sqrt(line.varA + d * d * line.varB) / std::abs(line.b), line.b > 0,
-                   line.misfit, line.points - 2};
+    Crossing cross{x,
+                   std::sqrt(line.varA + d * d * line.varB) / std::abs(line.b),
+                   line.b > 0,
+                   line.misfit,
+                   line.points - 2,
+                   curveOf(line)};
     // The gain bends (it rises faster at high counts): a parabola through
     // the same window follows it where it crosses, when it finds a crossing
     // going the same way.
@@ -251,8 +271,12 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance, int replays) {
             if (narrow.points >= 5 && narrow.b != 0) {
                 const double at = narrow.crossing(), dn = at - narrow.centre;
                 const Crossing c{
-                    at, std::sqrt(narrow.varA + dn * dn * narrow.varB) / std::abs(narrow.b),
-                    narrow.b > 0, narrow.misfit, narrow.points - 2};
+                    at,
+                    std::sqrt(narrow.varA + dn * dn * narrow.varB) / std::abs(narrow.b),
+                    narrow.b > 0,
+                    narrow.misfit,
+                    narrow.points - 2,
+                    curveOf(narrow)};
                 if (agrees(c, half) && c.se < cross.se) cross = c;
             }
             if (const auto bent = fitParabola(pts, mid, half);
@@ -273,7 +297,29 @@ IndexFinding findIndex(const CountTallies& tally, bool insurance, int replays) {
         return f;
     }
     f.index = static_cast<int>(std::lround(x));
+    // The curve in opening bets, as the points are given.
+    const double unit = 2.0 * replays;
+    GainCurve curve = cross.curve;
+    for (int i = 0; i < 3; ++i) {
+        curve.k[i] /= unit;
+        for (int j = 0; j < 3; ++j) curve.cov[i][j] /= unit * unit;
+    }
+    f.curve = curve;
     return f;
+}
+
+double GainCurve::gainAt(double count) const {
+    const double d = count - origin;
+    return k[0] + k[1] * d + k[2] * d * d;
+}
+
+double GainCurve::seAt(double count) const {
+    const double d = count - origin;
+    const double u[3] = {1, d, d * d};
+    double var = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) var += u[i] * cov[i][j] * u[j];
+    return std::sqrt(std::max(0.0, var));
 }
 
 std::string IndexFinding::deviationText() const {
@@ -283,11 +329,14 @@ std::string IndexFinding::deviationText() const {
 }
 
 std::optional<GainPoint> IndexFinding::gainPast(int past) const {
-    if (!index) return std::nullopt;
-    const int at = *index + (atOrAbove ? past : -past);
+    if (!index || !curve) return std::nullopt;
+    GainPoint p;
+    p.count = *index + (atOrAbove ? past : -past);
+    p.gain = curve->gainAt(p.count);
+    p.se = curve->seAt(p.count);
     for (const GainPoint& g : gains)
-        if (g.count == at) return g;
-    return std::nullopt;
+        if (g.count == p.count) p.n = g.n;
+    return p;
 }
 
 std::vector<IndexFinding> findIndices(const IndexTallies& tallies) {

@@ -126,22 +126,36 @@ struct GainPoint {
     int64_t n = 0;
 };
 
+// The gain curve the index was read from, near the index: k0 + k1 d + k2 d^2
+// in opening bets, d = count - origin, with the covariance of k (grown by
+// the fit's misfit, as the index's error is).
+struct GainCurve {
+    double origin = 0;
+    std::array<double, 3> k{};
+    std::array<std::array<double, 3>, 3> cov{};
+    double gainAt(double count) const;
+    double seAt(double count) const;  // the standard error of gainAt
+};
+
 // The index of one alternative in one cell (or of insurance).
 struct IndexFinding {
     IndexCell cell;  // {0, 0} for insurance
     bool insurance = false;
     Move tableMove = Move::None;
-    Move move = Move::None;        // the alternative (insurance: none)
-    bool atOrAbove = true;         // ">=" when the alternative gains as the count rises
-    std::optional<int> index;      // the running count, rounded to a whole count
-    double se = 0;                 // of the index, in counts
-    std::string reason;            // when there is no index
-    std::vector<GainPoint> gains;  // counts with at least one decision
+    Move move = Move::None;          // the alternative (insurance: none)
+    bool atOrAbove = true;           // ">=" when the alternative gains as the count rises
+    std::optional<int> index;        // the running count, rounded to a whole count
+    double se = 0;                   // of the index, in counts
+    std::string reason;              // when there is no index
+    std::vector<GainPoint> gains;    // counts with at least one decision
+    std::optional<GainCurve> curve;  // with an index
 
     // "S>=-4" as the deviation table holds it; empty without an index.
     std::string deviationText() const;
     // The gain, in opening bets, `past` counts beyond the index in the
-    // alternative's direction (for the results table); none without one.
+    // alternative's direction, read from the fitted curve with its error
+    // (a single count's own mean is far noisier), and the decisions met at
+    // that count; none without an index.
     std::optional<GainPoint> gainPast(int past = 2) const;
 };
 

@@ -43,7 +43,10 @@ TEST_F(Decision, RowsAndRuleChecks) {
         {{10, 13 - 3}, 6, 1, 1, false, 0, 0, 0, "S", 38},  // any two tens: 10-10
         {{11, 5, 5}, 6, 1, 1, false, 0, 0, 0, "S", 21},    // soft 21 uses row 21
         {{11, 2}, 5, 1, 1, false, 0, 0, 0, "D", 22},
-        {{5, 5}, 6, 1, 1, false, 1, 0, 0, "H", 33},  // 9-11 tests the row: pair row 33 fails
+        // Two fives are read on their pair row but double as a hard 10.
+        {{5, 5}, 6, 1, 1, false, 1, 0, 0, "D", 33},
+        {{5, 5}, 6, 1, 1, false, 0, 1, 0, "D", 33},
+        {{4, 4}, 6, 1, 1, false, 1, 0, 0, "H", 32},  // another pair row: no double
         {{6, 4}, 6, 1, 1, false, 1, 0, 0, "D", 10},
         {{11, 6}, 4, 1, 1, false, 1, 0, 0, "H", 26},  // soft rows never double under 9-11
         {{6, 4}, 6, 2, 2, true, 0, 0, 0, "H", 10},    // no doubling after a split
@@ -577,6 +580,39 @@ TEST_F(Errors, StandingOnASoftEighteenThatCannotDoubleAndNotResplittingAreRight)
         EXPECT_EQ(refused, "");
         EXPECT_EQ(view.tutor, c.advice);
         EXPECT_EQ(EngineTestAccess::table(engine).playingErrors[1], c.errors);
+    }
+}
+
+// Two fives are a hard 10 under "9-11" and "10-11": the tutor advises the
+// double the chart holds, doubling is no error, and a computer seat doubles.
+TEST_F(Errors, APairOfFivesDoublesAsAHardTenUnderTheRestrictedRules) {
+    betFor[1] = 30;
+    view.onTurn = [this](FakeTable&) {
+        engine.recommendButton();
+        const char key = nextMove < moves.size() ? moves[nextMove++] : 'S';
+        if (!engine.playKey(key)) refused += key;
+    };
+    const auto& t = EngineTestAccess::table(engine);
+    for (const Doubling rule : {Doubling::NineToEleven, Doubling::TenEleven}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        gs.doubling = rule;
+        gs.seatType[1] = kSeatHuman;
+        view.tutor.clear();
+        const int errors = t.playingErrors[1], doubled = t.handStats[kWonDouble][1];
+        round({5, 6, 5, 10, 10, 10}, "D");  // 5-5 against 6 doubles to 20; the dealer busts
+        EXPECT_EQ(refused, "");
+        EXPECT_EQ(view.tutor, (std::vector<std::string>{"You should DOUBLE"}));
+        EXPECT_EQ(t.playingErrors[1], errors);
+        EXPECT_EQ(t.handStats[kWonDouble][1], doubled + 1);
+        // Hitting it is the error now.
+        round({5, 6, 5, 10, 2, 10}, "HS");
+        EXPECT_EQ(t.playingErrors[1], errors + 1);
+        EXPECT_NE(t.errorLog[1].find("Should have DOUBLED on 5-5, with dealer showing 6 , not HIT"),
+                  std::string::npos)
+            << t.errorLog[1];
+        gs.seatType[1] = kSeatComputer;
+        round({5, 6, 5, 10, 10, 10});
+        EXPECT_EQ(t.handStats[kWonDouble][1], doubled + 2);
     }
 }
 

@@ -25,9 +25,10 @@ struct Shipped {
 };
 
 // A finding whose gain is `slope` x (count - cross) in opening bets, with a
-// point at every count from -10 to +10.
+// point at every count from -10 to +10 and, with an index, a fitted line
+// through them whose gain has a standard error of `gainSe` everywhere.
 IndexFinding finding(IndexCell cell, Move table, Move alt, std::optional<int> index, double se,
-                     bool atOrAbove = true, double slope = 0.01) {
+                     bool atOrAbove = true, double slope = 0.01, double gainSe = 0.003) {
     IndexFinding f;
     f.cell = cell;
     f.insurance = cell.row == 0;
@@ -40,6 +41,13 @@ IndexFinding finding(IndexCell cell, Move table, Move alt, std::optional<int> in
     for (int c = -10; c <= 10; ++c) {
         const double g = slope * (c - index.value_or(0)) * (atOrAbove ? 1 : -1);
         f.gains.push_back({c, g, 0.01, 1000});
+    }
+    if (index) {
+        GainCurve curve;
+        curve.origin = *index;
+        curve.k = {0, atOrAbove ? slope : -slope, 0};
+        curve.cov[0][0] = gainSe * gainSe;
+        f.curve = curve;
     }
     return f;
 }
@@ -65,7 +73,7 @@ TEST(IndexForm, RowsShowTheFindingAndCheckOneWellMeasuredAlternativePerCell) {
     EXPECT_EQ(rows[0].alternative, "Stand");
     EXPECT_EQ(rows[0].index, ">= -4");
     EXPECT_EQ(rows[0].error, "\xC2\xB1 0.6");
-    EXPECT_EQ(rows[0].gainPast, "+2.0% at -2");
+    EXPECT_EQ(rows[0].gainPast, "+2.0% \xC2\xB1 0.3% at -2");
     // Both 16v10 rows are within a count: standing gains more past its index.
     EXPECT_TRUE(rows[0].checked);
     EXPECT_FALSE(rows[1].checked);
@@ -79,12 +87,13 @@ TEST(IndexForm, RowsShowTheFindingAndCheckOneWellMeasuredAlternativePerCell) {
     EXPECT_EQ(rows[3].index, "none");
     EXPECT_FALSE(rows[3].checkable);
     EXPECT_EQ(rows[3].note, "The gain does not cross zero between -30 and +30");
-    // Too few decisions two counts past the index to say what it gains there.
-    IndexFinding rare = finding(k12v3, Move::Hit, Move::Stand, 2, 0.5);
-    rare.gains[14].se = 0.4;  // count 4
+    // Too few decisions near the index to say what it gains two counts past:
+    // not checked by itself, though the player may.
+    IndexFinding rare = finding(k12v3, Move::Hit, Move::Stand, 2, 0.5, true, 0.01, 0.4);
     form.showFindings({rare}, 1);
     EXPECT_EQ(form.rows()[0].gainPast, "few hands at 4");
-    EXPECT_TRUE(form.rows()[0].checked);
+    EXPECT_FALSE(form.rows()[0].checked);
+    EXPECT_TRUE(form.rows()[0].checkable);
     form.showFindings(findings, 1);
     EXPECT_EQ(rows[4].cell, "Insurance");
     EXPECT_EQ(rows[4].alternative, "Insure");
@@ -98,6 +107,72 @@ TEST(IndexForm, RowsShowTheFindingAndCheckOneWellMeasuredAlternativePerCell) {
     EXPECT_FALSE(form.rows()[3].checked);
     form.setChecked(2, true);  // another cell: the 16v10 row stays
     EXPECT_TRUE(form.rows()[1].checked);
+}
+
+// A row is checked by itself only where its alternative gains two counts
+// past the index by more than that gain's error, as the fitted curve gives
+// them; the gain shown is the curve's, not the one count's own mean.
+TEST(IndexForm, ARowIsCheckedOnlyWhereItGainsPastItsIndexByMoreThanTheError) {
+    Shipped s;
+    IndexForm form(s.gs, s.sm, 1, {});
+    constexpr IndexCell k22v4{pairRow(2), 4};
+    const struct {
+        double slope, gainSe;
+        const char* shown;
+        bool checked;
+    } cases[] = {
+        {-0.001, 0.001, "-0.2% \xC2\xB1 0.1% at -13", false},   // loses past its index
+        {0.0005, 0.0014, "+0.1% \xC2\xB1 0.1% at -13", false},  // gains less than its error
+        {0.002, 0.001, "+0.4% \xC2\xB1 0.1% at -13", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        IndexFinding f = finding(k22v4, Move::Split, Move::Hit, -11, 0.6, false, c.slope, c.gainSe);
+        form.showFindings({f}, 1);
+        const IndexRow& row = form.rows()[0];
+        EXPECT_EQ(row.cell, "2-2v4");
+        EXPECT_EQ(row.index, "<= -11");
+        EXPECT_EQ(row.gainPast, c.shown);
+        EXPECT_EQ(row.checked, c.checked);
+        EXPECT_TRUE(row.checkable);
+        EXPECT_EQ(row.note.empty(), c.checked) << row.note;
+    }
+    // Of a cell's two alternatives, the surer one is checked even where the
+    // other seems to gain more.
+    form.showFindings({finding(k16v10, Move::Hit, Move::Stand, -4, 0.6, true, 0.01, 0.03),
+                       finding(k16v10, Move::Hit, Move::Surrender, -8, 0.4, true, 0.002)},
+                      1);
+    EXPECT_FALSE(form.rows()[0].checked);
+    EXPECT_TRUE(form.rows()[1].checked);
+}
+
+// The gain past the index comes from the fit through the counts near it: a
+// count whose own mean strays below zero (as one count's mean does) still
+// shows the gain of the curve, and the row is checked.
+TEST(IndexForm, TheGainPastTheIndexIsTheFittedCurves) {
+    Shipped s;
+    IndexForm form(s.gs, s.sm, 1, {});
+    // Hitting gains 0.1% a count as the count falls below -11; the mean at
+    // -13 alone shows a loss of 0.2%.
+    CountTallies t{};
+    for (int c = -25; c <= 25; ++c) {
+        const double gain = c == -13 ? -0.002 : 0.001 * (-11 - c);
+        const double n = 1e6, mean = 2 * gain;  // half bets
+        t[static_cast<size_t>(c - kIndexMinCount)] = {
+            static_cast<int64_t>(n), std::llround(n * mean), std::llround(n * (4 + mean * mean))};
+    }
+    IndexFinding f = findIndex(t);
+    ASSERT_TRUE(f.index) << f.reason;
+    f.cell = {pairRow(2), 4};
+    f.tableMove = Move::Split;
+    f.move = Move::Hit;
+    ASSERT_FALSE(f.atOrAbove);
+    EXPECT_EQ(*f.index, -11);
+    form.showFindings({f}, 1);
+    const IndexRow& row = form.rows()[0];
+    EXPECT_EQ(row.gainPast.substr(0, 1), "+") << row.gainPast;
+    EXPECT_NE(row.gainPast.find(" at -13"), std::string::npos) << row.gainPast;
+    EXPECT_TRUE(row.checked);
 }
 
 TEST(IndexForm, AnInsuranceIndexBelowACountCannotBeApplied) {

@@ -230,13 +230,16 @@ TEST(IndexFit, FindsAKnownCrossingWithItsDirectionAndError) {
         EXPECT_LT(f.se, 0.5);
         EXPECT_LT(std::abs(c.cross - (*f.index)), 0.5 + 3 * f.se);
         EXPECT_EQ(f.deviationText(), c.text);
-        // Two counts past the index in the alternative's direction it gains.
+        // Two counts past the index in the alternative's direction it gains,
+        // as the fitted curve gives it: surer than that count's own mean.
         const auto past = f.gainPast(2);
         ASSERT_TRUE(past);
         EXPECT_EQ(past->count, *f.index + (c.slope > 0 ? 2 : -2));
-        EXPECT_GT(past->gain, 0);
         EXPECT_EQ(past->n, 200000);
-        EXPECT_NEAR(past->se, std::sqrt(1.0 / 200000), 1e-4);
+        EXPECT_GT(past->se, 0);
+        EXPECT_LT(past->se, std::sqrt(1.0 / 200000));
+        EXPECT_GT(past->gain, past->se);
+        EXPECT_NEAR(past->gain, c.slope * (past->count - c.cross), 3 * past->se);
     }
 }
 

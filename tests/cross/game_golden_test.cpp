@@ -65,7 +65,7 @@ const GoldenGame kGolden[] = {
          gs.splitOnce = 1, gs.splitMultiple = 0;
          gs.seatType = {0, kSeatHuman, kSeatNone, kSeatComputer};
      },
-     400, 3, 0x56b0cdd60199e5a3ULL},
+     400, 3, 0xb4cab820083b6849ULL},
 };
 
 std::string seatSummary(const TableState& t, int p) {

@@ -100,6 +100,31 @@ TEST(IndexPlayOut, EveryLegalMoveIsAnAlternativeButTheTables) {
     EXPECT_FALSE(out.insurance);
 }
 
+// Two fives are a hard 10 to the restricted doubling rules: the table's
+// double is played, and doubling is a legal move there; not on 4-4.
+TEST(IndexPlayOut, APairOfFivesDoublesUnderTheRestrictedRules) {
+    for (const bool nine : {true, false}) {
+        SCOPED_TRACE(nine ? "9-11" : "10-11");
+        auto s = shippedSettings();
+        ASSERT_TRUE(s);
+        s->doubleAnyTwo = 0;
+        s->doubleNineToEleven = nine;
+        s->doubleTenEleven = !nine;
+        const IndexOutput out =
+            generateIndices(*s, askFor({{pairRowIndex(5), 6}, {pairRowIndex(4), 6}}, 20000), 3, 1,
+                            nullptr, nullptr);
+        ASSERT_EQ(out.cells.size(), 2u);
+        std::string moves[2];
+        for (int i = 0; i < 2; ++i)
+            for (const auto& a : out.cells[static_cast<size_t>(i)].alternatives)
+                moves[i] += moveLetter(a.move);
+        EXPECT_EQ(moveLetter(out.cells[0].tableMove), 'D');
+        EXPECT_EQ(moves[0], "HSP");
+        EXPECT_EQ(moveLetter(out.cells[1].tableMove), 'H');
+        EXPECT_EQ(moves[1], "SP");
+    }
+}
+
 TEST(IndexGenerator, WorkersAddUpExactlyAndASeedPlaysTheSameAgain) {
     auto s = shippedSettings();
     ASSERT_TRUE(s);
