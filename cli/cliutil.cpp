@@ -200,8 +200,7 @@ std::string makeTempFolder(TempFolder& t) {
                                    std::to_string(pidNamespace()) + "-XXXXXX"))
                               .string();
     if (mkdtemp(pattern.data()) == nullptr)
-        return "cannot create a temporary folder in " + base.string() + ": " +
-               std::strerror(errno);
+        return "cannot create a temporary folder in " + base.string() + ": " + std::strerror(errno);
     t.path = pattern;
     return {};
 }
@@ -237,11 +236,21 @@ std::string shown(const std::string& text) {
     const auto escape = [&](unsigned char c) {
         char buf[8];
         switch (c) {
-            case '\n': out += "\\n"; return;
-            case '\t': out += "\\t"; return;
-            case '\r': out += "\\r"; return;
-            case 0x1b: out += "\\e"; return;
-            default: std::snprintf(buf, sizeof buf, "\\x%02x", c); out += buf;
+            case '\n':
+                out += "\\n";
+                return;
+            case '\t':
+                out += "\\t";
+                return;
+            case '\r':
+                out += "\\r";
+                return;
+            case 0x1b:
+                out += "\\e";
+                return;
+            default:
+                std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                out += buf;
         }
     };
     for (size_t i = 0; i < text.size();) {
@@ -256,7 +265,10 @@ std::string shown(const std::string& text) {
         }
         // A whole UTF-8 sequence of a printable code point passes; anything
         // else goes byte by byte.
-        const size_t len = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        const size_t len = c >= 0xf0 && c <= 0xf4  ? 4
+                           : c >= 0xe0             ? 3
+                           : c >= 0xc2 && c < 0xe0 ? 2
+                                                   : 0;
         bool whole = len != 0 && i + len <= text.size();
         uint32_t cp = len == 2 ? c & 0x1f : len == 3 ? c & 0x0f : c & 0x07;
         for (size_t k = 1; whole && k < len; ++k) {
@@ -294,9 +306,10 @@ int printResults(const std::string& text) {
     const int first = errno;
     if (std::fflush(stdout) == 0 && put && std::ferror(stdout) == 0) return kDone;
     const int e = first != 0 ? first : errno != 0 ? errno : EIO;
-    return say(kSystemFailed,
-               std::string("the system failed: the results cannot be written to standard output (") +
-                   std::strerror(e) + ")");
+    return say(
+        kSystemFailed,
+        std::string("the system failed: the results cannot be written to standard output (") +
+            std::strerror(e) + ")");
 }
 
 std::string loadInputs(const std::string& rulFlag, const std::string& stgFlag, Inputs& in) {
@@ -416,8 +429,8 @@ int runInChild(const fs::path& library, const char* entry, const fs::path& folde
     if (child < 0) {
         const int e = errno;
         sigprocmask(SIG_SETMASK, &before, nullptr);
-        why = std::string("the system failed: the run cannot be started (") + std::strerror(e) +
-              ")";
+        why =
+            std::string("the system failed: the run cannot be started (") + std::strerror(e) + ")";
         return kSystemFailed;
     }
     if (child == 0) {
@@ -450,8 +463,8 @@ int runInChild(const fs::path& library, const char* entry, const fs::path& folde
     if (WIFSIGNALED(status)) {
         const int sig = WTERMSIG(status);
         const char* name = strsignal(sig);
-        const std::string named = std::string(name != nullptr ? name : "a signal") + ", signal " +
-                                  std::to_string(sig);
+        const std::string named =
+            std::string(name != nullptr ? name : "a signal") + ", signal " + std::to_string(sig);
         if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGKILL) {
             why = "stopped: the run was ended (" + named + ") before it wrote its results";
             return kStopped;
@@ -461,23 +474,23 @@ int runInChild(const fs::path& library, const char* entry, const fs::path& folde
         return kCannotRun;
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    why = code == kNoLoad     ? "cannot load " + library.string() +
-                                    ": the file is damaged or not a library for this system"
+    why = code == kNoLoad ? "cannot load " + library.string() +
+                                ": the file is damaged or not a library for this system"
           : code == kNoEntry  ? library.string() + " has no " + entry
           : code == kNoFolder ? "the system failed: cannot enter " + folder.string()
-          : code == kOrphan   ? "the run failed: it cannot be tied to this process"
-                              : "the run failed (its process ended with status " +
-                                  std::to_string(code) + ")";
+          : code == kOrphan
+              ? "the run failed: it cannot be tied to this process"
+              : "the run failed (its process ended with status " + std::to_string(code) + ")";
     return code == kNoFolder ? kSystemFailed : kCannotRun;
 }
 
 int noResults(const fs::path& folder, const char* file) {
     if (const std::string why = folderTakesFiles(folder); !why.empty())
         return say(kSystemFailed, "the system failed: the library could not write " +
-                                      std::string(file) + " into " + folder.string() + " (" +
-                                      why + ")");
-    return say(kCannotRun, "the library wrote no " + std::string(file) + " in " +
-                               folder.string() + " from inputs this program reads as sound");
+                                      std::string(file) + " into " + folder.string() + " (" + why +
+                                      ")");
+    return say(kCannotRun, "the library wrote no " + std::string(file) + " in " + folder.string() +
+                               " from inputs this program reads as sound");
 }
 
 void clearProgressLine() {

@@ -473,11 +473,11 @@ TEST_F(Cli, IndicesHelpListsEveryFlag) {
 
 namespace {
 
-const std::vector<std::string> kLongRun = {"--rul", kRul, "--stg", kStg, "--hands", "2000000000",
-                                           "--workers", "1", "--json"};
-const std::vector<std::string> kLongIndices = {
-    "indices", "--rul", kRul, "--stg", kStg, "--cells", "16v10", "--hands", "10000000000",
-    "--workers", "1", "--json"};
+const std::vector<std::string> kLongRun = {"--rul",      kRul,        "--stg", kStg,    "--hands",
+                                           "2000000000", "--workers", "1",     "--json"};
+const std::vector<std::string> kLongIndices = {"indices",     "--rul",     kRul,    "--stg",
+                                               kStg,          "--cells",   "16v10", "--hands",
+                                               "10000000000", "--workers", "1",     "--json"};
 
 // "pid:[4026531836]" of /proc/self/ns/pid as korvosim names its folders.
 std::string pidNamespace() {
@@ -515,9 +515,8 @@ TEST_F(Cli, StopSignalsToKorvosimAloneOrToItsChildEndTheRunAsStopped) {
 }
 
 TEST_F(Cli, AChildKilledOrCrashedIsStoppedOrFailedNeverDone) {
-    for (const auto& [signal, status, says] :
-         std::vector<std::tuple<int, int, std::string>>{{SIGKILL, 1, "stopped"},
-                                                        {SIGSEGV, 3, "the run failed"}}) {
+    for (const auto& [signal, status, says] : std::vector<std::tuple<int, int, std::string>>{
+             {SIGKILL, 1, "stopped"}, {SIGSEGV, 3, "the run failed"}}) {
         SCOPED_TRACE(strsignal(signal));
         pid_t child = 0;
         const pid_t pid = startPlaying(kLongRun, child);
@@ -557,10 +556,11 @@ TEST_F(Cli, KillingKorvosimEndsItsChildAndTheNextRunRemovesTheFolderLeft) {
 }
 
 TEST_F(Cli, AFailingSystemIsStatusFourWithItsReasonNeverBadInput) {
-    const std::vector<std::string> shortRun = {"--rul",  kRul, "--stg",     kStg, "--hands",
-                                               "100000", "--seed", "1", "--workers", "1"};
-    const std::vector<std::string> shortIndices = {
-        "indices", "--rul", kRul, "--stg", kStg, "--cells", "valuable", "--hands", "20000", "--workers", "1"};
+    const std::vector<std::string> shortRun = {"--rul",  kRul,     "--stg", kStg,        "--hands",
+                                               "100000", "--seed", "1",     "--workers", "1"};
+    const std::vector<std::string> shortIndices = {"indices", "--rul",     kRul,       "--stg",
+                                                   kStg,      "--cells",   "valuable", "--hands",
+                                                   "20000",   "--workers", "1"};
     fs::path notAFolder = root_ / "file";
     std::ofstream(notAFolder) << "x";
     struct Case {
@@ -580,8 +580,10 @@ TEST_F(Cli, AFailingSystemIsStatusFourWithItsReasonNeverBadInput) {
     outputTooLarge.fileSizeLimit = 4096;
     for (const Case& c : std::vector<Case>{
              {"standard output on a full device", shortRun, full, "standard output"},
-             {"indices on a full device", {"indices", "--rul", kRul, "--stg", kStg, "--cells",
-                                           "16v10", "--hands", "2000"}, full, "standard output"},
+             {"indices on a full device",
+              {"indices", "--rul", kRul, "--stg", kStg, "--cells", "16v10", "--hands", "2000"},
+              full,
+              "standard output"},
              {"a missing temporary folder", shortRun, missingTmp, (root_ / "none").string()},
              {"a temporary folder that is a file", shortRun, fileTmp, notAFolder.string()},
              {"inputs too large to write", shortRun, inputsTooLarge, "cannot be written"},
@@ -616,7 +618,8 @@ TEST_F(Cli, EchoedTextShowsControlCharactersEscapedAndAPathOnce) {
 
     // A warning about a line of the settings names the file once.
     std::ofstream(root_ / "odd.rul", std::ios::binary) << rulWith({{24, "\"../odd.stg\""}});
-    const Outcome o = run({"--rul", (root_ / "odd.rul").string(), "--stg", kStg, "--hands", "1000"});
+    const Outcome o =
+        run({"--rul", (root_ / "odd.rul").string(), "--stg", kStg, "--hands", "1000"});
     EXPECT_EQ(o.status, 0) << o.err;
     const size_t first = o.err.find("odd.rul");
     ASSERT_NE(first, std::string::npos) << o.err;
