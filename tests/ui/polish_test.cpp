@@ -153,8 +153,7 @@ TEST_F(Polish, TheSimulatorGridWidensForTheShippedCountsName) {
             QTableWidgetItem* item = g->item(r, c);
             if (item->text() != QLatin1String("Unbalanced 2-7")) continue;
             ++shown;
-            EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()),
-                      g->columnWidth(c))
+            EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()), g->columnWidth(c))
                 << "row " << r;
             EXPECT_TRUE(item->toolTip().isEmpty());
         }

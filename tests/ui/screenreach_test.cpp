@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
-#include <QAction>
-#include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 
+#include "core/simulator/indexgen.h"
 #include "tests/support/engineaccess.h"
 #include "tests/support/uitestutil.h"
 #include "ui/common/msgbox.h"
@@ -40,7 +41,6 @@
 #include "ui/stats/frmerrors.h"
 #include "ui/stats/frmhstats.h"
 #include "ui/strategy/frmdeviation.h"
-#include "core/simulator/indexgen.h"
 #include "ui/strategy/frmindices.h"
 #include "ui/strategy/frmstrategy.h"
 #include "ui/table/frmbaction.h"
@@ -79,10 +79,9 @@ void expectButtonsInReach(QWidget* window, const std::string& what, bool someBut
         const QRect where = holder ? globalRect(static_cast<const QScrollArea*>(holder)->viewport())
                                    : globalRect(b);
         EXPECT_TRUE(screen.contains(where))
-            << what << ": " << b->objectName().toStdString() << " \""
-            << b->text().toStdString() << "\" at " << where.x() << "," << where.y() << " "
-            << where.width() << "x" << where.height() << " on " << screen.width() << "x"
-            << screen.height();
+            << what << ": " << b->objectName().toStdString() << " \"" << b->text().toStdString()
+            << "\" at " << where.x() << "," << where.y() << " " << where.width() << "x"
+            << where.height() << " on " << screen.width() << "x" << screen.height();
     }
     if (someButton) {
         EXPECT_GT(buttons, 0) << what;
@@ -127,8 +126,8 @@ TEST_F(InReach, EveryWindowKeepsItsButtonsOnTheScreen) {
     for (int tab = 0; tab < strategy->tabStrategy->count(); ++tab) {
         strategy->tabStrategy->setCurrentIndex(tab);
         QApplication::processEvents();
-        expectButtonsInReach(strategy,
-                             "strategy editor, " + strategy->tabStrategy->tabText(tab).toStdString());
+        expectButtonsInReach(
+            strategy, "strategy editor, " + strategy->tabStrategy->tabText(tab).toStdString());
     }
     EXPECT_TRUE(screenArea().contains(strategy->geometry()));
     strategy->close();
@@ -215,7 +214,8 @@ TEST_F(InReach, TabLeavesTheStrategyGridAndEveryEditorButtonHasItsOwnMnemonic) {
 TEST(ProgressCharts, NoDateLabelRepeats) {
     constexpr int64_t kDay = 24 * 3600;
     const int64_t start = 1'700'000'000;
-    for (const int64_t span : {int64_t{0}, 3600 * int64_t{5}, kDay + 7, 3 * kDay, 9 * kDay, 75 * kDay}) {
+    for (const int64_t span :
+         {int64_t{0}, 3600 * int64_t{5}, kDay + 7, 3 * kDay, 9 * kDay, 75 * kDay}) {
         SCOPED_TRACE("span " + std::to_string(span) + " s");
         QTemporaryDir dir;
         ProgressStore store(dir.filePath("progress.sqlite"));

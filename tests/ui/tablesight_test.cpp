@@ -7,9 +7,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -59,7 +59,8 @@ TEST_F(TableSight, LabelsSayTheirValuesAndEveryBoxHasItsOwnName) {
     DisplayPort& view = *t;
     view.showCount(2, true, -7);
     EXPECT_TRUE(said(t->lblCnt[2]).contains(QStringLiteral("Player 2")));
-    EXPECT_TRUE(said(t->lblCnt[2]).contains(QStringLiteral("-7"))) << said(t->lblCnt[2]).toStdString();
+    EXPECT_TRUE(said(t->lblCnt[2]).contains(QStringLiteral("-7")))
+        << said(t->lblCnt[2]).toStdString();
     view.showCount(2, true, 4);
     EXPECT_TRUE(said(t->lblCnt[2]).endsWith(QStringLiteral("4")));
     view.showHandTotal(1, 1, 2, "soft 18");

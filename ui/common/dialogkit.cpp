@@ -160,8 +160,9 @@ void showRefused(QWidget* dialog, const Refusals& refused, const QString& title)
 
 QWidget* scrollingBody(QWidget* body, QWidget* parent) {
     auto* area = new BodyScrollArea(parent);
-    area->setObjectName(body->objectName().isEmpty() ? QStringLiteral("scrBody")
-                                                     : body->objectName() + QStringLiteral("Scroll"));
+    area->setObjectName(body->objectName().isEmpty()
+                            ? QStringLiteral("scrBody")
+                            : body->objectName() + QStringLiteral("Scroll"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(body);

@@ -613,8 +613,8 @@ void TableDisplay::setActionsBusy(bool busy) {
     enableButtons();
     if (!busy && fmPlay->isVisible()) {
         QWidget* back = focusBeforeBusy_ && focusBeforeBusy_->isEnabled() ? focusBeforeBusy_.data()
-                        : buttons_.focusRec                                ? cmdRec
-                                                                           : cmdHit;
+                        : buttons_.focusRec                               ? cmdRec
+                                                                          : cmdHit;
         if (focusBeforeBusy_ || buttons_.focusRec) back->setFocus();
     }
     if (!busy) focusBeforeBusy_ = nullptr;
