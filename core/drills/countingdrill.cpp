@@ -246,6 +246,7 @@ void CountingDrill::close() {
 }
 
 void CountingDrill::refreshCaption() {
+    s_.verdict = s_.checkMyCount ? verdict_ : std::string();
     if (s_.checkMyCount) {
         // The verdict alone: the narrow window's caption has no room for more.
         s_.caption = verdict_.empty() ? "Counting Drill" : verdict_;

@@ -32,6 +32,9 @@ int drillCountSeat(const GameSettings& gs);
 // What the window shows.
 struct CountingDrillState {
     std::string caption = "Counting Drill";
+    // The answer to "Check my count", shown in the window until the next
+    // card; "" none.
+    std::string verdict;
     std::string clockText = "00:00:00";
     bool whiteFlag = false;      // imgWflag: the clock starts with the next card
     bool chequeredFlag = false;  // imgCflag: the shoe is finished

@@ -235,8 +235,16 @@ bool Engine::actionButton(Move move) {
                          : move == Move::Surrender ? buttons_.surrender
                                                    : false;
     if (!enabled) return false;
-    // One move at a time: clicks during the move's pauses are ignored.
+    // One move at a time: the buttons show disabled while the move's pauses
+    // run, and clicks meanwhile are ignored.
     FlagScope acting(humanActing_, true);
+    struct Busy {
+        DisplayPort& d;
+        explicit Busy(DisplayPort& display) : d(display) { d.setActionsBusy(true); }
+        ~Busy() { d.setActionsBusy(false); }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    } busy(display);
     dismissTutor();
     windowOperation([&] {
         if (gs.recordErrors) checkHumanMove(move);

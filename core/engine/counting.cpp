@@ -62,7 +62,7 @@ void Engine::showCountLabel(int p, bool visible) {
 void Engine::setCountDisplay(bool on) {
     gs.displayCount = on ? 1 : 0;
     for (int p = 1; p <= kSeats; ++p)
-        if (gs.seatType[p] != kSeatNone) showCountLabel(p, on);
+        if (gs.seatType[p] != kSeatNone || p == t.wongSeat) showCountLabel(p, on);
     host.roundStateChanged();
 }
 

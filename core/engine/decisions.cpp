@@ -12,6 +12,7 @@ MoveDecision Engine::decideMove() const {
     const int p = t.currentSeat, h = t.currentHand;
     MoveDecision d;
     const int total = t.handTotal[h][p];
+    if (total > 21) return d;  // a busted hand has no row (23 would read as a soft row)
     const int first = t.playerCards[1][h][p];
     const bool split = t.hasSplit[p];
     // A pair is played on its pair row only while the seat may split it:

@@ -257,6 +257,8 @@ private:
     // Seats dealt into this round, and who plays them.
     bool inRound(int p) const { return t.handCount[p] > 0; }
     bool isHuman(int p) const { return gs.seatType[p] == kSeatHuman; }
+    // A human's hand waits for its next move: not busted, its seat not done.
+    bool handInPlay() const;
 
     // ---- Table (tablestate.cpp) ---------------------------------------------------
     void zeroSeatStatistics(int p);

@@ -162,6 +162,11 @@ public:
     // shows it. showActions(false) hides it.
     virtual void showActionFrame(int seat, const ActionButtons& buttons) = 0;
     virtual void showActions(bool visible) = 0;
+    // A human's move is under way (its card, sounds and pauses): every
+    // button of the frame, the advice included, shows disabled until
+    // setActionsBusy(false); the frame's own enabled set stays as the last
+    // showActionFrame gave it.
+    virtual void setActionsBusy(bool busy) = 0;
     // The "Wong-In" button cmdWong beside the seat, or hidden for seat 0.
     virtual void showWongButton(int seat) = 0;
 

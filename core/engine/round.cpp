@@ -156,8 +156,18 @@ void Engine::wongIn() {
 }
 
 void Engine::recommendButton() {
-    if (!betDialog_.visible && !actionsShown_) return;
+    // While a move is under way its outcome is not known yet (a hit card is
+    // checked for a bust after its pause; a wrong move's balloon still
+    // shows): no advice until the move has ended.
+    if (humanActing_) return;
+    if (!betDialog_.visible && !(actionsShown_ && handInPlay())) return;
     windowOperation([&] { giveAdvice(); });
+}
+
+bool Engine::handInPlay() const {
+    const int p = t.currentSeat, h = t.currentHand;
+    return t.tableMode == kModeGame && p >= 1 && p <= kSeats && h >= 1 && h <= kMaxHands &&
+           isHuman(p) && !t.seatDone[p] && t.handTotal[h][p] <= 21;
 }
 
 void Engine::playRound() {

@@ -23,7 +23,8 @@ void Engine::showSeatLabels(bool current) {
         const float money = current ? t.currentBankroll[p] : gs.bankroll[p];
         const int count = current ? t.runningCount[p] : sm.initialRunningCount[p];
         display.showBankroll(p, occupied, money);
-        t.countShown[p] = occupied && gs.countBet[p] && gs.displayCount;
+        // A seat waiting to Wong In watches the count to know when to join.
+        t.countShown[p] = gs.displayCount && (occupied ? gs.countBet[p] != 0 : p == t.wongSeat);
         display.showCount(p, t.countShown[p], count);
     }
 }

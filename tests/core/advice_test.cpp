@@ -79,6 +79,10 @@ TEST_F(Decision, RowsAndRuleChecks) {
     EXPECT_EQ(code(decide({10, 5}, 10)), "H");
     sm.playTable[10][14] = "x";
     EXPECT_EQ(code(decide({10, 4}, 10)), "-");
+    // A busted hand has no row: 23 is not the soft row of A3.
+    const MoveDecision bust = decide({10, 6, 7}, 10);
+    EXPECT_EQ(code(bust), "-");
+    EXPECT_EQ(bust.row, 0);
     // A pair of eights on the third hand is the hard 16 row.
     EXPECT_EQ(decide({8, 8}, 10, 3, 3, true).row, 16);
 }
@@ -516,6 +520,67 @@ TEST_F(Errors, TheAdviceButtonTellsTheMove) {
     round({10, 10, 6, 7});
     EXPECT_EQ(view.tutor, (std::vector<std::string>{""}));
     EXPECT_EQ(EngineTestAccess::table(engine).playingErrors[1], 1);  // and no error to record
+}
+
+// Advice asked while a move runs is not given: a hit card is checked for a
+// bust only after its pause, and a wrong move's balloon is still showing.
+// The buttons show disabled meanwhile, and take no key either.
+TEST_F(Errors, NoAdviceWhileAMoveRuns) {
+    betFor[1] = 30;
+    gs.delayPlay = 5;  // the pause after a hit card lands
+    gs.playingTutor = 1;
+    int busyPauses = 0;
+    bool moving = false;  // a key of the script is being carried out
+    view.onTurn = [&](FakeTable&) {
+        const char key = nextMove < moves.size() ? moves[nextMove++] : 'S';
+        moving = true;
+        if (!engine.playKey(key)) refused += key;
+        moving = false;
+    };
+    view.onPause = [&](FakeTable& v, float) {
+        if (!moving || !v.actions) return;
+        if (v.actionsBusy) ++busyPauses;
+        engine.recommendButton();
+        EXPECT_FALSE(engine.playKey('H'));
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> cards;
+        const char* script;
+        std::vector<std::string> tutor;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"16 against 10 hits a 7: 23, bust", {10, 10, 6, 10, 7}, "H", {}, "1 1 23 Bust"},
+        {"16 against 10 stands: the balloon says so, no advice beside it",
+         {10, 10, 6, 7},
+         "S",
+         {"Should have HIT"},
+         "1 1 16 Lose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.tutor.clear();
+        busyPauses = 0;
+        round(c.cards, c.script);
+        EXPECT_EQ(view.tutor, c.tutor);
+        if (c.tutor.empty()) {
+            EXPECT_FALSE(view.tutorShowing);  // no balloon left by the bust
+        }
+        EXPECT_GT(busyPauses, 0);
+        EXPECT_FALSE(view.actionsBusy);
+        ASSERT_FALSE(view.results.empty());
+        EXPECT_EQ(view.results.front(), c.result);
+    }
+    // Between moves the advice button works as before.
+    view.onPause = nullptr;
+    view.onTurn = [this](FakeTable&) {
+        engine.recommendButton();
+        engine.playKey('S');
+    };
+    view.tutor.clear();
+    round({10, 10, 7, 7});
+    EXPECT_EQ(view.tutor, (std::vector<std::string>{"You should STAND"}));
 }
 
 // The human who stands on a soft 18 or 19 that cannot be doubled, or does

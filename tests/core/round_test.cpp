@@ -46,14 +46,25 @@ protected:
 
 TEST_F(Driver, AWongSeatSitsOutUntilWongInThenBetsFromTheNextRound) {
     gs.bankroll[2] = 700;
+    gs.displayCount = 1;
     afterRound = [&](int r) {
         if (r == 1) {
             gs.seatType[2] = kSeatHuman;  // the players dialog stored a human with "Wong In"
             engine.playersConfirmed(2);
             EXPECT_EQ(gs.seatType[2], kSeatNone);
             EXPECT_EQ(view.wongButton, 2);
+            // The waiting seat watches the count to know when to join; its
+            // label follows the cards, and the count display switches it too.
+            EXPECT_TRUE(view.count[2].first);
+            EXPECT_EQ(view.count[2].second, EngineTestAccess::table(engine).runningCount[2]);
+            engine.setCountDisplay(false);
+            EXPECT_FALSE(view.count[2].first);
+            engine.setCountDisplay(true);
+            EXPECT_TRUE(view.count[2].first);
         }
         if (r == 2) {
+            EXPECT_TRUE(view.count[2].first);
+            EXPECT_EQ(view.count[2].second, EngineTestAccess::table(engine).runningCount[2]);
             engine.wongIn();
             EXPECT_EQ(gs.seatType[2], kSeatHuman);
             EXPECT_EQ(view.wongButton, 0);

@@ -38,6 +38,7 @@ struct FakeTable : DisplayPort, HostPort {
     bool actions = false;
     int actionSeat = 0;
     ActionButtons buttons;
+    bool actionsBusy = false;  // a move is under way: the buttons show disabled
     std::map<int, std::pair<bool, float>> bankroll;
     std::map<int, std::pair<bool, int>> count;
     std::map<std::tuple<int, int, int>, int> playerCards;  // (seat, hand, slot) -> picture
@@ -204,6 +205,7 @@ struct FakeTable : DisplayPort, HostPort {
         buttons = b;
         note("frame " + std::to_string(seat) + " " + buttonsText(b));
     }
+    void setActionsBusy(bool busy) override { actionsBusy = busy; }
     void showWongButton(int seat) override { wongButton = seat; }
     void showPeekDevice(bool visible, int raisedBy) override {
         if (visible && raisedBy == 0) peek += 'v';  // down in place

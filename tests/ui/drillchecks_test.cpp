@@ -6,6 +6,7 @@
 // test keeps its own record in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -108,9 +109,17 @@ TEST_F(DrillChecks, CheckMyCountHidesTheCountAsksAtTheEndAndRecordsTheShoe) {
     ASSERT_EQ(msgbox::log().size(), 1);
     EXPECT_TRUE(msgbox::log()[0].startsWith("\"ten\" is not a running count"))
         << msgbox::log()[0].toStdString();
-    EXPECT_EQ(d->windowTitle().toStdString(),
-              "Count " + signedCount(count) + ", you said " + signedCount(count + 2) + " (2 high)");
+    const std::string verdict =
+        "Count " + signedCount(count) + ", you said " + signedCount(count + 2) + " (2 high)";
+    EXPECT_EQ(d->windowTitle().toStdString(), verdict);
     EXPECT_TRUE(d->imgCflag->isVisible());
+    // The verdict also shows in the window, where a screen reader finds it.
+    EXPECT_TRUE(d->lblVerdict->isVisible());
+    EXPECT_EQ(d->lblVerdict->text().toStdString(), verdict);
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(d->lblVerdict);
+    ASSERT_TRUE(said);
+    EXPECT_TRUE(said->text(QAccessible::Name).contains(QString::fromStdString(verdict)))
+        << said->text(QAccessible::Name).toStdString();
 
     const ProgressRecord r = rec.store()->load();
     ASSERT_EQ(r.shoes.size(), 1u);
@@ -138,6 +147,7 @@ TEST_F(DrillChecks, CheckMyCountHidesTheCountAsksAtTheEndAndRecordsTheShoe) {
     EXPECT_EQ(questions[1],
               QStringLiteral("Stop after %1 cards: what is the running count?").arg(stop));
     EXPECT_EQ(d->windowTitle(), "Counting Drill");
+    EXPECT_FALSE(d->lblVerdict->isVisible());
     d->close();
     EXPECT_EQ(rec.store()->load().shoes.size(), 1u) << "a shoe left early is not recorded";
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -135,6 +136,31 @@ TEST_F(Polish, TheSimulatorShowsLongNamesWholeAndItsLabelsUncut) {
         ASSERT_TRUE(l);
         EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
     }
+    sim->close();
+}
+
+// The shipped count's name on every seat: the grid widens for it, where the
+// screen has room, rather than cut it.
+TEST_F(Polish, TheSimulatorGridWidensForTheShippedCountsName) {
+    for (int p = 1; p <= kSeats; ++p) state.sm.countName[p] = "Unbalanced 2-7";
+    auto* sim = new FrmSimulate(w.engine(), state.sim, &w);
+    sim->show();
+    QApplication::processEvents();
+    QTableWidget* g = sim->grdSim;
+    int shown = 0;
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->columnCount(); ++c) {
+            QTableWidgetItem* item = g->item(r, c);
+            if (item->text() != QLatin1String("Unbalanced 2-7")) continue;
+            ++shown;
+            EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()), g->columnWidth(c))
+                << "row " << r;
+            EXPECT_TRUE(item->toolTip().isEmpty());
+        }
+    EXPECT_GE(shown, 1);
+    // The column beside the grid moved along and the window holds it all.
+    EXPECT_GT(sim->cmdCharts->x(), g->geometry().right());
+    EXPECT_LE(sim->cmdCharts->geometry().right(), sim->width());
     sim->close();
 }
 

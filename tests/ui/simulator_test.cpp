@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -197,7 +198,9 @@ TEST_F(Simulator, OpeningTakesTheTableAndShowsTheSetUp) {
     EXPECT_TRUE(sim->grdSim->item(7, 3)->font().bold());
     EXPECT_FALSE(sim->grdSim->item(8, 3)->font().bold());
     EXPECT_EQ(sim->grdSim->rowHeight(5), 5);
-    EXPECT_EQ(sim->grdSim->columnWidth(3), 83);
+    // The design's width at the least; wider where a text needs it and the
+    // screen has room.
+    EXPECT_GE(sim->grdSim->columnWidth(3), 83);
     EXPECT_EQ(sim->Shape1->width(), 1);
     // The menu opens the same window again rather than a second one.
     EXPECT_EQ(open(), sim);
@@ -515,6 +518,10 @@ TEST_F(Simulator, ClosingAndReopeningKeepsTheHandsAndFasterSimButNotTheResults) 
     sim->cboHands->setEditText("50000");
     sim->chkFast->setChecked(true);
     runAndWait(sim);
+    // The number typed is shown with its digits grouped, the user's way.
+    QLocale grouping;
+    grouping.setNumberOptions(grouping.numberOptions() & ~QLocale::OmitGroupSeparator);
+    EXPECT_EQ(sim->cboHands->currentText(), grouping.toString(50000));
     EXPECT_EQ(sim->Shape1->width(), 215);  // the run is over: full, with Faster Sim too
     EXPECT_EQ(cell(sim, 14, 3), "-$262");
     QPointer<FrmSimulate> closed = sim;
@@ -524,7 +531,7 @@ TEST_F(Simulator, ClosingAndReopeningKeepsTheHandsAndFasterSimButNotTheResults) 
               100);  // the statistics keep the run
 
     FrmSimulate* again = open();
-    EXPECT_EQ(again->cboHands->currentText(), "50,000");
+    EXPECT_EQ(again->cboHands->currentText(), grouping.toString(50000));
     EXPECT_TRUE(again->chkFast->isChecked());
     EXPECT_EQ(cell(again, 3, 3), "");
     EXPECT_EQ(cell(again, 14, 3), "");

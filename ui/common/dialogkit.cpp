@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 
 #include "core/forms/settingsforms.h"
@@ -14,6 +16,21 @@
 namespace korvo {
 
 namespace {
+
+// Asks for its body's whole size (a plain scroll area caps its wish at a
+// few dozen lines of text) and for little at the least.
+class BodyScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int f = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return QSize(4 * bar, 4 * bar).boundedTo(sizeHint());
+    }
+};
 
 // Sees the keys of the dialog and all its controls before they do.
 class DialogKeys : public QObject {
@@ -139,6 +156,17 @@ void showRefused(QWidget* dialog, const Refusals& refused, const QString& title)
     }
     msgbox::show(dialog, QMessageBox::Warning, title, QString::fromStdString(refused.message()));
     focusBox(dialog, first);
+}
+
+QWidget* scrollingBody(QWidget* body, QWidget* parent) {
+    auto* area = new BodyScrollArea(parent);
+    area->setObjectName(body->objectName().isEmpty()
+                            ? QStringLiteral("scrBody")
+                            : body->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(body);
+    return area;
 }
 
 }  // namespace korvo

@@ -35,6 +35,12 @@ void showRefused(QWidget* dialog, const Refusals& refused, const QString& title)
 // first had the focus, so a checked option further down was never reached.
 void tabToCheckedOption(const QList<QAbstractButton*>& group);
 
+// A scroll area holding `body`, for the part of a window that may not fit a
+// small screen: it asks for the body's whole size, so the window opens at
+// its full size where there is room, and scrolls instead of pushing the
+// window's buttons off the screen where there is not.
+QWidget* scrollingBody(QWidget* body, QWidget* parent);
+
 // Widget factories the dialogs share.
 template <class W>
 W* named(W* w, const QString& name) {

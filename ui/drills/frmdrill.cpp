@@ -1,5 +1,6 @@
 #include "ui/drills/frmdrill.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -104,6 +105,18 @@ FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow, DrillRecordPort* reco
         flag->hide();
     }
 
+    // The answer to "Check my count", under the clock until the next card.
+    lblVerdict = new QLabel(this);
+    lblVerdict->setObjectName(QStringLiteral("lblVerdict"));
+    lblVerdict->setAlignment(Qt::AlignCenter);
+    lblVerdict->setWordWrap(true);
+    lblVerdict->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    lblVerdict->setFocusPolicy(Qt::NoFocus);
+    QFont verdictFont = lblVerdict->font();
+    verdictFont.setBold(true);
+    lblVerdict->setFont(verdictFont);
+    lblVerdict->hide();
+
     cmdShuffle = new QPushButton(QStringLiteral("Shuffle"), this);
     cmdShuffle->setObjectName(QStringLiteral("cmdShuffle"));
     cmdRestart = new QPushButton(QStringLiteral("Restart"), this);
@@ -143,6 +156,7 @@ FrmDrill::FrmDrill(DrillTable& table, QWidget* mainWindow, DrillRecordPort* reco
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(4);
     layout->addLayout(top);
+    layout->addWidget(lblVerdict);
     layout->addLayout(buttons);
 
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
@@ -192,6 +206,19 @@ void FrmDrill::begin() {
 void FrmDrill::refresh() {
     const CountingDrillState& s = drill_.state();
     setWindowTitle(QString::fromStdString(s.caption));
+    const QString verdict = QString::fromStdString(s.verdict);
+    if (verdict != lblVerdict->text()) {
+        lblVerdict->setText(verdict);
+        lblVerdict->setAccessibleName(verdict.isEmpty() ? QString()
+                                                        : QStringLiteral("Your count: ") + verdict);
+        lblVerdict->setVisible(!verdict.isEmpty());
+        adjustSize();
+        // A screen reader says the new answer at once.
+        if (!verdict.isEmpty() && QAccessible::isActive()) {
+            QAccessibleEvent alert(lblVerdict, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
+    }
     txtClock->setText(QString::fromStdString(s.clockText));
     imgWflag->setVisible(s.whiteFlag);
     imgCflag->setVisible(s.chequeredFlag);

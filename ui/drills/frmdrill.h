@@ -38,6 +38,7 @@ public:
     QPushButton* cmdHelp = nullptr;
     QLabel* imgWflag = nullptr;
     QLabel* imgCflag = nullptr;
+    QLabel* lblVerdict = nullptr;  // the answer to "Check my count"
     QTimer* tmrClock = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuOne = nullptr;

@@ -23,10 +23,12 @@
 #include "core/formats/fileio.h"
 #include "core/progress/weakcells.h"
 #include "ui/common/chartkit.h"
+#include "ui/common/dialogkit.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/help.h"
 #include "ui/common/msgbox.h"
 #include "ui/common/preferences.h"
+#include "ui/common/screenfit.h"
 #include "ui/progress/progressrecorder.h"
 #include "ui/progress/progressstore.h"
 
@@ -58,16 +60,31 @@ qint64 dayMs(int64_t day, int offset) {
     return (day * kSecondsPerDay - offset + kSecondsPerDay / 2) * 1000;  // noon, local
 }
 
-QDateTimeAxis* timeAxis(QChart* chart, qint64 lo, qint64 hi) {
-    auto* axis = new QDateTimeAxis;
-    const qint64 pad = 12LL * 3600 * 1000;
-    if (hi - lo < 2 * pad) {
-        lo -= pad;
-        hi += pad;
+// The time axis of a chart whose points lie from `lo` to `hi`: whole local
+// days (`offset` seconds east of UTC), with a tick at midnight every day or
+// every few days, so that no two ticks name the same day.
+QDateTimeAxis* timeAxis(QChart* chart, qint64 lo, qint64 hi, int offset) {
+    constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+    const qint64 off = qint64{offset} * 1000;
+    auto midnight = [&](qint64 ms) {
+        const qint64 local = ms + off;
+        const qint64 day = local / kDayMs - (local % kDayMs < 0 ? 1 : 0);
+        return day * kDayMs - off;
+    };
+    const qint64 from = midnight(lo);
+    qint64 days = (midnight(hi) - from) / kDayMs + 1;
+    int ticks = static_cast<int>(days) + 1;
+    constexpr int kMostTicks = 7;
+    if (ticks > kMostTicks) {  // every few days, the last tick at the end
+        const qint64 step = (days + 3) / 4;
+        days = 4 * step;
+        ticks = 5;
     }
-    axis->setRange(QDateTime::fromMSecsSinceEpoch(lo), QDateTime::fromMSecsSinceEpoch(hi));
+    auto* axis = new QDateTimeAxis;
+    axis->setRange(QDateTime::fromMSecsSinceEpoch(from),
+                   QDateTime::fromMSecsSinceEpoch(from + days * kDayMs));
     axis->setFormat(QStringLiteral("MMM d"));
-    axis->setTickCount(5);
+    axis->setTickCount(ticks);
     chart->addAxis(axis, Qt::AlignBottom);
     return axis;
 }
@@ -209,7 +226,12 @@ FrmProgress::FrmProgress(ProgressStore* store, QWidget* owner, int64_t now, int 
     weak->addWidget(lblCell);
     weak->addWidget(lstMistakes);
 
-    auto* middle = new QHBoxLayout;
+    // The charts and the grid scroll on a small screen; the summary and the
+    // buttons stay in sight.
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("progressBody"));
+    auto* middle = new QHBoxLayout(body);
+    middle->setContentsMargins(0, 0, 0, 0);
     middle->addLayout(charts, 3);
     middle->addLayout(weak, 2);
 
@@ -222,9 +244,10 @@ FrmProgress::FrmProgress(ProgressStore* store, QWidget* owner, int64_t now, int 
 
     auto* all = new QVBoxLayout(this);
     all->addWidget(lblSummary);
-    all->addLayout(middle, 1);
+    all->addWidget(scrollingBody(body, this), 1);
     all->addLayout(buttons);
     resize(1000, 760);
+    fitToScreenOnShow(this);
     refresh();
 }
 
@@ -261,7 +284,7 @@ void FrmProgress::drawCharts() {
     {  // Counting: seconds per deck and counts right, per shoe.
         QChart* chart = freshChart(chtCounting, QStringLiteral("Counting drill, per shoe"));
         const auto [lo, hi] = range({&c.countingSpeed, &c.countAccuracy}, timeMs);
-        QAbstractAxis* x = timeAxis(chart, lo, hi);
+        QAbstractAxis* x = timeAxis(chart, lo, hi, off);
         double top = 10;
         for (const ChartPoint& p : c.countingSpeed) top = std::max(top, p.y * 1.1);
         QValueAxis* seconds = valueAxis(chart, QStringLiteral("s per deck"), 0, top, Qt::AlignLeft);
@@ -278,7 +301,7 @@ void FrmProgress::drawCharts() {
     {  // Playing accuracy per day, game and drill.
         QChart* chart = freshChart(chtPlaying, QStringLiteral("Right decisions per 100, per day"));
         const auto [lo, hi] = range({&c.gameAccuracy, &c.drillAccuracy}, byDay);
-        QAbstractAxis* x = timeAxis(chart, lo, hi);
+        QAbstractAxis* x = timeAxis(chart, lo, hi, off);
         double bottom = 100;
         for (const auto* set : {&c.gameAccuracy, &c.drillAccuracy})
             for (const ChartPoint& p : *set) bottom = std::min(bottom, p.y);
@@ -295,7 +318,7 @@ void FrmProgress::drawCharts() {
     {  // Betting errors per day.
         QChart* chart = freshChart(chtBetting, QStringLiteral("Betting errors per 100 rounds"));
         const auto [lo, hi] = range({&c.bettingErrors}, byDay);
-        QAbstractAxis* x = timeAxis(chart, lo, hi);
+        QAbstractAxis* x = timeAxis(chart, lo, hi, off);
         double top = 10;
         for (const ChartPoint& p : c.bettingErrors) top = std::max(top, p.y * 1.1);
         QValueAxis* y = valueAxis(chart, QStringLiteral("wrong bets per 100"), 0,

@@ -134,10 +134,26 @@ void FrmMain::applyLayout(int screenHeightTwips) {
     // The play panel and the money label of seat 2 move up on a low screen.
     table_->setPlayFrameTop(compact_ ? places::kCompactPlayFrameTop : places::kPlayFrameTop);
     table_->lblTotal[2]->move(compact_ ? places::kCompactTotalLabel2 : places::kNormalTotalLabel2);
-    adjustSize();
-    setFixedSize(sizeHint());
+    fitAroundTable();
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+void FrmMain::fitAroundTable() {
+    // The table lies wholly below the menu bar, even where the bar takes two
+    // rows (a large font or scale): the window is as tall as both.
+    const int w = table_->width();
+    const int bar = menuBar()->heightForWidth(w) > 0 ? menuBar()->heightForWidth(w)
+                                                     : menuBar()->sizeHint().height();
+    setFixedSize(w, bar + table_->height());
+}
+
+bool FrmMain::event(QEvent* e) {
+    const bool done = QMainWindow::event(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+        e->type() == QEvent::ScreenChangeInternal)
+        fitAroundTable();
+    return done;
 }
 
 void FrmMain::start() {

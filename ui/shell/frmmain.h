@@ -37,6 +37,8 @@ public:
     void sendMainToBack();
     // The compact layout for screens of at most 7500 twips, else the normal.
     void applyLayout(int screenHeightTwips);
+    // The window's size: the table under the menu bar, whatever its height.
+    void fitAroundTable();
     bool compactLayout() const { return compact_; }
 
     // "File" / "Exit": the save dialog, then the end of the program.
@@ -89,6 +91,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -56,11 +56,22 @@ FrmRules::FrmRules(GameSettings& gs, QWidget* parent, StrategyModel* sm)
     auto* sg = new QGridLayout(shuffle);
     sg->addWidget(optCasino, 0, 0);
     sg->addWidget(optRandom, 0, 1);
-    sg->addWidget(new QLabel(QStringLiteral("Riffle Size"), shuffle), 1, 0);
+    // Each box says its own name to a screen reader, not the group's.
+    auto caption = [shuffle](QWidget* box, const QString& text, const QString& name) {
+        auto* label = new QLabel(text, shuffle);
+        label->setBuddy(box);
+        box->setAccessibleName(name);
+        return label;
+    };
+    sg->addWidget(caption(txtRiffle, QStringLiteral("Riffle Size"), QStringLiteral("Riffle Size")),
+                  1, 0);
     sg->addWidget(txtRiffle, 1, 1);
-    sg->addWidget(new QLabel(QStringLiteral("Shuffle Loops"), shuffle), 2, 0);
+    sg->addWidget(
+        caption(txtLoops, QStringLiteral("Shuffle Loops"), QStringLiteral("Shuffle Loops")), 2, 0);
     sg->addWidget(txtLoops, 2, 1);
-    sg->addWidget(new QLabel(QStringLiteral("Wash cards every"), shuffle), 3, 0);
+    sg->addWidget(caption(txtWash, QStringLiteral("Wash cards every"),
+                          QStringLiteral("Wash cards every (hands)")),
+                  3, 0);
     sg->addWidget(txtWash, 3, 1);
     sg->addWidget(new QLabel(QStringLiteral("Hands"), shuffle), 3, 2);
 

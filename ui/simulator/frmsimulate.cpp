@@ -15,11 +15,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/formats/itemform.h"
@@ -43,6 +45,33 @@
 namespace korvo {
 
 namespace {
+
+// The user's locale, grouping digits even where its default leaves them
+// ungrouped.
+QLocale groupingLocale() {
+    QLocale l;
+    l.setNumberOptions(l.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return l;
+}
+
+QString handsBoxText(int32_t hands) {
+    return groupingLocale().toString(hands);
+}
+
+// The number of hands as typed: grouped the user's way (or not at all), else
+// as the program writes it ("100,000"), which the run's check reads.
+std::string typedHands(const QString& typed) {
+    const QLocale l = groupingLocale();
+    QString text = typed.trimmed();
+    bool ok = false;
+    qlonglong v = l.toLongLong(text, &ok);
+    if (!ok) {  // spaces typed for a locale that groups with another blank
+        text.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]")));
+        v = l.toLongLong(text, &ok);
+    }
+    if (ok && v >= 1 && v <= std::numeric_limits<int32_t>::max()) return std::to_string(v);
+    return typed.toStdString();
+}
 
 constexpr int kBarPixels = 215;
 const QColor kGreen(0, 255, 0);
@@ -221,9 +250,8 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
     cboHands->setObjectName(QStringLiteral("cboHands"));
     cboHands->setEditable(true);
     cboHands->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* n :
-         {"10,000", "50,000", "100,000", "250,000", "500,000", "1,000,000", "5,000,000"})
-        cboHands->addItem(QString::fromLatin1(n));
+    for (const int32_t n : {10'000, 50'000, 100'000, 250'000, 500'000, 1'000'000, 5'000'000})
+        cboHands->addItem(handsBoxText(n));
     cboHands->setGeometry(twips(3675, 4575, 1410, 315));
 
     auto button = [this](const char* name, const QString& text, QRect place) {
@@ -309,7 +337,7 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
     const SimulatorMemory& mem = memory_;
     chkFast->setChecked(mem.simFast == 1);
     if (mem.simHands > 0)
-        cboHands->setEditText(QString::fromStdString(handsText(mem.simHands)));
+        cboHands->setEditText(handsBoxText(mem.simHands));
     else
         cboHands->setCurrentIndex(2);
     grid_ = simGridLayout(engine_.settings(), engine_.strategy(), currencyNoDecimals);
@@ -355,11 +383,13 @@ void FrmSimulate::setRunning(bool on) {
 void FrmSimulate::run() {
     if (running()) return;
     const auto plan =
-        planRun(cboHands->currentText().toStdString(), chkFast->isChecked(), engine_.settings());
+        planRun(typedHands(cboHands->currentText()), chkFast->isChecked(), engine_.settings());
     if (const auto* refusal = std::get_if<std::string>(&plan)) {
         msgbox::show(this, QMessageBox::Warning, windowTitle(), QString::fromStdString(*refusal));
         return;
     }
+    // The number as read, its digits grouped.
+    cboHands->setEditText(handsBoxText(std::get<RunPlan>(plan).hands));
     const QString problem = runner_.check();
     if (!problem.isEmpty()) {
         msgbox::show(this, QMessageBox::Critical, windowTitle(), problem);

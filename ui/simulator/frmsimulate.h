@@ -110,6 +110,9 @@ private:
     void setBarWidth(int pixels);
     void showGrid();
     void fitColumns();
+    // Widens the grid by up to `pixels` (as far as the screen allows), and
+    // the window with it.
+    void widenGrid(int pixels);
     void describeCells();
     // The results and risk panel beside the grid, above the charts button.
     void buildRiskPanel();

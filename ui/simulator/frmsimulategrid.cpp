@@ -1,6 +1,8 @@
 // The simulator window's grid: its cells' texts, fonts and colours, what a
 // screen reader says of each, and column widths that fit the texts.
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
@@ -77,11 +79,24 @@ void FrmSimulate::describeCells() {
     }
 }
 
+void FrmSimulate::widenGrid(int wanted) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    constexpr int kFrameAllowance = 16;  // the window's borders
+    const int room = screen ? screen->availableGeometry().width() - kFrameAllowance - width() : 0;
+    const int by = std::min(wanted, room);
+    if (by <= 0) return;
+    const int edge = grdSim->geometry().right();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != grdSim && child->x() > edge) child->move(child->x() + by, child->y());
+    grdSim->resize(grdSim->width() + by, grdSim->height());
+    setFixedSize(width() + by, height());
+}
+
 void FrmSimulate::fitColumns() {
     // Each column as wide as its longest text where the grid has room; where
     // it has not, the widest columns give way first, down to the design's
     // widths. A text still cut shows whole in its tooltip.
-    const int inner = grdSim->width() - 2 * grdSim->frameWidth();
+    int inner = grdSim->width() - 2 * grdSim->frameWidth();
     const int pad =
         2 * grdSim->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdSim) + 6;
     std::vector<int> need(SimGrid::kCols, 0);
@@ -101,6 +116,12 @@ void FrmSimulate::fitColumns() {
         width[c] = std::max(need[c], floor[c]);
     }
     int total = std::accumulate(width.begin(), width.end(), 0);
+    // Texts wider than the grid: the grid widens for them, the column beside
+    // it moving along, as far as the screen has room.
+    if (total > inner) {
+        widenGrid(total - inner);
+        inner = grdSim->width() - 2 * grdSim->frameWidth();
+    }
     while (total > inner) {
         // The widest column that is still wider than its design width.
         int widest = -1;

@@ -129,10 +129,10 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     grdIndices->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     int tableWidth = 2 * grdIndices->frameWidth() + 18;
     for (int w : kWidths) tableWidth += w;
-    grdIndices->setMinimumSize(tableWidth, 300);
+    grdIndices->setMinimumSize(tableWidth, 200);
 
     chtGain = chartView(this, "chtGain");
-    chtGain->setMinimumSize(460, 300);
+    chtGain->setMinimumSize(320, 200);
     lblRow = named(new QLabel(this), QStringLiteral("lblRow"));
     lblRow->setWordWrap(true);
     lblRow->setMinimumHeight(3 * lblRow->fontMetrics().height());
@@ -163,10 +163,16 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     bottom->addWidget(cmdApply);
     bottom->addWidget(cmdClose);
 
+    // Everything but the buttons scrolls on a small screen.
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("indicesBody"));
+    auto* inside = new QVBoxLayout(body);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(ask);
+    inside->addLayout(results, 1);
+    inside->addWidget(lblRow);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ask);
-    layout->addLayout(results, 1);
-    layout->addWidget(lblRow);
+    layout->addWidget(scrollingBody(body, this), 1);
     layout->addLayout(bottom);
     drawGainChart(chtGain, nullptr);
 

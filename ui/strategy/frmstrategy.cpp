@@ -92,7 +92,9 @@ FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
     players_ = new QButtonGroup(this);
     auto* pl = new QHBoxLayout(player);
     for (int p = 1; p <= kSeats; ++p) {
-        optPlayer[p] = named(new QRadioButton(QString::number(p), player), indexed("optPlayer", p));
+        optPlayer[p] =
+            named(new QRadioButton(QStringLiteral("&%1").arg(p), player), indexed("optPlayer", p));
+        optPlayer[p]->setAccessibleName(QStringLiteral("Player %1").arg(p));
         players_->addButton(optPlayer[p], p);
         pl->addWidget(optPlayer[p]);
     }
@@ -102,19 +104,22 @@ FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    cmdSave = button("cmdSave", "Save");
-    cmdExit = button("cmdExit", "Exit");
-    cmdLoad = button("cmdLoad", "Load");
-    cmdOptimize = button("cmdOptimize", "Optimize");
+    cmdSave = button("cmdSave", "&Save");
+    cmdExit = button("cmdExit", "E&xit");
+    cmdLoad = button("cmdLoad", "&Load");
+    cmdOptimize = button("cmdOptimize", "&Optimize");
     cmdHelp = button("cmdHelp", "?");
+    cmdHelp->setAccessibleName(QStringLiteral("Help"));
     cmdHelp->setFixedWidth(28);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(player);
     bottom->addStretch();
     for (auto* b : {cmdSave, cmdExit, cmdLoad, cmdOptimize, cmdHelp}) bottom->addWidget(b);
 
+    // The tabs scroll where the screen is too small for them; the buttons
+    // below stay in sight.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabStrategy);
+    layout->addWidget(scrollingBody(tabStrategy, this), 1);
     layout->addLayout(bottom);
 
     formatGrid();
@@ -122,7 +127,10 @@ FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
     optPsys[0]->setChecked(true);
     showPstrategy();
     strategyInit();
-    setFixedSize(sizeHint());
+    // Its whole size where there is room; the screen fitting shrinks it,
+    // down to what keeps the buttons in sight, where there is not.
+    setMaximumSize(sizeHint());
+    resize(sizeHint());
 
     connect(players_, &QButtonGroup::idClicked, this, &FrmStrategy::seatChosen);
     connect(optPsys[0], &QRadioButton::clicked, this, [this] { viewChosen(EditorView::Basic); });
@@ -163,6 +171,7 @@ QWidget* FrmStrategy::countingTab() {
     txtCstrategy = named(new QLineEdit(tab), QStringLiteral("txtCstrategy"));
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Counting Strategy Name"), tab));
+    txtCstrategy->setAccessibleName(QStringLiteral("Counting Strategy Name"));
     name->addWidget(txtCstrategy, 1);
 
     auto* cards = new QGroupBox(tab);
@@ -175,6 +184,7 @@ QWidget* FrmStrategy::countingTab() {
         card->setAlignment(Qt::AlignCenter);
         card->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
         Text1[i] = strategyBox(cards, indexed("Text1", i));
+        Text1[i]->setAccessibleName(QStringLiteral("Count Value of %1").arg(labels[i]));
         g->addWidget(card, 0, i + 1);
         g->addWidget(Text1[i], 1, i + 1);
     }
@@ -185,7 +195,10 @@ QWidget* FrmStrategy::countingTab() {
         QStringLiteral("An unbalanced count gains or loses the same with every deck, so where it "
                        "starts fits the number of decks in the house rules."));
     auto* irc = new QHBoxLayout;
-    irc->addWidget(new QLabel(QStringLiteral("Initial Running Count"), tab));
+    auto* ircLabel = new QLabel(QStringLiteral("I&nitial Running Count"), tab);
+    ircLabel->setBuddy(txtIRC);
+    txtIRC->setAccessibleName(QStringLiteral("Initial Running Count"));
+    irc->addWidget(ircLabel);
     irc->addWidget(txtIRC);
     irc->addSpacing(12);
     irc->addWidget(lblShoeEnd);
@@ -221,9 +234,17 @@ QWidget* FrmStrategy::playingTab() {
         named(new QRadioButton(QStringLiteral("Custom"), tab), QStringLiteral("optPstrat1"));
     pstrat->addButton(optPstrat[0], 0);
     pstrat->addButton(optPstrat[1], 1);
+    // Two pairs of "Basic" and "Custom" on this tab: these say what the seat
+    // plays, the pair in "Playing System" what the grid shows.
+    auto* plays = new QLabel(QStringLiteral("plays:"), tab);
+    plays->setObjectName(QStringLiteral("lblPstratPlays"));
+    optPstrat[0]->setToolTip(QStringLiteral("The seat plays the basic table only"));
+    optPstrat[1]->setToolTip(
+        QStringLiteral("The seat plays the basic table with the deviations of the Custom table"));
     auto* under = new QHBoxLayout;
     under->addWidget(lblPstrat);
-    under->addSpacing(12);
+    under->addSpacing(6);
+    under->addWidget(plays);
     under->addWidget(optPstrat[0]);
     under->addWidget(optPstrat[1]);
     under->addStretch();
@@ -246,7 +267,12 @@ QWidget* FrmStrategy::playingTab() {
         named(new QRadioButton(QStringLiteral("Custom"), system), QStringLiteral("optPsys1"));
     psys->addButton(optPsys[0], 0);
     psys->addButton(optPsys[1], 1);
+    optPsys[0]->setToolTip(QStringLiteral("The grid shows and edits the basic table"));
+    optPsys[1]->setToolTip(QStringLiteral("The grid shows and edits the deviations"));
+    auto* shows = new QLabel(QStringLiteral("The grid shows:"), system);
+    shows->setObjectName(QStringLiteral("lblPsysShows"));
     auto* sl = new QVBoxLayout(system);
+    sl->addWidget(shows);
     sl->addWidget(optPsys[0]);
     sl->addWidget(optPsys[1]);
 
@@ -257,23 +283,23 @@ QWidget* FrmStrategy::playingTab() {
         b->setAutoDefault(false);
         return b;
     };
-    optStand = move("optStand", "Stand");
-    optHit = move("optHit", "Hit");
-    optDouble = move("optDouble", "Double");
-    optSplit = move("optSplit", "Split");
-    optSurr = move("optSurr", "Surrender");
+    optStand = move("optStand", "S&tand");
+    optHit = move("optHit", "&Hit");
+    optDouble = move("optDouble", "&Double");
+    optSplit = move("optSplit", "S&plit");
+    optSurr = move("optSurr", "Su&rrender");
     auto* ml = new QVBoxLayout(frmPlay);
     for (auto* b : {optStand, optHit, optDouble, optSplit, optSurr}) ml->addWidget(b);
 
     cmdDeviate =
-        named(new QPushButton(QStringLiteral("Deviate"), tab), QStringLiteral("cmdDeviate"));
+        named(new QPushButton(QStringLiteral("De&viate"), tab), QStringLiteral("cmdDeviate"));
     cmdDeviate->setAutoDefault(false);
     cmdDeviate->setStyleSheet(
         QStringLiteral("QPushButton { background-color: #c01010; color: white; font-weight: bold;"
                        " padding: 5px 12px; border: 1px solid #600000; border-radius: 3px; }"
                        "QPushButton:pressed { background-color: #900000; }"));
 
-    cmdIndices = named(new QPushButton(QStringLiteral("Generate Indices\u2026"), tab),
+    cmdIndices = named(new QPushButton(QStringLiteral("&Generate Indices\u2026"), tab),
                        QStringLiteral("cmdIndices"));
     cmdIndices->setAutoDefault(false);
     cmdIndices->setToolTip(
@@ -301,6 +327,7 @@ QWidget* FrmStrategy::bettingTab() {
     txtBstrategy = named(new QLineEdit(tab), QStringLiteral("txtBstrategy"));
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Betting Strategy Name"), tab));
+    txtBstrategy->setAccessibleName(QStringLiteral("Betting Strategy Name"));
     name->addWidget(txtBstrategy, 1);
 
     auto* bet = new QGroupBox(QStringLiteral("Bet Strategy"), tab);
@@ -323,6 +350,7 @@ QWidget* FrmStrategy::bettingTab() {
     insGroup->addButton(optIns[0], 0);
     insGroup->addButton(optIns[1], 1);
     txtIns = strategyBox(ins, QStringLiteral("txtIns"));
+    txtIns->setAccessibleName(QStringLiteral("Insure when Count >="));
     auto* il = new QGridLayout(ins);
     il->addWidget(optIns[0], 0, 0);
     il->addWidget(optIns[1], 1, 0);
@@ -338,6 +366,8 @@ QWidget* FrmStrategy::bettingTab() {
             0);
         txtCount[i] = strategyBox(rows, indexed("txtCount", i));
         txtUnit[i] = strategyBox(rows, indexed("txtUnit", i));
+        txtCount[i]->setAccessibleName(QStringLiteral("Bet row %1: count").arg(i + 1));
+        txtUnit[i]->setAccessibleName(QStringLiteral("Bet row %1: units").arg(i + 1));
         rl->addWidget(txtCount[i], i + 1, 1);
         rl->addWidget(txtUnit[i], i + 1, 2);
     }
@@ -394,6 +424,8 @@ void FrmStrategy::formatGrid() {
     side->setHighlightSections(false);
     grdPlay->setItemDelegate(new MoveCellDelegate(grdPlay));
     grdPlay->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move inside the grid; Tab and Shift+Tab leave it.
+    grdPlay->setTabKeyNavigation(false);
     grdPlay->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grdPlay->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdPlay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

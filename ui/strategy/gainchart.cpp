@@ -17,6 +17,7 @@ namespace {
 
 const QColor kPointColour(0x2e, 0x7d, 0x32);
 const QColor kIndexColour(0xc4, 0x12, 0x2e);
+const QColor kClippedColour(0xef, 0x6c, 0x00);
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -84,6 +85,28 @@ void drawGainChart(QChartView* view, const IndexRow* row) {
     }
     for (const GainPoint& g : f.gains)
         addErrorBar(chart, x, y, g.count, g.gain * 100, g.se * 100, 0.25);
+    // A point beyond the scale shows as a triangle on the edge it ran past.
+    auto* beyond = new QScatterSeries;
+    beyond->setObjectName(QStringLiteral("beyondScale"));
+    beyond->setName(QStringLiteral("Beyond the scale"));
+    beyond->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    beyond->setMarkerSize(11);
+    beyond->setColor(kClippedColour);
+    beyond->setBorderColor(kClippedColour.darker(140));
+    for (const GainPoint& g : f.gains) {
+        const double v = g.gain * 100;
+        if (v > y->max()) beyond->append(g.count, y->max());
+        if (v < y->min()) beyond->append(g.count, y->min());
+    }
+    if (beyond->count() > 0) {
+        chart->addSeries(beyond);
+        beyond->attachAxis(x);
+        beyond->attachAxis(y);
+        x->setTitleText(x->titleText() +
+                        QStringLiteral("  (\u25B2 a gain beyond the scale, drawn on its edge)"));
+    } else {
+        delete beyond;
+    }
     auto* zero = new QLineSeries;
     zero->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
     zero->append(xLo - 1, 0);

@@ -350,6 +350,7 @@ void TableDisplay::hideHandResult() {
 void TableDisplay::showHandTotal(int seat, int hand, int slot, const std::string& text) {
     if (seat < 1 || seat > kSeats || hand < 1 || hand > kMaxHands) return;
     lblPtotal->setText(QString::fromStdString(text));
+    lblPtotal->setAccessibleName(QStringLiteral("Your hand's total: ") + lblPtotal->text());
     lblPtotal->adjustSize();
     // Where the hand's result will show once it is settled.
     const int top = places::kHandResultBase[seat] - places::kCardRise * std::min(slot, kHandPlaces);
@@ -570,11 +571,16 @@ void TableDisplay::showShuffleText(const std::string& text) {
 
 void TableDisplay::showBankroll(int seat, bool visible, float amount) {
     lblTotal[seat]->setText(moneyText(amount));
+    lblTotal[seat]->setAccessibleName(
+        QStringLiteral("Bankroll, Player %1: %2").arg(seat).arg(lblTotal[seat]->text()));
     lblTotal[seat]->setVisible(visible);
 }
 
 void TableDisplay::showCount(int seat, bool visible, int count) {
     lblCnt[seat]->setText(QString::number(count));
+    // A screen reader says the number with what it is.
+    lblCnt[seat]->setAccessibleName(
+        QStringLiteral("Running count, Player %1: %2").arg(seat).arg(count));
     lblCnt[seat]->setVisible(visible);
 }
 
@@ -587,14 +593,40 @@ void TableDisplay::setPlayFrameTop(int top) {
 void TableDisplay::showActionFrame(int seat, const ActionButtons& buttons) {
     if (seat < 1 || seat > kSeats) return;
     fmPlay->move(places::kPlayFrameLeft[seat], fmPlay->y());
-    cmdHit->setEnabled(buttons.hit);
-    cmdStand->setEnabled(buttons.stand);
-    cmdDouble->setEnabled(buttons.dbl);
-    cmdSplit->setEnabled(buttons.split);
-    cmdSurr->setEnabled(buttons.surrender);
+    buttons_ = buttons;
+    enableButtons();
     fmPlay->show();
     fmPlay->raise();
-    if (buttons.focusRec) cmdRec->setFocus();
+    if (buttons.focusRec && !busy_) cmdRec->setFocus();
+}
+
+void TableDisplay::setActionsBusy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) {
+        // Disabling the focused button would send the focus out of the frame:
+        // it is remembered and comes back when the move has ended.
+        QWidget* focus = fmPlay->focusWidget();
+        focusBeforeBusy_ = focus && fmPlay->isAncestorOf(focus) ? focus : nullptr;
+        if (focusBeforeBusy_) fmPlay->setFocus();
+    }
+    enableButtons();
+    if (!busy && fmPlay->isVisible()) {
+        QWidget* back = focusBeforeBusy_ && focusBeforeBusy_->isEnabled() ? focusBeforeBusy_.data()
+                        : buttons_.focusRec                               ? cmdRec
+                                                                          : cmdHit;
+        if (focusBeforeBusy_ || buttons_.focusRec) back->setFocus();
+    }
+    if (!busy) focusBeforeBusy_ = nullptr;
+}
+
+void TableDisplay::enableButtons() {
+    cmdHit->setEnabled(buttons_.hit && !busy_);
+    cmdStand->setEnabled(buttons_.stand && !busy_);
+    cmdDouble->setEnabled(buttons_.dbl && !busy_);
+    cmdSplit->setEnabled(buttons_.split && !busy_);
+    cmdSurr->setEnabled(buttons_.surrender && !busy_);
+    cmdRec->setEnabled(!busy_);
 }
 
 void TableDisplay::showActions(bool visible) {

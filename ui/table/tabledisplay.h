@@ -2,6 +2,7 @@
 // each at its place. The engine's display port.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -66,6 +67,7 @@ public:
     void showShuffleText(const std::string& text) override;
     void showActionFrame(int seat, const ActionButtons& buttons) override;
     void showActions(bool visible) override;
+    void setActionsBusy(bool busy) override;
     void showWongButton(int seat) override;
     void showTutor(int seat, const std::string& text) override;
     void hideTutor() override;
@@ -108,6 +110,8 @@ private:
     QPoint chipPlace(int seat, int place) const;
     void movePointerTo(QPoint at);
     void showChipPicture(QLabel* chip, QLabel* amountLabel, QPoint at, int amount);
+    // The frame's buttons as the hand allows, all disabled while busy.
+    void enableButtons();
 
     // [seat][hand][slot]: slots 1..7 are imgP1, later slots overlap them.
     std::array<std::array<std::array<QLabel*, kMaxHandCards + 1>, kMaxHands + 1>, kSeats + 1>
@@ -129,6 +133,9 @@ private:
     // The pointer's slide in progress: where it started and where it goes.
     QPoint slideFrom_, slideTo_;
     bool handTotalsShown_ = true;
+    ActionButtons buttons_;
+    bool busy_ = false;
+    QPointer<QWidget> focusBeforeBusy_;
 };
 
 }  // namespace korvo

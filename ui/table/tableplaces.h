@@ -71,8 +71,9 @@ constexpr QPoint kCompactTotalLabel2{348, 420};
 constexpr QPoint kCountLabel[4] = {{}, {556, 350}, {356, 390}, {154, 352}};
 constexpr QSize kCountLabelSize{44, 18};
 
-// The hint on the empty table: between the dealer's cards and the seats'.
-constexpr QRect kHintRect{QPoint(146, 122), QSize(340, 36)};
+// The hint on the empty table: under the house's mark, clear of the printed
+// arcs and of the betting circles.
+constexpr QRect kHintRect{QPoint(146, 272), QSize(340, 36)};
 
 // The action frame fmPlay: its left edge by seat, its top by layout.
 constexpr int kPlayFrameLeft[4] = {0, 458, 354, 53};
