@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/formats/fileio.h"
+#include "core/formats/libraryfile.h"
 #include "core/settings/datafiles.h"
 
 #include "core/settings/settings.h"
@@ -78,9 +79,14 @@ QString checkShippedFiles(const QString& shipped, const QString& library) {
             problems << QStringLiteral("%1 is missing or cannot be read.")
                             .arg(QDir::toNativeSeparators(f.fileName()));
     }
+    // The library is checked as the simulator checks it before loading it:
+    // present, a regular file, and whole by its own headers.
     const QString lib = QDir(library).filePath(QStringLiteral("libKORVOSIM.so"));
-    if (!QFileInfo(lib).isFile())
+    if (!QFileInfo::exists(lib))
         problems << QStringLiteral("%1 is missing.").arg(QDir::toNativeSeparators(lib));
+    else if (const auto why = sharedLibraryFileProblem(QFile::encodeName(lib).toStdString()))
+        problems << QStringLiteral("%1 cannot be used. %2")
+                        .arg(QDir::toNativeSeparators(lib), QString::fromStdString(*why));
     return problems.join(QLatin1Char('\n'));
 }
 

@@ -23,7 +23,7 @@ QString findLibraryFolder(const QString& executableFolder);
 
 // Whether the program has what it needs to start: the shipped settings and
 // basic strategy read without error, the other shipped files readable and
-// the simulation library present. Empty when all is well, otherwise one line
+// the simulation library present and whole (its file checked, not loaded). Empty when all is well, otherwise one line
 // per problem, each naming the file by its full path.
 QString checkShippedFiles(const QString& shipped, const QString& library);
 
