@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "ui/common/appidentity.h"
 #include "ui/common/msgbox.h"
 #include "ui/common/programfolders.h"
 #include "ui/common/screenfit.h"
@@ -17,11 +18,7 @@ int main(int argc, char** argv) {
     // signal ending the program in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Larkvale"));
-    QCoreApplication::setApplicationName(QStringLiteral("korvoplay"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KORVO_VERSION));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Larkvale BlackJack"));
-    QGuiApplication::setDesktopFileName(QStringLiteral(KORVO_APP_ID));
+    korvo::setApplicationIdentity(QStringLiteral(KORVO_VERSION), QStringLiteral(KORVO_APP_ID));
     QApplication::setWindowIcon(korvo::programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
 

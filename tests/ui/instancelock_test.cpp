@@ -3,6 +3,7 @@
 // folder that cannot be written, or none at all, lets the program run with
 // every save refused.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,10 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "core/formats/fileio.h"
@@ -20,9 +24,48 @@
 #include "core/settings/settings.h"
 #include "core/simulator/simsession.h"
 #include "tests/support/testutil.h"
+#include "tests/ui/plainuser.h"
+#include "ui/common/msgbox.h"
+#include "ui/common/preferences.h"
 #include "ui/common/programfolders.h"
+#include "ui/progress/progressrecorder.h"
 
 using namespace korvo;
+
+namespace {
+
+// A lock file as a running program writes it, with the process number of
+// one that has ended.
+void leaveLockOfEndedProgram(const QString& path) {
+    QByteArray contents;
+    {
+        QLockFile model(path);
+        ASSERT_TRUE(model.tryLock(0));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        contents = f.readAll();
+        model.unlock();
+    }
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    contents = QByteArray::number(gone) + contents.mid(contents.indexOf('\n'));
+    QFile stale(path);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(contents);
+}
+
+// No file can grow in this process: as on a full disk, files can be made
+// but nothing written into them (the limit's signal ignored, as the
+// program does, so the write fails instead).
+void noRoomToWrite() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
+}  // namespace
 
 TEST(DataFolderLock, ASecondCopyIsRefusedWhileTheFirstRuns) {
     QTemporaryDir folder;
@@ -43,26 +86,7 @@ TEST(DataFolderLock, ASecondCopyIsRefusedWhileTheFirstRuns) {
 TEST(DataFolderLock, ALockLeftByAProgramThatEndedIsTakenOver) {
     QTemporaryDir folder;
     const QString path = folder.filePath("korvoplay.lock");
-    // The lock file as a running program writes it, with the process number
-    // of one that has ended.
-    QByteArray contents;
-    {
-        QLockFile model(path);
-        ASSERT_TRUE(model.tryLock(0));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        contents = f.readAll();
-        model.unlock();
-    }
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    ASSERT_GT(gone, 0);
-    waitpid(gone, nullptr, 0);
-    contents = QByteArray::number(gone) + contents.mid(contents.indexOf('\n'));
-    QFile stale(path);
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write(contents);
-    stale.close();
+    leaveLockOfEndedProgram(path);
 
     const DataFolderLock lock(folder.path());
     EXPECT_TRUE(lock.problem().isEmpty()) << lock.problem().toStdString();
@@ -119,28 +143,76 @@ TEST(DataFolderLock, TemporariesOfUnfinishedSavesAreRemovedByTheHolder) {
     EXPECT_EQ(now.join(" | ").toStdString(), expected.join(" | ").toStdString());
 }
 
-namespace {
+using test::asPlainUser;
+using test::check;
+using test::inChild;
 
-// Runs `body` in a child process as a user who cannot write a folder it does
-// not own (as root, the system lets every write through); the child's exit
-// code is the number of failed checks, and its messages go to stderr.
-int asPlainUser(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(100);
-        _exit(body());
+// Without room on the disk the lock cannot be made: the message says why,
+// and a lock left by a program that ended is taken over all the same (it is
+// removed, which needs no room), never reported as a running copy.
+TEST(DataFolderLock, WithoutRoomTheReasonIsNamedAndALeftLockIsNoRunningCopy) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("korvoplay.lock");
+    const std::string reason = std::strerror(EFBIG);
+    for (const bool left : {false, true}) {
+        if (left) leaveLockOfEndedProgram(path);
+        const int failures = inChild([&] {
+            noRoomToWrite();
+            const DataFolderLock lock(folder.path());
+            const std::string problem = lock.problem().toStdString();
+            int f = check(problem.find("cannot be created (" + reason + ")") != std::string::npos,
+                          "the reason: " + problem);
+            f += check(problem.find("already running") == std::string::npos,
+                       "no running copy: " + problem);
+            return f;
+        });
+        EXPECT_EQ(failures, 0) << (left ? "with a left lock" : "without a lock");
+        EXPECT_FALSE(QFile::exists(path)) << "no lock of an ended program stays";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
 }
 
-int check(bool ok, const std::string& what) {
-    if (!ok) std::fprintf(stderr, "failed: %s\n", what.c_str());
-    return ok ? 0 : 1;
+// With neither XDG_DATA_HOME nor HOME there is no data folder: nothing is
+// made under "/", the program runs on the shipped files and says so once,
+// and its preferences and practice record are kept nowhere, least of all
+// in the shipped folder.
+TEST(StartFolders, WithoutAHomeNothingIsWrittenAnywhere) {
+    QTemporaryDir tmp;
+    const QString shipped = tmp.filePath("shipped");
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    for (const char* name : {"bj.rul", "default.stg", "borderline.dck"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVO_RESOURCES "/") + name,
+                                QDir(shipped).filePath(QString::fromLatin1(name))));
+    const QStringList rootBefore = QDir("/").entryList(QDir::AllEntries | QDir::Hidden);
+    const int failures = inChild([&] {
+        msgbox::log().clear();
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        int f = check(dataFolder().isEmpty(), "no data folder: " + dataFolder().toStdString());
+        const StartFolders folders(dataFolder(), shipped);
+        const std::string notice = folders.notice().toStdString();
+        f += check(folders.problem().isEmpty(), "runs: " + folders.problem().toStdString());
+        f += check(!folders.canSave(), "cannot save");
+        f += check(savingAtStart() == SavingAtStart::Impossible, "saving is impossible");
+        f += check(notice.find("neither XDG_DATA_HOME nor HOME") != std::string::npos &&
+                       notice.find("nothing can be saved") != std::string::npos,
+                   "the notice: " + notice);
+        preferences::setFlag(preferences::kWeakHands, true);
+        preferences::setWindowPosition("frmMain", QPoint(10, 20));
+        f += check(preferences::flag(preferences::kWeakHands, false), "kept for the run");
+        f += check(preferences::windowPosition("frmMain") == QPoint(10, 20), "position kept");
+        ProgressRecorder record;
+        record.open(nullptr);
+        f += check(record.store() == nullptr, "no record");
+        f += check(msgbox::log().isEmpty(), "said once: " + msgbox::log().join('|').toStdString());
+        const QStringList names = QDir(shipped).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        f += check(names == QStringList({"bj.rul", "borderline.dck", "default.stg"}),
+                   "nothing in the shipped folder: " + names.join(' ').toStdString());
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(QDir("/").entryList(QDir::AllEntries | QDir::Hidden), rootBefore);
 }
-
-}  // namespace
 
 // A data folder the program cannot write: it says so once, runs without the
 // lock on the files it can read, and every save says why it cannot, leaving

@@ -76,7 +76,8 @@ TEST(ProgramFolders, TheShippedFilesAreCheckedAsTheProgramReadsThem) {
     const QString shipped = prefix.filePath("share");
     const QString lib = prefix.filePath("lib");
     ship(shipped);
-    touch(lib + "/libKORVOSIM.so");
+    QDir().mkpath(lib);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVOSIM_PATH), lib + "/libKORVOSIM.so"));
     EXPECT_EQ(checkShippedFiles(shipped, lib).toStdString(), "");
 
     // Each fault is named with the file's full path.

@@ -2,6 +2,7 @@
 // damaged file is moved aside and a new record works, a first-version record
 // is upgraded without loss, and a newer version's record is left alone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <initializer_list>
 
 #include "tests/support/uitestutil.h"
+#include "tests/ui/plainuser.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/msgbox.h"
 #include "ui/common/preferences.h"
+#include "ui/common/programfolders.h"
 #include "ui/progress/frmprogress.h"
 #include "ui/progress/progressrecorder.h"
 #include "ui/progress/progressstore.h"
@@ -102,6 +106,9 @@ TEST(ProgressStore, ADamagedFileIsMovedAsideWithTheDateAndANewRecordWorks) {
         EXPECT_EQ(fileBytes(aside), junk);  // kept whole for the player
         const QString notice = store.takeNotice();
         EXPECT_TRUE(notice.contains(QStringLiteral("moved aside"))) << notice.toStdString();
+        // SQLite's reason, not run together with Qt's.
+        EXPECT_TRUE(notice.contains(QStringLiteral("could not be read (file is not a database)")))
+            << notice.toStdString();
         EXPECT_TRUE(notice.contains(aside));
         EXPECT_TRUE(store.takeNotice().isEmpty());  // told once
 
@@ -226,6 +233,178 @@ TEST(ProgressStore, AFolderThatCannotBeMadeKeepsNoRecordAndSaysSo) {
     EXPECT_FALSE(store.open());
     EXPECT_FALSE(store.takeNotice().isEmpty());
     EXPECT_FALSE(store.addShoe({}));
+}
+
+namespace {
+
+// Runs `sql` on the file at `path` outside the store.
+void tamper(const QString& path, std::initializer_list<const char*> sql) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tamper");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* s : sql) ASSERT_TRUE(q.exec(QLatin1String(s))) << s;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tamper");
+}
+
+// A record holding the sample entries, closed.
+void makeRecord(const QString& path) {
+    ProgressStore store(path);
+    ASSERT_TRUE(store.open());
+    ASSERT_TRUE(addAll(store, sampleRecord()));
+}
+
+}  // namespace
+
+// A record of this version whose tables are not this version's is damaged:
+// moved aside and said once, not refused at every start.
+TEST(ProgressStore, ARecordOfThisVersionWithAWrongTableIsMovedAsideOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    makeRecord(path);
+    tamper(path, {"DROP TABLE bets", "CREATE TABLE bets (id INTEGER PRIMARY KEY, time INTEGER)"});
+    {
+        ProgressStore store(path, QStringLiteral("2024-05-01"));
+        ASSERT_TRUE(store.open()) << store.takeNotice().toStdString();
+        const QString notice = store.takeNotice();
+        EXPECT_TRUE(notice.contains("could not be read (its table bets has no column seat)"))
+            << notice.toStdString();
+        EXPECT_EQ(store.movedAsideTo(), path + ".damaged-2024-05-01");
+        EXPECT_TRUE(store.addBet({5, 1, 0, 1, 2}));
+    }
+    ProgressStore next(path);
+    ASSERT_TRUE(next.open());
+    EXPECT_TRUE(next.takeNotice().isEmpty());
+    EXPECT_EQ(next.load().bets.size(), 1u);
+}
+
+// A version no program writes (below zero) says what is wrong and leaves
+// the record, which may be whole, where it is.
+TEST(ProgressStore, ARecordMarkedWithANegativeVersionIsLeftAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    makeRecord(path);
+    tamper(path, {"PRAGMA user_version = -5"});
+    const QByteArray before = fileBytes(path);
+    ProgressStore store(path);
+    EXPECT_FALSE(store.open());
+    const QString notice = store.takeNotice();
+    EXPECT_TRUE(notice.contains("is marked with version -5, which no version"))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains("()")) << notice.toStdString();
+    EXPECT_TRUE(store.movedAsideTo().isEmpty());
+    EXPECT_FALSE(store.addDecision({1, 1, hardRow(12), 2, 0, 'H', 'S'}));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"progress.sqlite"});
+}
+
+// A whole record the player may read but not write (the file, or the folder
+// it is in): shown as it is, said once, nothing recorded and nothing
+// written, neither into it nor beside it.
+TEST(ProgressRecorder, ARecordThatCannotBeWrittenIsShownAndNothingIsRecorded) {
+    for (const bool lockedFolder : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("progress.sqlite");
+        makeRecord(path);
+        ASSERT_FALSE(QFile::exists(path + "-wal"));
+        ASSERT_TRUE(QFile::setPermissions(
+            path, lockedFolder ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                               : QFile::ReadOwner | QFile::ReadOther));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), lockedFolder ? 0555 : 0777),
+                  0);
+        const QByteArray before = fileBytes(path);
+
+        const int failures = test::asPlainUser([&] {
+            msgbox::log().clear();
+            ProgressRecorder rec(path);
+            rec.open(nullptr);
+            const QStringList said = msgbox::log();
+            int f =
+                test::check(said.size() == 1 && said[0].contains("can be read but not written") &&
+                                said[0].contains("nothing is recorded this time"),
+                            "said once: " + said.join('|').toStdString());
+            ProgressStore* store = rec.store();
+            if (!store) return f + test::check(false, "the record is shown");
+            f += test::check(store->isReadOnly(), "read only");
+            const ProgressRecord r = sampleRecord();
+            const ProgressRecord shown = store->load();
+            f += test::check(shown.decisions == r.decisions && shown.drills == r.drills &&
+                                 shown.shoes == r.shoes,
+                             "the entries are shown");
+            rec.gameStarted();
+            rec.moveJudged({1, hardRow(16), 10, 2, Move::Hit, Move::Stand});
+            rec.betJudged({1, 2, 3, 1});
+            rec.gameEnded({12, 14, -35});
+            rec.drillAnswered({0, 1, 14, 9, pairRow(11), 9, 'P', 'P', DrillSource::WeakHands});
+            f += test::check(store->load().decisions.size() == r.decisions.size(), "nothing added");
+            f += test::check(msgbox::log().size() == 1,
+                             "no more messages: " + msgbox::log().join('|').toStdString());
+            f += test::check(!store->clear(), "clearing is refused");
+            return f;
+        });
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        EXPECT_EQ(failures, 0) << (lockedFolder ? "folder" : "file") << " cannot be written";
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"progress.sqlite"});
+    }
+}
+
+// A data folder that can only be read is said once at start, the practice
+// record with it: the record there is shown without a second message, and
+// where there is none, none is made and nothing more is said.
+TEST(ProgressRecorder, AReadOnlyDataFolderIsSaidOnceWithTheRecordInIt) {
+    const QString cwd = QDir::currentPath();
+    for (const bool withRecord : {true, false}) {
+        QTemporaryDir tmp;
+        ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);
+        const QString home = tmp.filePath("home");
+        const QString shipped = tmp.filePath("shipped");
+        ASSERT_TRUE(QDir().mkpath(shipped));
+        for (const char* name : {"bj.rul", "default.stg", "borderline.dck"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KORVO_RESOURCES "/") + name,
+                                    QDir(shipped).filePath(QString::fromLatin1(name))));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        const QString data = dataFolder();
+        qputenv("HOME", oldHome);
+        ASSERT_TRUE(data.startsWith(home)) << data.toStdString();
+        ASSERT_TRUE(prepareDataFolder(data, shipped).isEmpty());
+        QDir::setCurrent(tmp.path());
+        if (withRecord) makeRecord(QDir(data).filePath("progress.sqlite"));
+        for (QString d = data; d.startsWith(home); d = QFileInfo(d).path())
+            ::chmod(QFile::encodeName(d).constData(), 0755);
+        ::chmod(QFile::encodeName(data).constData(), 0555);
+        const QStringList before = QDir(data).entryList(QDir::Files | QDir::Hidden);
+
+        const int failures = test::asPlainUser([&] {
+            msgbox::log().clear();
+            qputenv("HOME", QFile::encodeName(home));
+            const StartFolders folders(dataFolder(), shipped);
+            const std::string notice = folders.notice().toStdString();
+            int f = test::check(notice.find("cannot be written") != std::string::npos &&
+                                    notice.find("practice record") != std::string::npos,
+                                "the notice names the record: " + notice);
+            ProgressRecorder rec;
+            rec.open(nullptr);
+            f += test::check(msgbox::log().isEmpty(),
+                             "nothing more said: " + msgbox::log().join('|').toStdString());
+            if (withRecord)
+                f += test::check(rec.store() && rec.store()->isReadOnly() &&
+                                     rec.store()->load().decisions == sampleRecord().decisions,
+                                 "the record is shown");
+            else
+                f += test::check(!rec.store(), "no record");
+            return f;
+        });
+        ::chmod(QFile::encodeName(data).constData(), 0700);
+        EXPECT_EQ(failures, 0) << (withRecord ? "with a record" : "without one");
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), before);
+        QDir::setCurrent(cwd);
+    }
 }
 
 // The program's side: judged moves, bets, games and drills are stamped and

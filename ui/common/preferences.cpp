@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QVariantMap>
 #include <cmath>
 
 namespace korvo::preferences {
@@ -16,8 +17,24 @@ const QString kRoundsPerHour = QStringLiteral("simulator/roundsPerHour");
 const QString kTripHours = QStringLiteral("simulator/tripHours");
 const QString kTargetRisk = QStringLiteral("simulator/targetRisk");
 
-QSettings settings() {
-    return QSettings(file(), QSettings::IniFormat);
+bool inMemory = false;
+
+// The preferences of a run without a data folder.
+QVariantMap& memory() {
+    static QVariantMap values;
+    return values;
+}
+
+QVariant value(const QString& key, const QVariant& fallback = {}) {
+    if (inMemory) return memory().value(key, fallback);
+    return QSettings(file(), QSettings::IniFormat).value(key, fallback);
+}
+
+void setValue(const QString& key, const QVariant& v) {
+    if (inMemory)
+        memory().insert(key, v);
+    else
+        QSettings(file(), QSettings::IniFormat).setValue(key, v);
 }
 
 QString windowKey(const QString& window) {
@@ -25,53 +42,55 @@ QString windowKey(const QString& window) {
 }
 }  // namespace
 
+void keepInMemory(bool on) {
+    inMemory = on;
+}
+
 bool flag(const char* key, bool fallback) {
-    return settings().value(QLatin1String(key), fallback).toBool();
+    return value(QLatin1String(key), fallback).toBool();
 }
 
 void setFlag(const char* key, bool on) {
-    settings().setValue(QLatin1String(key), on);
+    setValue(QLatin1String(key), on);
 }
 
 int number(const char* key, int fallback) {
     bool ok = false;
-    const int v = settings().value(QLatin1String(key), fallback).toInt(&ok);
+    const int v = value(QLatin1String(key), fallback).toInt(&ok);
     return ok ? v : fallback;
 }
 
 void setNumber(const char* key, int value) {
-    settings().setValue(QLatin1String(key), value);
+    setValue(QLatin1String(key), value);
 }
 
 std::optional<QPoint> windowPosition(const QString& window) {
-    const QVariant v = settings().value(windowKey(window));
+    const QVariant v = value(windowKey(window));
     if (v.typeId() != QMetaType::QPoint) return std::nullopt;
     return v.toPoint();
 }
 
 void setWindowPosition(const QString& window, QPoint at) {
-    settings().setValue(windowKey(window), at);
+    setValue(windowKey(window), at);
 }
 
 RiskSettings simulatorRiskSettings() {
-    const QSettings s = settings();
     const RiskSettings defaults;
     RiskSettings r;
     bool ok = false;
-    r.roundsPerHour = s.value(kRoundsPerHour, defaults.roundsPerHour).toInt(&ok);
+    r.roundsPerHour = value(kRoundsPerHour, defaults.roundsPerHour).toInt(&ok);
     if (!ok) r.roundsPerHour = defaults.roundsPerHour;
-    r.tripHours = s.value(kTripHours, defaults.tripHours).toDouble(&ok);
+    r.tripHours = value(kTripHours, defaults.tripHours).toDouble(&ok);
     if (!ok || !std::isfinite(r.tripHours)) r.tripHours = defaults.tripHours;
-    r.targetRisk = s.value(kTargetRisk, defaults.targetRisk).toDouble(&ok);
+    r.targetRisk = value(kTargetRisk, defaults.targetRisk).toDouble(&ok);
     if (!ok || !std::isfinite(r.targetRisk)) r.targetRisk = defaults.targetRisk;
     return clampedRiskSettings(r);
 }
 
 void setSimulatorRiskSettings(const RiskSettings& r) {
-    QSettings s = settings();
-    s.setValue(kRoundsPerHour, r.roundsPerHour);
-    s.setValue(kTripHours, r.tripHours);
-    s.setValue(kTargetRisk, r.targetRisk);
+    setValue(kRoundsPerHour, r.roundsPerHour);
+    setValue(kTripHours, r.tripHours);
+    setValue(kTargetRisk, r.targetRisk);
 }
 
 }  // namespace korvo::preferences

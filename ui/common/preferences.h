@@ -32,8 +32,14 @@ inline void setShowHandTotals(bool on) {
     setFlag(kShowHandTotals, on);
 }
 
-// The file: "korvoplay.ini" in the data folder.
+// The file: "korvoplay.ini" in the data folder (the current folder while
+// the program runs).
 QString file();
+
+// With no data folder the preferences are kept in memory for this run and
+// no file is read or written anywhere (the current folder is then the
+// shipped one, which is never written). Start-up decides; off by default.
+void keepInMemory(bool on);
 
 // Where the player left the window named `window` (its frame's top left
 // corner); nothing when it was never moved away or the value is damaged.

@@ -1,20 +1,26 @@
 #include "ui/common/programfolders.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/formats/fileio.h"
+#include "core/formats/libraryfile.h"
 #include "core/settings/datafiles.h"
 
 #include "core/settings/settings.h"
 #include "core/strategy/strategyfile.h"
+#include "ui/common/preferences.h"
 
 namespace korvo {
 
@@ -78,14 +84,33 @@ QString checkShippedFiles(const QString& shipped, const QString& library) {
             problems << QStringLiteral("%1 is missing or cannot be read.")
                             .arg(QDir::toNativeSeparators(f.fileName()));
     }
+    // The library is checked as the simulator checks it before loading it:
+    // present, a regular file, and whole by its own headers.
     const QString lib = QDir(library).filePath(QStringLiteral("libKORVOSIM.so"));
-    if (!QFileInfo(lib).isFile())
+    if (!QFileInfo::exists(lib))
         problems << QStringLiteral("%1 is missing.").arg(QDir::toNativeSeparators(lib));
+    else if (const auto why = sharedLibraryFileProblem(QFile::encodeName(lib).toStdString()))
+        problems << QStringLiteral("%1 cannot be used. %2")
+                        .arg(QDir::toNativeSeparators(lib), QString::fromStdString(*why));
     return problems.join(QLatin1Char('\n'));
 }
 
 QString dataFolder() {
+    // With neither variable naming a folder, Qt would build the path on an
+    // empty home, under "/": there is then no folder for the player's files.
+    const auto names = [](const char* variable) {
+        return QFile::decodeName(qgetenv(variable)).startsWith(QLatin1Char('/'));
+    };
+    if (!names("XDG_DATA_HOME") && !names("HOME")) return {};
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+namespace {
+SavingAtStart startSaving = SavingAtStart::Allowed;
+}
+
+SavingAtStart savingAtStart() {
+    return startSaving;
 }
 
 QString prepareDataFolder(const QString& folder, const QString& shipped) {
@@ -132,15 +157,54 @@ void DataFolderLock::removeLeftTemporaries(const QString& folder) {
             QFile::remove(dir.filePath(name));
 }
 
+namespace {
+
+// Whether the program that left the lock at `path` has ended: its process is
+// gone on this computer, or the lock was never written whole (an empty or
+// unreadable file older than a start-up takes).
+bool holderIsGone(QLockFile& lock, const QString& path) {
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app))
+        return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) > 5;
+    if (pid <= 0 || host != QSysInfo::machineHostName()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Why the lock file cannot be made: makes one as QLockFile does and says
+// what the system answered, leaving nothing behind.
+QString whyNoLockFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    const char probe[] = "0\n";
+    const ssize_t n = ::write(fd, probe, sizeof probe - 1);
+    int err = n < 0 ? errno : 0;
+    if (::fsync(fd) != 0 && err == 0) err = errno;
+    ::close(fd);
+    ::unlink(native.constData());
+    return err ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("unknown reason");
+}
+
+}  // namespace
+
 DataFolderLock::DataFolderLock(const QString& folder)
     : lock_(QDir(folder).filePath(QStringLiteral("korvoplay.lock"))) {
     // Only a lock whose program is still running counts, however old it is.
     lock_.setStaleLockTime(0);
-    if (lock_.tryLock(0)) {
+    const QString path = QDir(folder).filePath(QStringLiteral("korvoplay.lock"));
+    bool locked = lock_.tryLock(0);
+    // QLockFile takes over a lock whose program has ended, but only when it
+    // can write a file of its own beside it to do so; on a full disk it
+    // cannot. Such a lock is removed here (removing needs no room) and the
+    // lock tried once more.
+    if (!locked && lock_.error() == QLockFile::LockFailedError && holderIsGone(lock_, path) &&
+        QFile::remove(path))
+        locked = lock_.tryLock(0);
+    if (locked) {
         removeLeftTemporaries(folder);
         return;
     }
-    const QString path = QDir(folder).filePath(QStringLiteral("korvoplay.lock"));
     const QString shown = QDir::toNativeSeparators(folder);
     if (lock_.error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
@@ -160,15 +224,15 @@ DataFolderLock::DataFolderLock(const QString& folder)
             QStringLiteral("the folder %1 cannot be written (%2)").arg(shown, why).toStdString());
         notice_ = QStringLiteral(
                       "The folder %1 that holds your files cannot be written (%2). The program "
-                      "runs on the files it can read there, but nothing can be saved: settings "
-                      "and strategies stay as they are on the disk, and the simulator cannot "
-                      "run.")
+                      "runs on the files it can read there, but nothing can be saved: settings, "
+                      "strategies and the practice record stay as they are on the disk, and the "
+                      "simulator cannot run.")
                       .arg(shown, why);
     } else {
         problem_ = QStringLiteral(
-                       "The lock file %1 cannot be created, so the program cannot make sure it "
-                       "is the only copy using your files. It ends now.")
-                       .arg(QDir::toNativeSeparators(path));
+                       "The lock file %1 cannot be created (%2), so the program cannot make sure "
+                       "it is the only copy using your files. It ends now.")
+                       .arg(QDir::toNativeSeparators(path), whyNoLockFile(path));
     }
 }
 
@@ -178,19 +242,27 @@ StartFolders::StartFolders(const QString& dataFolder, const QString& shipped) {
         lock_ = std::make_unique<DataFolderLock>(dataFolder);
         notice_ = lock_->notice();
         canSave_ = notice_.isEmpty();
+        startSaving = canSave_ ? SavingAtStart::Allowed : SavingAtStart::ReadOnly;
         return;
     }
     // No folder for the player's files: the shipped files are read where they
-    // are, and nothing is ever written beside them.
+    // are, and nothing is ever written beside them, preferences included.
     canSave_ = false;
+    startSaving = SavingAtStart::Impossible;
+    preferences::keepInMemory(true);
     QDir::setCurrent(shipped);
     refuseSavesIn(QFile::encodeName(shipped).toStdString(),
                   "there is no folder for your files, so nothing can be saved");
     notice_ =
         trouble + QStringLiteral(
                       " The program runs with the files it comes with, kept in memory, and nothing "
-                      "can be saved: settings and strategies last until the program ends, and the "
-                      "simulator cannot run.");
+                      "can be saved: settings and strategies last until the program ends, no "
+                      "practice record is kept, and the simulator cannot run.");
+}
+
+StartFolders::~StartFolders() {
+    startSaving = SavingAtStart::Allowed;
+    preferences::keepInMemory(false);
 }
 
 QString StartFolders::problem() const {

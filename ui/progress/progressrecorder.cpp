@@ -9,8 +9,10 @@
 
 namespace korvo {
 
-ProgressRecorder::ProgressRecorder(QString path) : path_(std::move(path)) {
-    if (path_.isEmpty()) path_ = QDir(dataFolder()).filePath(QStringLiteral("progress.sqlite"));
+ProgressRecorder::ProgressRecorder(QString path)
+    : path_(std::move(path)), inDataFolder_(path_.isEmpty()) {
+    if (inDataFolder_ && !dataFolder().isEmpty())
+        path_ = QDir(dataFolder()).filePath(QStringLiteral("progress.sqlite"));
     reloadPreference();
 }
 
@@ -30,10 +32,19 @@ void ProgressRecorder::open(QWidget* parent) {
     if (parent) parent_ = parent;
     if (opened_) return;
     opened_ = true;
+    // Without a data folder no record is kept and none is made elsewhere;
+    // start-up has said that nothing is saved.
+    if (path_.isEmpty() || (inDataFolder_ && savingAtStart() == SavingAtStart::Impossible)) return;
     store_ = std::make_unique<ProgressStore>(path_);
     store_->open();
     const QString notice = store_->takeNotice();
-    if (!notice.isEmpty())
+    // A data folder that can only be read was announced at start, the
+    // record with it: a record shown for reading only, or none made, needs
+    // no second word.
+    const bool toldAtStart = inDataFolder_ && savingAtStart() == SavingAtStart::ReadOnly &&
+                             (store_->opening() == ProgressStore::Opening::ReadOnly ||
+                              store_->opening() == ProgressStore::Opening::CannotCreate);
+    if (!notice.isEmpty() && !toldAtStart)
         msgbox::show(parent_, QMessageBox::Warning, QStringLiteral("Practice Record"), notice);
 }
 
@@ -44,7 +55,8 @@ ProgressStore* ProgressRecorder::store() {
 
 bool ProgressRecorder::ready() {
     if (writeFailed_ || !keeping_) return false;
-    return store() != nullptr;
+    const ProgressStore* s = store();
+    return s && !s->isReadOnly();
 }
 
 void ProgressRecorder::failed() {

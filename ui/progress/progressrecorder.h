@@ -23,7 +23,8 @@ public:
     explicit ProgressRecorder(QString path = {});
 
     // Opens the record now (at start-up), telling the player once of a
-    // damaged record moved aside. Opened at the first use otherwise.
+    // damaged record moved aside or a record that can only be read (then
+    // shown, and nothing recorded). Opened at the first use otherwise.
     void open(QWidget* parent);
     // The options' "Keep a Practice Record" (a preference, on by default),
     // read once here so a judged move costs no file access.
@@ -39,7 +40,7 @@ public:
     void shoeDealt(ShoeEntry shoe) override;
     void drillAnswered(DrillEntry answer) override;
 
-    // The store for the progress window; null when no record can be kept.
+    // The store for the progress window; null when no record can be read.
     ProgressStore* store();
     // The seconds of the local time ahead of UTC now.
     static int utcOffset();
@@ -52,6 +53,7 @@ private:
     QString path_;
     std::unique_ptr<ProgressStore> store_;
     QPointer<QWidget> parent_;
+    bool inDataFolder_ = false;  // the data folder's record, not a path of the caller's
     bool opened_ = false;
     bool keeping_ = true;
     bool writeFailed_ = false;  // told once; the record stops for this run

@@ -5,8 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 #include <QVariant>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+
+#include <unistd.h>
 
 namespace korvo {
 
@@ -46,6 +52,61 @@ const char* const kUpgradeToV2[] = {
 };
 
 const char* const kTables[] = {"decisions", "bets", "sessions", "counting_shoes", "drill_answers"};
+
+// SQLite's own words for what went wrong ("file is not a database"), or
+// Qt's when SQLite gave none, never the two run together.
+QString reason(const QSqlError& e) {
+    const QString database = e.databaseText().trimmed();
+    if (!database.isEmpty()) return database;
+    const QString driver = e.driverText().trimmed();
+    return driver.isEmpty() ? QStringLiteral("no reason given") : driver;
+}
+
+// The columns of each table this version reads and writes.
+struct TableColumns {
+    const char* table;
+    std::initializer_list<const char*> columns;
+};
+const TableColumns kColumns[] = {
+    {"decisions", {"time", "seat", "row", "up_card", "running_count", "right_move", "chosen_move"}},
+    {"bets", {"time", "seat", "running_count", "right_units", "chosen_units"}},
+    {"sessions", {"start_time", "end_time", "rounds", "hands", "bankroll_change"}},
+    {"counting_shoes",
+     {"time", "decks", "cards_per_hit", "cards_dealt", "elapsed_ms", "count_answer", "true_count",
+      "checks", "checks_right"}},
+    {"drill_answers",
+     {"time", "card1", "card2", "up_card_id", "row", "up_card", "right_answer", "answer",
+      "source"}},
+};
+
+// Why the record cannot be written, by the system's own test of the file and
+// of its folder (SQLite writes its log beside the file); empty when it can.
+QString whyUnwritable(const QString& path) {
+    const QString dir = QFileInfo(path).absolutePath();
+    for (const QString& p : {dir, path}) {
+        if (p == path && !QFileInfo::exists(path)) continue;
+        if (::access(QFile::encodeName(p).constData(), W_OK) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return {};
+}
+
+// A record of a version this one cannot read: a newer program's, or one
+// marked with a version no program writes (below zero). Either is kept as
+// it is, since its entries may be whole.
+QString foreignVersionNotice(const QString& shown, int version) {
+    if (version > ProgressStore::kSchemaVersion)
+        return QStringLiteral(
+                   "Your practice record %1 was written by a newer version of Larkvale BlackJack. "
+                   "It is left as it is, and this version keeps no record.")
+            .arg(shown);
+    return QStringLiteral(
+               "Your practice record %1 is marked with version %2, which no version of Larkvale "
+               "BlackJack writes, so it cannot be read. It is left as it is, and no record is kept "
+               "until it is moved away or deleted.")
+        .arg(shown)
+        .arg(version);
+}
 
 QString connectionName() {
     static std::atomic<int> counter{0};
@@ -101,15 +162,15 @@ void ProgressStore::closeFile() {
 bool ProgressStore::exec(const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (q.exec(sql)) return true;
-    lastError_ = q.lastError().text();
+    lastError_ = reason(q.lastError());
     return false;
 }
 
-int ProgressStore::schemaVersion() {
+std::optional<int> ProgressStore::schemaVersion() {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        lastError_ = q.lastError().text();
-        return -1;
+        lastError_ = reason(q.lastError());
+        return std::nullopt;
     }
     const int version = q.value(0).toInt();
     q.finish();
@@ -117,23 +178,60 @@ int ProgressStore::schemaVersion() {
 }
 
 // Opens the file and checks that SQLite reads it as a database whose tables
-// are whole. Returns false for a file that is not a usable record.
-bool ProgressStore::openFile() {
+// are whole. Returns false for a file that is not a usable record. For
+// reading only, the file is opened so that nothing is written beside it
+// either: as unchanging, unless a log left by a program that ended half-way
+// holds entries, which only a reader that shares it can see.
+bool ProgressStore::openFile(bool readOnly) {
     closeFile();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(path_);
+    if (readOnly) {
+        const bool log = QFileInfo(path_ + QStringLiteral("-wal")).size() > 0;
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(
+            QUrl::fromLocalFile(QFileInfo(path_).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            (log ? QStringLiteral("?mode=ro") : QStringLiteral("?immutable=1")));
+    } else {
+        db.setDatabaseName(path_);
+    }
     if (!db.open()) {
-        lastError_ = db.lastError().text();
+        lastError_ = reason(db.lastError());
         return false;
     }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
         q.value(0).toString() != QLatin1String("ok")) {
         lastError_ =
-            q.lastError().isValid() ? q.lastError().text() : QStringLiteral("the file is damaged");
+            q.lastError().isValid() ? reason(q.lastError()) : QStringLiteral("the file is damaged");
         return false;
     }
     q.finish();  // an unfinished statement would hold a read transaction open
+    return true;
+}
+
+// Whether every table this version uses is there with its columns; a file
+// of the right version whose tables are not is damaged.
+bool ProgressStore::checkTables() {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    for (const TableColumns& t : kColumns) {
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(t.table)))) {
+            lastError_ = reason(q.lastError());
+            return false;
+        }
+        QStringList have;
+        while (q.next()) have << q.value(1).toString();
+        if (have.isEmpty()) {
+            lastError_ = QStringLiteral("it has no table %1").arg(QLatin1String(t.table));
+            return false;
+        }
+        for (const char* c : t.columns)
+            if (!have.contains(QLatin1String(c))) {
+                lastError_ = QStringLiteral("its table %1 has no column %2")
+                                 .arg(QLatin1String(t.table), QLatin1String(c));
+                return false;
+            }
+    }
+    q.finish();
     return true;
 }
 
@@ -150,54 +248,67 @@ bool ProgressStore::tune() {
 }
 
 void ProgressStore::checkpoint() {
-    if (!open_) return;
+    if (!open_ || readOnly_) return;
     exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
     writesSinceCheckpoint_ = 0;
 }
 
 bool ProgressStore::open() {
     open_ = false;
+    readOnly_ = false;
+    opening_ = Opening::Other;
     movedAside_.clear();
+    lastError_.clear();
+    const QString shown = QDir::toNativeSeparators(path_);
     const QString dir = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(dir)) {
+        opening_ = Opening::CannotCreate;
         notice_ =
             QStringLiteral("The practice record cannot be kept: the folder %1 cannot be created.")
                 .arg(QDir::toNativeSeparators(dir));
         return false;
     }
-    bool usable = openFile();
-    int version = usable ? schemaVersion() : -1;
-    if (usable && version < 0) usable = false;
-    if (usable && version > kSchemaVersion) {
-        // A newer program's record: kept as it is, and nothing written to it.
-        closeFile();
-        notice_ = QStringLiteral(
-                      "Your practice record %1 was written by a newer version of Larkvale "
-                      "BlackJack. It is left as it is, and this version keeps no record.")
-                      .arg(QDir::toNativeSeparators(path_));
+    if (const QString why = whyUnwritable(path_); !why.isEmpty()) {
+        if (QFileInfo::exists(path_)) return openReadOnly(why);
+        opening_ = Opening::CannotCreate;
+        notice_ = QStringLiteral("The practice record %1 cannot be created (%2).").arg(shown, why);
         return false;
     }
-    if (usable) usable = tune() && (version == 0 ? createSchema() : upgradeFrom(version));
+    bool usable = openFile();
+    const std::optional<int> version = usable ? schemaVersion() : std::nullopt;
+    usable = usable && version;
+    if (usable && (*version > kSchemaVersion || *version < 0)) {
+        // A newer program's record, or one of a version no program writes:
+        // kept as it is, and nothing written to it.
+        closeFile();
+        notice_ = foreignVersionNotice(shown, *version);
+        return false;
+    }
+    if (usable)
+        usable =
+            tune() && (*version == 0 ? createSchema() : upgradeFrom(*version)) && checkTables();
     if (!usable) {
-        const QString why = lastError_;
+        const QString why =
+            lastError_.isEmpty() ? QStringLiteral("the file is damaged") : lastError_;
         closeFile();
         if (!QFileInfo::exists(path_)) {
-            notice_ = QStringLiteral("The practice record %1 cannot be created (%2).")
-                          .arg(QDir::toNativeSeparators(path_), why);
+            opening_ = Opening::CannotCreate;
+            notice_ =
+                QStringLiteral("The practice record %1 cannot be created (%2).").arg(shown, why);
             return false;
         }
         if (!moveAside()) {
             notice_ = QStringLiteral(
                           "Your practice record %1 cannot be read (%2), and it cannot be moved "
                           "aside either. No record is kept this time.")
-                          .arg(QDir::toNativeSeparators(path_), why);
+                          .arg(shown, why);
             return false;
         }
         if (!openFile() || !tune() || !createSchema()) {
             const QString again = lastError_;
             closeFile();
-            notice_ = QStringLiteral("The practice record %1 cannot be created (%2).")
-                          .arg(QDir::toNativeSeparators(path_), again);
+            notice_ =
+                QStringLiteral("The practice record %1 cannot be created (%2).").arg(shown, again);
             return false;
         }
         notice_ = QStringLiteral(
@@ -207,11 +318,48 @@ bool ProgressStore::open() {
     }
     if (!prepare()) {
         closeFile();
-        notice_ = QStringLiteral("The practice record %1 cannot be used (%2).")
-                      .arg(QDir::toNativeSeparators(path_), lastError_);
+        notice_ =
+            QStringLiteral("The practice record %1 cannot be used (%2).").arg(shown, lastError_);
         return false;
     }
+    if (notice_.isEmpty()) opening_ = Opening::Fine;
     open_ = true;
+    return true;
+}
+
+// A record that cannot be written: shown as it is when it can be read as
+// this version's record, and nothing is written to it or beside it.
+bool ProgressStore::openReadOnly(const QString& why) {
+    const QString shown = QDir::toNativeSeparators(path_);
+    const std::optional<int> version = openFile(true) ? schemaVersion() : std::nullopt;
+    if (!version || (*version == kSchemaVersion && !checkTables())) {
+        const QString damage =
+            lastError_.isEmpty() ? QStringLiteral("the file is damaged") : lastError_;
+        closeFile();
+        notice_ = QStringLiteral(
+                      "Your practice record %1 cannot be read (%2), and it cannot be written "
+                      "(%3), so it is left as it is. No record is kept this time.")
+                      .arg(shown, damage, why);
+        return false;
+    }
+    if (*version != kSchemaVersion) {
+        closeFile();
+        notice_ = *version > kSchemaVersion || *version < 0
+                      ? foreignVersionNotice(shown, *version)
+                      : QStringLiteral(
+                            "Your practice record %1 cannot be written (%2), so it cannot be "
+                            "brought up to this version's form. It is left as it is, and no record "
+                            "is kept this time.")
+                            .arg(shown, why);
+        return false;
+    }
+    readOnly_ = true;
+    open_ = true;
+    opening_ = Opening::ReadOnly;
+    notice_ = QStringLiteral(
+                  "Your practice record %1 can be read but not written (%2). It is shown as it "
+                  "is, and nothing is recorded this time.")
+                  .arg(shown, why);
     return true;
 }
 
@@ -237,7 +385,7 @@ bool ProgressStore::moveAside() {
 bool ProgressStore::createSchema() {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction()) {
-        lastError_ = db.lastError().text();
+        lastError_ = reason(db.lastError());
         return false;
     }
     bool ok = true;
@@ -245,7 +393,7 @@ bool ProgressStore::createSchema() {
     for (const char* const* s = kUpgradeToV2; ok && *s; ++s) ok = exec(QLatin1String(*s));
     ok = ok && exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (ok && db.commit()) return true;
-    if (ok) lastError_ = db.lastError().text();
+    if (ok) lastError_ = reason(db.lastError());
     db.rollback();
     return false;
 }
@@ -254,7 +402,7 @@ bool ProgressStore::upgradeFrom(int version) {
     if (version == kSchemaVersion) return true;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction()) {
-        lastError_ = db.lastError().text();
+        lastError_ = reason(db.lastError());
         return false;
     }
     bool ok = true;
@@ -262,7 +410,7 @@ bool ProgressStore::upgradeFrom(int version) {
         for (const char* const* s = kUpgradeToV2; ok && *s; ++s) ok = exec(QLatin1String(*s));
     ok = ok && exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (ok && db.commit()) return true;
-    if (ok) lastError_ = db.lastError().text();
+    if (ok) lastError_ = reason(db.lastError());
     db.rollback();
     return false;
 }
@@ -293,7 +441,7 @@ bool ProgressStore::prepare() {
     for (const Statement& s : statements) {
         s.query = std::make_unique<QSqlQuery>(db);
         if (!s.query->prepare(QLatin1String(s.sql))) {
-            lastError_ = s.query->lastError().text();
+            lastError_ = reason(s.query->lastError());
             return false;
         }
     }
@@ -302,7 +450,7 @@ bool ProgressStore::prepare() {
 
 bool ProgressStore::run(QSqlQuery& q) {
     if (q.exec()) return true;
-    lastError_ = q.lastError().text();
+    lastError_ = reason(q.lastError());
     return false;
 }
 
@@ -313,9 +461,13 @@ bool ProgressStore::write(Bind&& bind) {
         lastError_ = QStringLiteral("the practice record is not open");
         return false;
     }
+    if (readOnly_) {
+        lastError_ = QStringLiteral("the practice record can only be read this time");
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction()) {
-        lastError_ = db.lastError().text();
+        lastError_ = reason(db.lastError());
         return false;
     }
     if (bind() && db.commit()) {
@@ -323,7 +475,7 @@ bool ProgressStore::write(Bind&& bind) {
         if (++writesSinceCheckpoint_ >= kWritesBetweenCheckpoints) checkpoint();
         return true;
     }
-    if (lastError_.isEmpty()) lastError_ = db.lastError().text();
+    if (lastError_.isEmpty()) lastError_ = reason(db.lastError());
     db.rollback();
     return false;
 }
@@ -425,7 +577,7 @@ ProgressRecord ProgressStore::load() {
     q.setForwardOnly(true);
     auto select = [&](const char* sql) {
         if (q.exec(QLatin1String(sql))) return true;
-        lastError_ = q.lastError().text();
+        lastError_ = reason(q.lastError());
         return false;
     };
     if (select("SELECT time, seat, row, up_card, running_count, right_move, chosen_move FROM "
@@ -463,9 +615,13 @@ ProgressRecord ProgressStore::load() {
 
 bool ProgressStore::clear() {
     if (!open_) return false;
+    if (readOnly_) {
+        lastError_ = QStringLiteral("the practice record can only be read this time");
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction()) {
-        lastError_ = db.lastError().text();
+        lastError_ = reason(db.lastError());
         return false;
     }
     bool ok = true;

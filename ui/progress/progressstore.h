@@ -3,13 +3,15 @@
 // is created on first use and upgraded in place from older versions. Every
 // write is one transaction with bound parameters. A file that cannot be read
 // as the record is renamed aside with the date and a new record started; the
-// notice says so once.
+// notice says so once. A record the player may read but not write is opened
+// for reading only: shown as it is, nothing written to it that run.
 #pragma once
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/progress/progressrecord.h"
@@ -35,6 +37,19 @@ public:
     // every write is refused); notice() says why.
     bool open();
     bool isOpen() const { return open_; }
+    // Open for reading only: the file or its folder cannot be written. Every
+    // write and clear() is refused.
+    bool isReadOnly() const { return readOnly_; }
+
+    // What open() found, for a caller that has already told the player that
+    // nothing can be saved in the folder.
+    enum class Opening {
+        Fine,          // opened for writing, nothing to tell
+        ReadOnly,      // opened for reading only: the file or folder cannot be written
+        CannotCreate,  // no file, and none can be made
+        Other,         // anything else the notice says
+    };
+    Opening opening() const { return opening_; }
     // What to tell the player about the opening, once: a damaged file moved
     // aside, a record from a newer version left alone, a folder that cannot
     // be written. Empty when all went well. Reading it clears it.
@@ -65,14 +80,16 @@ public:
     QString lastError() const { return lastError_; }
 
 private:
-    bool openFile();
+    bool openFile(bool readOnly = false);
+    bool openReadOnly(const QString& why);
+    bool checkTables();
     bool tune();
     void closeFile();
     bool prepare();
     bool createSchema();
     bool upgradeFrom(int version);
     bool moveAside();
-    int schemaVersion();
+    std::optional<int> schemaVersion();
     bool exec(const QString& sql);
     bool run(QSqlQuery& q);
     template <class Bind>
@@ -85,6 +102,8 @@ private:
     QString movedAside_;
     QString lastError_;
     bool open_ = false;
+    bool readOnly_ = false;
+    Opening opening_ = Opening::Fine;
     int writesSinceCheckpoint_ = 0;
     static constexpr int kWritesBetweenCheckpoints = 20000;
     // Prepared once; each write only binds and runs.

@@ -1,11 +1,14 @@
 #include "ui/simulator/simrunner.h"
 
+#include <dlfcn.h>
+
 #include <QDir>
-#include <QLibrary>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
-#include <memory>
 
+#include "core/formats/libraryfile.h"
 #include "core/simulator/simprogress.h"
 #include "ui/common/programfolders.h"
 #include "ui/presentation/waiting.h"
@@ -54,39 +57,57 @@ QString SimRunner::checkIndices() {
     if (QString problem = load(); !problem.isEmpty()) return problem;
     if (loadedIndices_) return {};
     using Indices = void (*)(int32_t(*)(int32_t));
-    auto indices = reinterpret_cast<Indices>(library_->resolve("SIMINDICES"));
+    auto indices = reinterpret_cast<Indices>(::dlsym(library_, "SIMINDICES"));
     if (!indices)
         return QStringLiteral(
                    "The simulation library %1 has no SIMINDICES. No indices can be generated; "
                    "the rest of the program works as usual.")
-            .arg(QDir::toNativeSeparators(library_->fileName()));
+            .arg(QDir::toNativeSeparators(libraryFile_));
     loadedIndices_ = [indices](int32_t (*progress)(int32_t)) { indices(progress); };
     return {};
 }
 
 QString SimRunner::load() {
-    const QString path = libraryPath_.isEmpty()
-                             ? QDir(libraryFolder()).filePath(QStringLiteral("libKORVOSIM.so"))
-                             : libraryPath_;
-    if (library_ && library_->fileName() == path && loadedStart_) return {};
-    auto lib = std::make_unique<QLibrary>(path);
-    if (!lib->load())
+    // Always an absolute path: a bare name would send the loader searching.
+    const QString path =
+        QFileInfo(libraryPath_.isEmpty()
+                      ? QDir(libraryFolder()).filePath(QStringLiteral("libKORVOSIM.so"))
+                      : libraryPath_)
+            .absoluteFilePath();
+    if (library_ && libraryFile_ == path && loadedStart_) return {};
+    const auto refused = [&path](const QString& why) {
         return QStringLiteral(
                    "The simulation library cannot be loaded:\n%1\n\n%2\n\nNo simulation can be "
                    "run; the rest of the program works as usual.")
-            .arg(QDir::toNativeSeparators(path), lib->errorString());
+            .arg(QDir::toNativeSeparators(path), why);
+    };
+    // A file cut short would fault the program when its pages are touched:
+    // it is checked whole before the loader maps it.
+    const QByteArray native = QFile::encodeName(path);
+    if (const auto problem = sharedLibraryFileProblem(native.toStdString()))
+        return refused(QString::fromStdString(*problem));
+    ::dlerror();
+    void* handle = ::dlopen(native.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        return refused(why ? QString::fromLocal8Bit(why)
+                           : QStringLiteral("The loader refused it."));
+    }
     using Start = void (*)(int32_t(*)(int32_t), int32_t, int32_t);
     using Stop = void (*)(int32_t);
-    auto start = reinterpret_cast<Start>(lib->resolve("SIMSTART"));
-    auto stop = reinterpret_cast<Stop>(lib->resolve("SIMSTOP"));
-    if (!start || !stop)
+    auto start = reinterpret_cast<Start>(::dlsym(handle, "SIMSTART"));
+    auto stop = reinterpret_cast<Stop>(::dlsym(handle, "SIMSTOP"));
+    if (!start || !stop) {
+        ::dlclose(handle);
         return QStringLiteral(
                    "The simulation library %1 has no %2. No simulation can be run; the rest of "
                    "the program works as usual.")
             .arg(QDir::toNativeSeparators(path),
                  start ? QStringLiteral("SIMSTOP") : QStringLiteral("SIMSTART"));
+    }
     // Kept loaded for the rest of the program's run.
-    library_ = lib.release();
+    library_ = handle;
+    libraryFile_ = path;
     loadedIndices_ = {};
     loadedStart_ = [start](int32_t (*progress)(int32_t), int32_t hands, int32_t fast) {
         start(progress, hands, fast);

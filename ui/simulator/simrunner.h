@@ -1,8 +1,8 @@
 // SimRunner: the run control of the simulator window and of the index
-// generator. It loads the simulation library (once, by its path beside the
-// executable), runs SIMSTART or SIMINDICES on a thread of its own, reports
-// the progress on a timer of the window's thread, stops a run through
-// SIMSTOP and says when the run has ended. One run at a time.
+// generator. It loads the simulation library (once, by its absolute path
+// beside the executable, after checking the file is whole), runs SIMSTART or SIMINDICES on a thread
+// of its own, reports the progress on a timer of the window's thread, stops a run through SIMSTOP
+// and says when the run has ended. One run at a time.
 #pragma once
 
 #include <QObject>
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 
-class QLibrary;
 class QThread;
 class QTimer;
 
@@ -38,8 +37,8 @@ public:
     void setLibraryPath(const QString& path);
 
     // Loads the library when it is not loaded yet. Empty when it can run;
-    // otherwise the message for the user (missing, unreadable, or without
-    // SIMSTART or SIMSTOP).
+    // otherwise the message for the user (missing, unreadable, damaged, or
+    // without SIMSTART or SIMSTOP), naming the file looked for.
     QString check();
     // The same for the index generator: the library must have SIMINDICES too.
     QString checkIndices();
@@ -79,7 +78,8 @@ private:
     IndicesFn standInIndices_;
     StopFn standInIndicesStop_;
     QString libraryPath_;
-    QLibrary* library_ = nullptr;
+    void* library_ = nullptr;  // the loaded library's handle, kept for the program's life
+    QString libraryFile_;      // its absolute path
     StartFn loadedStart_;
     StopFn loadedStop_;
     IndicesFn loadedIndices_;
