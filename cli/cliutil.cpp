@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/formats/libraryfile.h"
 #include "core/strategy/strategyfile.h"
 
 namespace korvocli {
@@ -364,7 +365,14 @@ fs::path libraryFile(std::string& why) {
     const fs::path installed = (exeFolder / KORVO_INSTALLED_LIBRARY).lexically_normal() / name;
     std::error_code ec;
     for (const fs::path& p : {beside, installed})
-        if (fs::is_regular_file(p, ec)) return p;
+        if (fs::is_regular_file(p, ec)) {
+            // A damaged copy would crash the child that loads it: named here instead.
+            if (const auto problem = korvo::sharedLibraryFileProblem(p.string())) {
+                why = "the simulation library " + p.string() + " cannot be used: " + *problem;
+                return {};
+            }
+            return p;
+        }
     why = "the simulation library is missing: neither " + beside.string() + " nor " +
           installed.string() + " is a file";
     return {};

@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
             e.elapsedMs = static_cast<int64_t>((40 - 16 * skill + below(6)) * 2 * 1000);
             e.checks = 3;
             e.checksRight = below(100) < 60 + 35 * skill ? 3 : 2;
-            e.trueCount = below(9) - 4;
-            e.answer = e.checksRight == 3 ? *e.trueCount : *e.trueCount + 1;
+            e.rightCount = below(9) - 4;
+            e.answer = e.checksRight == 3 ? *e.rightCount : *e.rightCount + 1;
             store.addShoe(e);
             ++entries;
         }

@@ -153,7 +153,7 @@ void CountingDrill::finishShoe(int64_t elapsedMs) {
         if (answer && !closed_) {
             judge(*answer);
             shoe.answer = lastCheck_->answer;
-            shoe.trueCount = lastCheck_->trueCount;
+            shoe.rightCount = lastCheck_->rightCount;
             changed();
         }
     }

@@ -143,7 +143,8 @@ std::optional<RefusedValue> StrategyEditor::storeBoxes(const SeatBoxes& boxes) {
     if (refused) return refused;
     s.insureByCount[p] = boxes.insure ? 1 : 0;
     bool recounted = false;
-    for (int c = 2; c <= 11; ++c) recounted = recounted || s.countValue[c][p] != sm_.countValue[c][p];
+    for (int c = 2; c <= 11; ++c)
+        recounted = recounted || s.countValue[c][p] != sm_.countValue[c][p];
     sm_ = std::move(s);
     shown_ = boxes;
     if (recounted) countNote_ = countChangeNote(p);

@@ -34,9 +34,9 @@ std::string signedCount(int count) {
 }
 
 std::string countVerdict(const CountCheck& check) {
-    if (check.right()) return "Count right: " + signedCount(check.trueCount);
+    if (check.right()) return "Count right: " + signedCount(check.rightCount);
     const int off = check.off();
-    return "Count " + signedCount(check.trueCount) + ", you said " + signedCount(check.answer) +
+    return "Count " + signedCount(check.rightCount) + ", you said " + signedCount(check.answer) +
            " (" + std::to_string(off > 0 ? off : -off) + (off > 0 ? " high)" : " low)");
 }
 

@@ -13,10 +13,10 @@ namespace korvo {
 
 struct CountCheck {
     int answer = 0;
-    int trueCount = 0;
-    bool right() const { return answer == trueCount; }
+    int rightCount = 0;
+    bool right() const { return answer == rightCount; }
     // How far the answer is off: positive when it is too high.
-    int off() const { return answer - trueCount; }
+    int off() const { return answer - rightCount; }
 };
 
 // A count as the player typed it: an optional sign and digits, spaces around

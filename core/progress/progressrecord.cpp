@@ -257,7 +257,7 @@ std::vector<CsvFile> progressCsv(const ProgressRecord& r, int off) {
                                            std::chars_format::fixed, 2);
             csv.field(std::string(buf, res.ptr)).field(to_string(s.checks));
             csv.field(to_string(s.checksRight)).field(optionalNumber(s.answer));
-            csv.field(optionalNumber(s.trueCount)).endLine();
+            csv.field(optionalNumber(s.rightCount)).endLine();
         }
         files.push_back({"counting", csv.take()});
     }

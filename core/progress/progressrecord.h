@@ -52,7 +52,7 @@ struct SessionEntry {
 };
 
 // A counting drill shoe dealt to its end. With "Check my count" the player
-// was asked for the running count at the end (answer, trueCount) and at the
+// was asked for the running count at the end (answer, rightCount) and at the
 // stops within the shoe; checks and checksRight count every question.
 struct ShoeEntry {
     int64_t time = 0;  // when the clock stopped
@@ -63,7 +63,7 @@ struct ShoeEntry {
     int checks = 0;
     int checksRight = 0;
     std::optional<int> answer;
-    std::optional<int> trueCount;
+    std::optional<int> rightCount;
     bool operator==(const ShoeEntry&) const = default;
 };
 

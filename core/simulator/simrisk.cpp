@@ -334,8 +334,7 @@ Figure rampScoreGain(const BetRamp& a, const BetRamp& b,
     const double ga = slope(sa), gb = slope(sb);
     double spread = 0;
     for (int c = 0; c < kRiskCounts; ++c) {
-        const double d =
-            ga * a.unitsAt(c + kRiskCountLow) - gb * b.unitsAt(c + kRiskCountLow);
+        const double d = ga * a.unitsAt(c + kRiskCountLow) - gb * b.unitsAt(c + kRiskCountLow);
         spread += d * d * countSpread(countAt(counts, c));
     }
     return Figure::withError(score(sa) - score(sb), std::sqrt(spread));
@@ -624,7 +623,8 @@ std::vector<RiskLine> seatRiskRows(const SeatRisk& r) {
                                      plain2(*r.bestGain.error) + " above the seat's ramp";
             out.push_back({r.bestRampSure ? "Best ramp: " + gain
                                           : "Best ramp: the run is too short to tell it from "
-                                            "the seat's ramp (" + gain + "); run more hands",
+                                            "the seat's ramp (" +
+                                                gain + "); run more hands",
                            {},
                            {}});
         }

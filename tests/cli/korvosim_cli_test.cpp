@@ -640,6 +640,22 @@ TEST_F(Cli, AMissingLibraryNamesTheFilesLookedFor) {
     EXPECT_NE(o.err.find("missing"), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find("liblib"), std::string::npos) << o.err;
     EXPECT_TRUE(leftNothing());
+
+    // A copy cut short is named with what is wrong with it, never loaded.
+    {
+        std::ifstream whole(fs::path(KORVOSIM_EXE).parent_path() / "libKORVOSIM.so",
+                            std::ios::binary);
+        std::string bytes(100000, '\0');
+        ASSERT_TRUE(whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+        std::ofstream(bin / "libKORVOSIM.so", std::ios::binary) << bytes;
+    }
+    const Outcome cut = run({"--rul", kRul, "--stg", kStg, "--hands", "1000"}, alone);
+    EXPECT_EQ(cut.status, 3) << cut.err;
+    EXPECT_NE(cut.err.find((bin / "libKORVOSIM.so").string() + " cannot be used"),
+              std::string::npos)
+        << cut.err;
+    EXPECT_NE(cut.err.find("cut short"), std::string::npos) << cut.err;
+    EXPECT_TRUE(leftNothing());
 }
 
 TEST_F(Cli, HelpSaysWhatThePlusMinusIsAndPointsToTheManualPage) {

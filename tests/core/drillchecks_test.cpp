@@ -58,7 +58,7 @@ protected:
     struct Asked {
         std::string question;
         int dealt;
-        int trueCount;
+        int rightCount;
     };
     int64_t now = 0;
     int64_t thinking = 0;
@@ -93,7 +93,7 @@ TEST_F(CountCheckDrill, TheCountStaysHiddenIsAskedAtEachStopAndTheEndAndTheShoeI
         const size_t before = asked.size();
         drill.hit();
         if (asked.size() == 1 && before == 0) {
-            EXPECT_EQ(drill.state().caption, "Count right: " + signedCount(asked[0].trueCount));
+            EXPECT_EQ(drill.state().caption, "Count right: " + signedCount(asked[0].rightCount));
             EXPECT_TRUE(drill.state().clockRunning) << "the clock goes on after the answer";
         } else if (asked.size() < 3) {
             EXPECT_EQ(drill.state().caption, "Counting Drill") << "after " << asked.size();
@@ -106,7 +106,7 @@ TEST_F(CountCheckDrill, TheCountStaysHiddenIsAskedAtEachStopAndTheEndAndTheShoeI
     EXPECT_EQ(asked[1].dealt, drill.stops()[1]);
     EXPECT_EQ(asked[2].dealt, 104);
     EXPECT_EQ(asked[2].question, "The shoe is finished. What is the running count?");
-    const int endCount = asked[2].trueCount;
+    const int endCount = asked[2].rightCount;
     EXPECT_EQ(drill.state().caption, "Count " + signedCount(endCount) + ", you said " +
                                          signedCount(endCount + 2) + " (2 high)");
     // 104 cards and the last Hit, 100 ms apart, without the two minutes of
@@ -121,7 +121,7 @@ TEST_F(CountCheckDrill, TheCountStaysHiddenIsAskedAtEachStopAndTheEndAndTheShoeI
     EXPECT_EQ(shoe.checks, 2) << "a skipped question is not a check";
     EXPECT_EQ(shoe.checksRight, 1);
     EXPECT_EQ(shoe.answer, endCount + 2);
-    EXPECT_EQ(shoe.trueCount, endCount);
+    EXPECT_EQ(shoe.rightCount, endCount);
 
     // Restart: a new shoe's questions, new stops, and the count still hidden.
     drill.restart();

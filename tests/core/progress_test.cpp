@@ -167,7 +167,7 @@ TEST_F(DrillAnswer, IsTheEnginesMoveForTheSameTwoCardsUnderEachDoublingRule) {
 
 TEST(CountCheck, JudgesRightAndWrongAnswers) {
     struct Case {
-        int answer, trueCount;
+        int answer, rightCount;
         bool right;
         int off;
         const char* verdict;
@@ -181,7 +181,7 @@ TEST(CountCheck, JudgesRightAndWrongAnswers) {
         {-7, -6, false, -1, "Count -6, you said -7 (1 low)"},
     };
     for (const Case& c : cases) {
-        const CountCheck check{c.answer, c.trueCount};
+        const CountCheck check{c.answer, c.rightCount};
         EXPECT_EQ(check.right(), c.right);
         EXPECT_EQ(check.off(), c.off);
         EXPECT_EQ(countVerdict(check), c.verdict);

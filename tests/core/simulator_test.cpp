@@ -354,8 +354,7 @@ TEST(SimExport, BothFormsCarryEveryErrorFigureOfThePanel) {
     // cell is empty, as it loses. Seat 2 has its N0.
     EXPECT_NE(sheet.find("\r\n1\t-0.5\t0.2\t-0.892\t-0.108\t11.2\t1.12\t\r\n"), std::string::npos)
         << sheet;
-    EXPECT_NE(sheet.find("\r\n2\t0.67\t0.3\t0.082\t1.258\t11.5\t1.15\t313\r\n"),
-              std::string::npos)
+    EXPECT_NE(sheet.find("\r\n2\t0.67\t0.3\t0.082\t1.258\t11.5\t1.15\t313\r\n"), std::string::npos)
         << sheet;
     // No money or grouped number is written as text: "$" only in the
     // labels' units, no thousands separator.

@@ -128,7 +128,7 @@ TEST_F(DrillChecks, CheckMyCountHidesTheCountAsksAtTheEndAndRecordsTheShoe) {
     EXPECT_EQ(r.shoes[0].checks, 1);
     EXPECT_EQ(r.shoes[0].checksRight, 0);
     EXPECT_EQ(r.shoes[0].answer, count + 2);
-    EXPECT_EQ(r.shoes[0].trueCount, count);
+    EXPECT_EQ(r.shoes[0].rightCount, count);
     d->close();
 
     // The options stay for the next drill; a stop per deck asks mid-shoe,

@@ -258,7 +258,11 @@ void FrmProgress::refresh() {
         store_ ? QString::fromStdString(progressSummary(record_, now))
                : QStringLiteral("No practice record can be kept on this computer just now."));
     cmdExport->setEnabled(store_ != nullptr);
-    cmdClear->setEnabled(store_ != nullptr && !record_.empty());
+    // A record that can only be read this run cannot be cleared either.
+    cmdClear->setEnabled(store_ != nullptr && !store_->isReadOnly() && !record_.empty());
+    cmdClear->setToolTip(store_ && store_->isReadOnly()
+                             ? QStringLiteral("The practice record can only be read this time")
+                             : QString());
     drawCharts();
     drawGrid();
     lstMistakes->clear();

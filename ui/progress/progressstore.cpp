@@ -26,6 +26,8 @@ const char* const kProgressSchemaV1[] = {
     "CREATE TABLE sessions (id INTEGER PRIMARY KEY, start_time INTEGER NOT NULL, end_time "
     "INTEGER NOT NULL, rounds INTEGER NOT NULL, hands INTEGER NOT NULL, bankroll_change REAL NOT "
     "NULL)",
+    // true_count holds the right running count of the end of the shoe; the
+    // column keeps its first name so that records already written still read.
     "CREATE TABLE counting_shoes (id INTEGER PRIMARY KEY, time INTEGER NOT NULL, decks INTEGER "
     "NOT NULL, cards_per_hit INTEGER NOT NULL, cards_dealt INTEGER NOT NULL, elapsed_ms INTEGER "
     "NOT NULL, count_answer INTEGER, true_count INTEGER)",
@@ -544,7 +546,7 @@ bool ProgressStore::addShoe(const ShoeEntry& e) {
         q.bindValue(3, e.cardsDealt);
         q.bindValue(4, qint64(e.elapsedMs));
         q.bindValue(5, optionalInt(e.answer));
-        q.bindValue(6, optionalInt(e.trueCount));
+        q.bindValue(6, optionalInt(e.rightCount));
         q.bindValue(7, e.checks);
         q.bindValue(8, e.checksRight);
         return run(q);

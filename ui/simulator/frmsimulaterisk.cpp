@@ -240,12 +240,12 @@ void FrmSimulate::useBestRamp(int seat) {
         if (s.seat == seat) r = &s;
     if (!r || !r->bestRamp) return;
     engine_.setBetRows(seat, r->bestRamp->limit, r->bestRamp->units, kBestRampName);
-    QString text = QStringLiteral(
-                       "Seat %1's betting strategy is now \"%2\": %3. Save the strategy to keep "
-                       "it.")
-                       .arg(seat)
-                       .arg(QString::fromUtf8(kBestRampName),
-                            QString::fromStdString(rampText(*r->bestRamp)));
+    QString text =
+        QStringLiteral(
+            "Seat %1's betting strategy is now \"%2\": %3. Save the strategy to keep "
+            "it.")
+            .arg(seat)
+            .arg(QString::fromUtf8(kBestRampName), QString::fromStdString(rampText(*r->bestRamp)));
     if (!r->bestRampSure)
         text += QStringLiteral(" The run was too short to be sure it wins more than the old ramp.");
     if (!engine_.settings().countBet[seat])
