@@ -59,12 +59,14 @@ QRect globalRect(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
-// The scroll area whose inside holds `w`, if any.
+// The outermost scroll area whose inside holds `w`, if any: scrolling it
+// brings any scroll area inside it, and so `w`, into sight.
 const QScrollArea* scrollAreaOf(const QWidget* w) {
+    const QScrollArea* outer = nullptr;
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (const auto* area = qobject_cast<const QScrollArea*>(p))
-            if (area->widget() && area->widget()->isAncestorOf(w)) return area;
-    return nullptr;
+            if (area->widget() && area->widget()->isAncestorOf(w)) outer = area;
+    return outer;
 }
 
 // Every button that shows in `window` can be reached: it lies on the
@@ -147,13 +149,7 @@ TEST_F(InReach, EveryWindowKeepsItsButtonsOnTheScreen) {
     check(new FrmBaction(w.engine(), &w), "bet");
     check(new FrmInsurance(1, &w), "insurance");
     check(new FrmCountCheck(QStringLiteral("What is the running count?"), &w), "count check");
-    // The simulator's fixed layout is wider than 640 pixels: at twice the
-    // scale on 1280 x 1024 it does not fit yet, and is checked where it can.
-    auto* sim = new FrmSimulate(w.engine(), state.sim, &w);
-    if (sim->minimumWidth() <= screenArea().width())
-        check(sim, "simulator");
-    else
-        std::cout << "simulator not checked: " << sim->minimumWidth() << " wide\n";
+    check(new FrmSimulate(w.engine(), state.sim, &w), "simulator");
 }
 
 // The grid is one stop of Tab: the arrow keys move inside it, Tab and
