@@ -84,7 +84,9 @@ void FrmSimulate::widenGrid(int wanted) {
     constexpr int kFrameAllowance = 16;  // the window's borders
     const int room =
         screen ? screen->availableGeometry().width() - kFrameAllowance - body_->width() : 0;
-    const int by = std::min(wanted, room);
+    // Where the body is wider than the screen already, it scrolls anyway:
+    // the grid takes all it wants.
+    const int by = room < 0 ? wanted : std::min(wanted, room);
     if (by <= 0) return;
     const int edge = grdSim->geometry().right();
     for (QWidget* child : body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
