@@ -241,3 +241,31 @@ TEST(ProgressCharts, NoDateLabelRepeats) {
         }
     }
 }
+
+// The strategy editor opens large enough for its largest tab where the
+// screen has room: no tab scrolls there.
+TEST_F(InReach, TheStrategyEditorScrollsOnlyWhereTheScreenIsTooSmall) {
+    FrmStrategy s(state, KORVO_RESOURCES, &w);
+    s.show();
+    QApplication::processEvents();
+    const auto* body = s.findChild<QScrollArea*>();
+    ASSERT_TRUE(body);
+    const bool room = s.size() == s.maximumSize();
+    for (int tab = 0; tab < s.tabStrategy->count(); ++tab) {
+        s.tabStrategy->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QSize need = s.tabStrategy->minimumSizeHint();
+        const QSize have = body->viewport()->size();
+        SCOPED_TRACE(s.tabStrategy->tabText(tab).toStdString());
+        if (room) {
+            EXPECT_GE(have.width(), need.width());
+            EXPECT_GE(have.height(), need.height());
+        }
+        // Scrolled or not, the tab has all the room it asks for.
+        EXPECT_GE(s.tabStrategy->width(), need.width());
+        EXPECT_GE(s.tabStrategy->height(), need.height());
+    }
+    if (screenArea().width() >= 800) {
+        EXPECT_TRUE(room) << "the editor is cut on a screen with room for it";
+    }
+}
