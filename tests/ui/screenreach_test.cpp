@@ -269,3 +269,21 @@ TEST_F(InReach, TheStrategyEditorScrollsOnlyWhereTheScreenIsTooSmall) {
         EXPECT_TRUE(room) << "the editor is cut on a screen with room for it";
     }
 }
+
+// Generate Indices opens at its whole size where the screen has room for
+// it, and as large as the screen allows where it has not: its body never
+// scrolls for want of a larger window.
+TEST_F(InReach, GenerateIndicesTakesTheRoomTheScreenHas) {
+    auto* d = new FrmIndices(state.gs, state.sm, 1, std::vector<IndexCell>{{16, 10}}, &w);
+    d->show();
+    QApplication::processEvents();
+    const QSize want = d->sizeHint();
+    const QRect screen = screenArea();
+    const QRect frame = d->frameGeometry();
+    const int spareW = screen.width() - frame.width(), spareH = screen.height() - frame.height();
+    EXPECT_TRUE(d->width() >= want.width() || spareW < want.width() - d->width())
+        << d->width() << " of " << want.width() << " with " << spareW << " to spare";
+    EXPECT_TRUE(d->height() >= want.height() || spareH < want.height() - d->height())
+        << d->height() << " of " << want.height() << " with " << spareH << " to spare";
+    d->close();
+}
