@@ -59,12 +59,14 @@ QRect globalRect(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
-// The scroll area whose inside holds `w`, if any.
+// The outermost scroll area whose inside holds `w`, if any: scrolling it
+// brings any scroll area inside it, and so `w`, into sight.
 const QScrollArea* scrollAreaOf(const QWidget* w) {
+    const QScrollArea* outer = nullptr;
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (const auto* area = qobject_cast<const QScrollArea*>(p))
-            if (area->widget() && area->widget()->isAncestorOf(w)) return area;
-    return nullptr;
+            if (area->widget() && area->widget()->isAncestorOf(w)) outer = area;
+    return outer;
 }
 
 // Every button that shows in `window` can be reached: it lies on the
@@ -147,13 +149,7 @@ TEST_F(InReach, EveryWindowKeepsItsButtonsOnTheScreen) {
     check(new FrmBaction(w.engine(), &w), "bet");
     check(new FrmInsurance(1, &w), "insurance");
     check(new FrmCountCheck(QStringLiteral("What is the running count?"), &w), "count check");
-    // The simulator's fixed layout is wider than 640 pixels: at twice the
-    // scale on 1280 x 1024 it does not fit yet, and is checked where it can.
-    auto* sim = new FrmSimulate(w.engine(), state.sim, &w);
-    if (sim->minimumWidth() <= screenArea().width())
-        check(sim, "simulator");
-    else
-        std::cout << "simulator not checked: " << sim->minimumWidth() << " wide\n";
+    check(new FrmSimulate(w.engine(), state.sim, &w), "simulator");
 }
 
 // The grid is one stop of Tab: the arrow keys move inside it, Tab and
@@ -244,4 +240,50 @@ TEST(ProgressCharts, NoDateLabelRepeats) {
             EXPECT_LE(ticks, 7);
         }
     }
+}
+
+// The strategy editor opens large enough for its largest tab where the
+// screen has room: no tab scrolls there.
+TEST_F(InReach, TheStrategyEditorScrollsOnlyWhereTheScreenIsTooSmall) {
+    FrmStrategy s(state, KORVO_RESOURCES, &w);
+    s.show();
+    QApplication::processEvents();
+    const auto* body = s.findChild<QScrollArea*>();
+    ASSERT_TRUE(body);
+    const bool room = s.size() == s.maximumSize();
+    for (int tab = 0; tab < s.tabStrategy->count(); ++tab) {
+        s.tabStrategy->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QSize need = s.tabStrategy->minimumSizeHint();
+        const QSize have = body->viewport()->size();
+        SCOPED_TRACE(s.tabStrategy->tabText(tab).toStdString());
+        if (room) {
+            EXPECT_GE(have.width(), need.width());
+            EXPECT_GE(have.height(), need.height());
+        }
+        // Scrolled or not, the tab has all the room it asks for.
+        EXPECT_GE(s.tabStrategy->width(), need.width());
+        EXPECT_GE(s.tabStrategy->height(), need.height());
+    }
+    if (screenArea().width() >= 800) {
+        EXPECT_TRUE(room) << "the editor is cut on a screen with room for it";
+    }
+}
+
+// Generate Indices opens at its whole size where the screen has room for
+// it, and as large as the screen allows where it has not: its body never
+// scrolls for want of a larger window.
+TEST_F(InReach, GenerateIndicesTakesTheRoomTheScreenHas) {
+    auto* d = new FrmIndices(state.gs, state.sm, 1, std::vector<IndexCell>{{16, 10}}, &w);
+    d->show();
+    QApplication::processEvents();
+    const QSize want = d->sizeHint();
+    const QRect screen = screenArea();
+    const QRect frame = d->frameGeometry();
+    const int spareW = screen.width() - frame.width(), spareH = screen.height() - frame.height();
+    EXPECT_TRUE(d->width() >= want.width() || spareW < want.width() - d->width())
+        << d->width() << " of " << want.width() << " with " << spareW << " to spare";
+    EXPECT_TRUE(d->height() >= want.height() || spareH < want.height() - d->height())
+        << d->height() << " of " << want.height() << " with " << spareH << " to spare";
+    d->close();
 }

@@ -180,3 +180,43 @@ TEST_F(TableSight, TheTableLiesBelowATallerMenuBar) {
     EXPECT_GE(w.height(), bar.height() + table.height());
     EXPECT_TRUE(w.rect().contains(table));
 }
+
+// The peek device slides down onto its place and back up without a frame
+// reaching above the table's top edge: the part still on the table shows,
+// its light keeping its place on the device.
+TEST_F(TableSight, ThePeekDeviceSlidesWithinTheTable) {
+    TableDisplay* t = w.table();
+    DisplayPort& view = *t;
+    auto* device = t->findChild<QLabel*>(QStringLiteral("imgPeek"));
+    auto* light = t->findChild<QLabel*>(QStringLiteral("shpPeek"));
+    ASSERT_TRUE(device && light);
+    std::set<int> heights;
+    auto frame = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        for (QLabel* l : {device, light})
+            if (l->isVisible()) {
+                EXPECT_TRUE(places::kTableRect.contains(l->geometry()))
+                    << l->objectName().toStdString() << " at y " << l->y();
+                EXPECT_EQ(l->pixmap().deviceIndependentSize().toSize(), l->size());
+            }
+        if (device->isVisible()) heights.insert(device->height());
+        if (light->isVisible()) {
+            EXPECT_TRUE(device->isVisible());
+            // The light's bottom stays 24 pixels above the device's.
+            EXPECT_EQ(device->geometry().bottom() - light->geometry().bottom(),
+                      kPeekSize.height() - kPeekLightSize.height() -
+                          (places::kPeekLight.y() - places::kPeek.y()));
+        }
+    };
+    for (int step = 0; view.peekAnimationStep(PeekAnimation::Lower, step) >= 0; ++step)
+        frame("lowering, step " + std::to_string(step));
+    EXPECT_EQ(device->geometry(), QRect(places::kPeek, kPeekSize));
+    EXPECT_EQ(light->geometry(), QRect(places::kPeekLight, kPeekLightSize));
+    for (int step = 0; view.peekAnimationStep(PeekAnimation::FlashGreen, step) >= 0; ++step)
+        frame("flashing, step " + std::to_string(step));
+    for (int step = 0; view.peekAnimationStep(PeekAnimation::Raise, step) >= 0; ++step)
+        frame("raising, step " + std::to_string(step));
+    EXPECT_FALSE(device->isVisible());
+    EXPECT_FALSE(light->isVisible());
+    EXPECT_GE(heights.size(), 4u) << "the device does not slide";
+}

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -171,7 +172,19 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
     bold9.setPointSizeF(9.75);
     bold9.setBold(true);
 
-    grdSim = new QTableWidget(SimGrid::kRows, SimGrid::kCols, this);
+    // The controls keep their fixed places on a body that scrolls where the
+    // screen is smaller than the window.
+    scrBody = new QScrollArea(this);
+    scrBody->setObjectName(QStringLiteral("scrBody"));
+    scrBody->setFrameShape(QFrame::NoFrame);
+    scrBody->setWidgetResizable(false);
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("simulateBody"));
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(0, 0, 0, 0);
+    all->addWidget(scrBody);
+
+    grdSim = new QTableWidget(SimGrid::kRows, SimGrid::kCols, body_);
     grdSim->setObjectName(QStringLiteral("grdSim"));
     grdSim->setAccessibleName(QStringLiteral("Simulation results"));
     grdSim->setGeometry(twips(240, 60, 6585, 4140));
@@ -217,12 +230,12 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
     // Row 3's last two cells hold a stopped run's "Stopped after ..." text.
     grdSim->setSpan(3, 4, 1, 2);
 
-    Label2 = new QLabel(QStringLiteral("Percent Complete"), this);
+    Label2 = new QLabel(QStringLiteral("Percent Complete"), body_);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(bold9);
     Label2->setGeometry(twips(225, 4245, 2055, 345));
 
-    Picture1 = new QFrame(this);
+    Picture1 = new QFrame(body_);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setGeometry(twips(225, 4545, 3255, 465));
@@ -234,11 +247,11 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
     Shape1->setPalette(green);
     Shape1->setGeometry(0, twipsToPixels(-30), 1, twipsToPixels(465));
 
-    chkFast = new QCheckBox(QStringLiteral("Faster Sim"), this);
+    chkFast = new QCheckBox(QStringLiteral("Faster Sim"), body_);
     chkFast->setObjectName(QStringLiteral("chkFast"));
     chkFast->setGeometry(twips(2295, 4245, 1065, 285).adjusted(0, 0, 16, 0));  // room for the text
 
-    Label1 = new QLabel(QStringLiteral("Number of Hands"), this);
+    Label1 = new QLabel(QStringLiteral("Number of Hands"), body_);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(bold9);
     Label1->setGeometry(twips(3690, 4305, 1755, 330));
@@ -246,7 +259,7 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
     for (QLabel* l : {Label1, Label2})
         l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
 
-    cboHands = new QComboBox(this);
+    cboHands = new QComboBox(body_);
     cboHands->setObjectName(QStringLiteral("cboHands"));
     cboHands->setEditable(true);
     cboHands->setInsertPolicy(QComboBox::NoInsert);
@@ -255,7 +268,7 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
     cboHands->setGeometry(twips(3675, 4575, 1410, 315));
 
     auto button = [this](const char* name, const QString& text, QRect place) {
-        auto* b = new WrapButton(text, this);
+        auto* b = new WrapButton(text, body_);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(place);
         b->setAutoDefault(false);
@@ -307,7 +320,8 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
 
     // The design's 7155 x 5700 twips, wider by the panel and tall enough
     // for the bottom row of buttons.
-    setFixedSize(scrPrecision->geometry().right() + 12, twipsToPixels(5700));
+    setBodySize(QSize(scrPrecision->geometry().right() + 12, twipsToPixels(5700)));
+    scrBody->setWidget(body_);
 
     connect(cmdRun, &QPushButton::clicked, this, &FrmSimulate::run);
     connect(cmdStop, &QPushButton::clicked, this, &FrmSimulate::stopRun);
@@ -353,6 +367,17 @@ FrmSimulate::FrmSimulate(Engine& engine, SimulatorMemory& memory, QWidget* owner
 FrmSimulate::~FrmSimulate() {
     // Only reached when the program ends without waiting for the run.
     if (running_) runner_.stopAndWait();
+}
+
+void FrmSimulate::setBodySize(QSize size) {
+    // The window opens at the body's whole size and grows no larger; a
+    // smaller screen shrinks it, and the body scrolls.
+    const bool whole = !size_.isValid() || size_ == this->size();
+    body_->setFixedSize(size);
+    setMaximumSize(size);
+    if (whole || !isVisible()) resize(size);
+    size_ = size;
+    if (isVisible()) fitToScreen(this);
 }
 
 void FrmSimulate::setBarWidth(int pixels) {

@@ -67,6 +67,9 @@ public:
     QLabel* lblPrecision = nullptr;
     std::vector<QPushButton*> cmdUseRamp;  // in seat order, for the seats with a best ramp
     QPushButton* cmdCharts = nullptr;
+    // The scroll area that holds all of the above, for a screen smaller
+    // than the window.
+    QScrollArea* scrBody = nullptr;
 
     const SimGrid& grid() const { return grid_; }
     const RiskSettings& riskSettings() const { return riskSettings_; }
@@ -108,6 +111,9 @@ private:
     void stopRun();
     void runEnded();
     void setBarWidth(int pixels);
+    // Sets the size of the body the controls sit on, and the window's
+    // largest size with it.
+    void setBodySize(QSize size);
     void showGrid();
     void fitColumns();
     // Widens the grid by up to `pixels` (as far as the screen allows), and
@@ -145,6 +151,8 @@ private:
     // The tooltips of the panel's links: why a dash is one, or a word more
     // on a figure.
     QStringList panelTips_;
+    QWidget* body_ = nullptr;  // inside scrBody
+    QSize size_;               // the body's, as last set
     int barWidth_ = 1;
     bool showResults_ = false;
 };

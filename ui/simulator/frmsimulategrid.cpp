@@ -82,14 +82,17 @@ void FrmSimulate::describeCells() {
 void FrmSimulate::widenGrid(int wanted) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     constexpr int kFrameAllowance = 16;  // the window's borders
-    const int room = screen ? screen->availableGeometry().width() - kFrameAllowance - width() : 0;
-    const int by = std::min(wanted, room);
+    const int room =
+        screen ? screen->availableGeometry().width() - kFrameAllowance - body_->width() : 0;
+    // Where the body is wider than the screen already, it scrolls anyway:
+    // the grid takes all it wants.
+    const int by = room < 0 ? wanted : std::min(wanted, room);
     if (by <= 0) return;
     const int edge = grdSim->geometry().right();
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child != grdSim && child->x() > edge) child->move(child->x() + by, child->y());
     grdSim->resize(grdSim->width() + by, grdSim->height());
-    setFixedSize(width() + by, height());
+    setBodySize(body_->size() + QSize(by, 0));
 }
 
 void FrmSimulate::fitColumns() {

@@ -25,9 +25,9 @@ void FrmSimulate::buildRiskPanel() {
     const int left = g.right() + 12;
     int top = g.top();
     auto setting = [&](const char* name, const QString& caption, const QString& tip) {
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(caption, body_);
         label->setGeometry(left, top, 150, 20);
-        auto* edit = new QLineEdit(this);
+        auto* edit = new QLineEdit(body_);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setGeometry(left + 155, top, kPanelWidth - 155, 20);
         edit->setToolTip(tip);
@@ -45,7 +45,7 @@ void FrmSimulate::buildRiskPanel() {
     txtTargetRisk = setting("txtTargetRisk", QStringLiteral("Tar&get risk"),
                             QStringLiteral("A risk of ruin, 0.1% to 50%, to show the bankroll "
                                            "it takes"));
-    scrPrecision = new QScrollArea(this);
+    scrPrecision = new QScrollArea(body_);
     scrPrecision->setObjectName(QStringLiteral("scrPrecision"));
     scrPrecision->setGeometry(left, top + 2, kPanelWidth, cmdCharts->y() - 6 - top - 2);
     scrPrecision->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

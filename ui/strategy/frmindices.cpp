@@ -175,6 +175,10 @@ FrmIndices::FrmIndices(const GameSettings& gs, StrategyModel& sm, int seat,
     layout->addWidget(scrollingBody(body, this), 1);
     layout->addLayout(bottom);
     drawGainChart(chtGain, nullptr);
+    // Its whole size: left to itself a window opens at two thirds of the
+    // screen at most, and this one would scroll on a screen with room for
+    // it. The screen fitting shrinks it where there is none.
+    resize(sizeHint());
 
     connect(cboSeat, &QComboBox::currentIndexChanged, this,
             [this](int i) { form_->chooseSeat(i + 1); });

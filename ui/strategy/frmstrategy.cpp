@@ -129,8 +129,20 @@ FrmStrategy::FrmStrategy(AppState& state, QString shipped, QWidget* parent)
     strategyInit();
     // Its whole size where there is room; the screen fitting shrinks it,
     // down to what keeps the buttons in sight, where there is not.
-    setMaximumSize(sizeHint());
-    resize(sizeHint());
+    // Each tab is laid out only once it shows: the whole size is the
+    // window's with the largest of the three.
+    const QSize base = sizeHint();
+    const QSize shown = tabStrategy->sizeHint();
+    QSize largest = shown;
+    const int first = tabStrategy->currentIndex();
+    for (int tab = 0; tab < tabStrategy->count(); ++tab) {
+        tabStrategy->setCurrentIndex(tab);
+        largest = largest.expandedTo(tabStrategy->sizeHint());
+    }
+    tabStrategy->setCurrentIndex(first);
+    const QSize whole = base + (largest - shown);
+    setMaximumSize(whole);
+    resize(whole);
 
     connect(players_, &QButtonGroup::idClicked, this, &FrmStrategy::seatChosen);
     connect(optPsys[0], &QRadioButton::clicked, this, [this] { viewChosen(EditorView::Basic); });

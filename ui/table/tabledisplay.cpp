@@ -502,14 +502,37 @@ void TableDisplay::showPointer(bool visible) {
 // ---- Peek, discard pile, shuffle message ------------------------------------------------
 
 void TableDisplay::showPeekDevice(bool visible, int raisedBy) {
-    imgPeek_->move(places::kPeek - QPoint(0, raisedBy));
-    shpPeek_->move(places::kPeekLight - QPoint(0, raisedBy));
-    imgPeek_->setVisible(visible);
-    shpPeek_->setVisible(visible);
+    peekShown_ = visible;
+    peekRaisedBy_ = std::clamp(raisedBy, 0, kPeekSize.height());
+    placePeekDevice();
     if (visible) {
         imgPeek_->raise();
         shpPeek_->raise();
     }
+}
+
+void TableDisplay::placePeekDevice() {
+    // Raised, the device slides under the table's top edge: only the part
+    // still on the table is shown, from its bottom up, so no frame of the
+    // slide reaches past the table.
+    auto place = [this](QLabel* label, const QPixmap& whole, QPoint at) {
+        const qreal d = whole.devicePixelRatio();
+        const QRect full(at - QPoint(0, peekRaisedBy_), whole.deviceIndependentSize().toSize());
+        const QRect shown = full.intersected(places::kTableRect);
+        if (shown.isEmpty()) {
+            label->hide();
+            return;
+        }
+        const QRect from = shown.translated(-full.topLeft());
+        QPixmap part = whole.copy(qRound(from.x() * d), qRound(from.y() * d),
+                                  qRound(from.width() * d), qRound(from.height() * d));
+        part.setDevicePixelRatio(d);
+        label->setGeometry(shown);
+        label->setPixmap(part);
+        label->setVisible(peekShown_);
+    };
+    place(imgPeek_, peekPicture(), places::kPeek);
+    place(shpPeek_, peekLightPicture(peekLight_), places::kPeekLight);
 }
 
 float TableDisplay::peekAnimationStep(PeekAnimation animation, int step) {
@@ -545,7 +568,8 @@ void TableDisplay::setPeekLight(PeekLight colour) {
     const QColor c = colour == PeekLight::Red     ? QColor(230, 20, 20)
                      : colour == PeekLight::Green ? QColor(20, 220, 40)
                                                   : QColor(Qt::black);
-    shpPeek_->setPixmap(peekLightPicture(c));
+    peekLight_ = c;
+    placePeekDevice();
     shpPeek_->setProperty("light", c.name());
     shpPeek_->setAccessibleName(colour == PeekLight::Red     ? QStringLiteral("Peek light: red")
                                 : colour == PeekLight::Green ? QStringLiteral("Peek light: green")

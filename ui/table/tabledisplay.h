@@ -2,6 +2,7 @@
 // each at its place. The engine's display port.
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -125,6 +126,10 @@ private:
     QLabel* lblDhand_ = nullptr;
     QLabel* imgPeek_ = nullptr;
     QLabel* shpPeek_ = nullptr;
+    bool peekShown_ = false;
+    int peekRaisedBy_ = 0;
+    QColor peekLight_{Qt::black};
+    void placePeekDevice();
     QLabel* imgDiscard_ = nullptr;
     QLabel* lblShuffle_ = nullptr;
     Transpic* imgHand_ = nullptr;
