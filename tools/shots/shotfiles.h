@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QString>
@@ -26,7 +27,9 @@ inline void savePixmap(const QPixmap& picture, const QString& name) {
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
 }
 
+// Pending layouts run first, so the picture is what the screen shows.
 inline void save(QWidget* w, const QString& name) {
+    QCoreApplication::processEvents();
     savePixmap(w->grab(), name);
 }
 
