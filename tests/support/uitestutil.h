@@ -61,6 +61,19 @@ private:
 };
 
 // A file's bytes (empty when it cannot be read), and a file written whole.
+// A folder "shipped" in `tmp` holding copies of the shipped bj.rul,
+// default.stg and borderline.dck, as the program's own folder would;
+// empty when it cannot be made.
+inline QString shippedFolderIn(const QTemporaryDir& tmp) {
+    const QString shipped = tmp.filePath("shipped");
+    if (!QDir().mkpath(shipped)) return {};
+    for (const char* name : {"bj.rul", "default.stg", "borderline.dck"})
+        if (!QFile::copy(QStringLiteral(KORVO_RESOURCES "/") + name,
+                         QDir(shipped).filePath(QString::fromLatin1(name))))
+            return {};
+    return shipped;
+}
+
 inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

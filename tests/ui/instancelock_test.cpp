@@ -24,6 +24,7 @@
 #include "core/settings/settings.h"
 #include "core/simulator/simsession.h"
 #include "tests/support/testutil.h"
+#include "tests/support/uitestutil.h"
 #include "tests/ui/plainuser.h"
 #include "ui/common/msgbox.h"
 #include "ui/common/preferences.h"
@@ -178,11 +179,8 @@ TEST(DataFolderLock, WithoutRoomTheReasonIsNamedAndALeftLockIsNoRunningCopy) {
 // in the shipped folder.
 TEST(StartFolders, WithoutAHomeNothingIsWrittenAnywhere) {
     QTemporaryDir tmp;
-    const QString shipped = tmp.filePath("shipped");
-    ASSERT_TRUE(QDir().mkpath(shipped));
-    for (const char* name : {"bj.rul", "default.stg", "borderline.dck"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVO_RESOURCES "/") + name,
-                                QDir(shipped).filePath(QString::fromLatin1(name))));
+    const QString shipped = test::shippedFolderIn(tmp);
+    ASSERT_FALSE(shipped.isEmpty());
     const QStringList rootBefore = QDir("/").entryList(QDir::AllEntries | QDir::Hidden);
     const int failures = inChild([&] {
         msgbox::log().clear();
@@ -276,11 +274,8 @@ TEST(DataFolderLock, AFolderThatCannotBeWrittenIsReadAndNeverWritten) {
 TEST(StartFolders, ADataHomeThatIsNotAFolderRunsOnTheShippedFiles) {
     const QString before = QDir::currentPath();
     QTemporaryDir tmp;
-    const QString shipped = tmp.filePath("shipped");
-    ASSERT_TRUE(QDir().mkpath(shipped));
-    for (const char* name : {"bj.rul", "default.stg", "borderline.dck"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVO_RESOURCES "/") + name,
-                                QDir(shipped).filePath(QString::fromLatin1(name))));
+    const QString shipped = test::shippedFolderIn(tmp);
+    ASSERT_FALSE(shipped.isEmpty());
     const QString home = tmp.filePath("data-home");  // XDG_DATA_HOME naming a file
     {
         QFile f(home);

@@ -362,11 +362,8 @@ TEST(ProgressRecorder, AReadOnlyDataFolderIsSaidOnceWithTheRecordInIt) {
         QTemporaryDir tmp;
         ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);
         const QString home = tmp.filePath("home");
-        const QString shipped = tmp.filePath("shipped");
-        ASSERT_TRUE(QDir().mkpath(shipped));
-        for (const char* name : {"bj.rul", "default.stg", "borderline.dck"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(KORVO_RESOURCES "/") + name,
-                                    QDir(shipped).filePath(QString::fromLatin1(name))));
+        const QString shipped = test::shippedFolderIn(tmp);
+        ASSERT_FALSE(shipped.isEmpty());
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home));
         const QString data = dataFolder();

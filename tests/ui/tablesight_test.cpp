@@ -21,6 +21,7 @@
 #include "ui/presentation/picturedrawing.h"
 #include "ui/presentation/pictures.h"
 #include "ui/presentation/transpic.h"
+#include "ui/shell/frminsurance.h"
 #include "ui/shell/frmmain.h"
 #include "ui/shell/frmrules.h"
 #include "ui/strategy/frmstrategy.h"
@@ -120,7 +121,13 @@ TEST_F(TableSight, TheActionButtonsShowDisabledWhileAMoveRuns) {
     QAction* reset = w.findChild<QAction*>("mnuReset");
     int hits = 0, busyChecks = 0, afterMove = 0;
     bool moving = false;
+    w.engine().seedRandom(5);  // the same shoe every run
     clock.onIdle = [&] {
+        // An ace up asks about insurance: no.
+        if (FrmInsurance* ins = w.insuranceDialog(); ins && ins->isVisible()) {
+            ins->cmdNo->click();
+            return;
+        }
         if (FrmBaction* bet = w.betDialog(); bet && bet->isVisible()) {
             if (hits >= 3 || afterMove > 200) {
                 reset->trigger();
