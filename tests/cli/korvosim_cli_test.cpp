@@ -515,6 +515,8 @@ TEST_F(Cli, StopSignalsToKorvosimAloneOrToItsChildEndTheRunAsStopped) {
 }
 
 TEST_F(Cli, AChildKilledOrCrashedIsStoppedOrFailedNeverDone) {
+    // A build with AddressSanitizer would report the crash itself.
+    setenv("ASAN_OPTIONS", "handle_segv=0", 1);
     for (const auto& [signal, status, says] : std::vector<std::tuple<int, int, std::string>>{
              {SIGKILL, 1, "stopped"}, {SIGSEGV, 3, "the run failed"}}) {
         SCOPED_TRACE(strsignal(signal));

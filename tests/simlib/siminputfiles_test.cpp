@@ -33,8 +33,11 @@ enum class Outcome { Refused, Taken, Failed, NeverReturned };
 Outcome inChild(const std::function<RunResult()>& run) {
     const pid_t pid = fork();
     if (pid == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // (The sanitizers reserve far more address space than this bound.)
         const rlimit memory{1ull << 30, 1ull << 30};
         setrlimit(RLIMIT_AS, &memory);
+#endif
         try {
             _exit(run() == RunResult::BadInput ? 0 : 1);
         } catch (...) {
