@@ -256,29 +256,33 @@ namespace {
 
 // A ramp's sums over the per-count results: rounds, units won and squares,
 // each round's bet in units.
-struct RampSums {
-    double rounds = 0, won = 0, squares = 0;
-    double mu() const { return won / rounds; }
-    double variance() const { return squares / rounds - mu() * mu(); }
-};
-RampSums rampSums(const BetRamp& ramp,
-                  const std::array<SimRiskInputs::Count, kRiskCounts>& counts) {
-    RampSums s;
-    for (int c = 0; c < kRiskCounts; ++c) {
-        const auto& k = countAt(counts, c);
-        const double b = ramp.unitsAt(c + kRiskCountLow);
-        s.rounds += static_cast<double>(k.rounds);
-        s.won += b * k.units;
-        s.squares += b * b * k.squares;
-    }
-    return s;
-}
-
 // The variance of the results of the rounds at one count (their sum of
 // squares about their mean).
 double countSpread(const SimRiskInputs::Count& k) {
     const double n = static_cast<double>(k.rounds);
     return n > 0 ? std::max(0.0, k.squares - k.units * k.units / n) : 0.0;
+}
+
+// A ramp's sums over the per-count results, each round's bet in units of
+// `unit`: rounds, won, squares, and the variance of the sum won (count by
+// count, each count's mean being an estimate).
+struct RampSums {
+    double rounds = 0, won = 0, squares = 0, spread = 0;
+    double mu() const { return won / rounds; }
+    double variance() const { return squares / rounds - mu() * mu(); }
+};
+RampSums rampSums(const BetRamp& ramp, const std::array<SimRiskInputs::Count, kRiskCounts>& counts,
+                  double unit = 1) {
+    RampSums s;
+    for (int c = 0; c < kRiskCounts; ++c) {
+        const auto& k = countAt(counts, c);
+        const double b = ramp.unitsAt(c + kRiskCountLow) * unit;
+        s.rounds += static_cast<double>(k.rounds);
+        s.won += b * k.units;
+        s.squares += b * b * k.squares;
+        s.spread += b * b * countSpread(k);
+    }
+    return s;
 }
 
 }  // namespace
@@ -287,26 +291,14 @@ RampFigures rampFigures(const BetRamp& ramp,
                         const std::array<SimRiskInputs::Count, kRiskCounts>& counts,
                         double unitDollars) {
     RampFigures f;
-    double rounds = 0, won = 0, squares = 0;
-    for (int c = 0; c < kRiskCounts; ++c) {
-        const auto& k = countAt(counts, c);
-        const double b = ramp.unitsAt(c + kRiskCountLow) * unitDollars;
-        rounds += static_cast<double>(k.rounds);
-        won += b * k.units;
-        squares += b * b * k.squares;
-    }
-    if (rounds <= 0) {
+    const RampSums s = rampSums(ramp, counts, unitDollars);
+    if (s.rounds <= 0) {
         f.mu = f.sigma = f.n0 = f.score = Figure::none("no rounds were played");
         return f;
     }
-    const double mu = won / rounds;
-    const double sigma = std::sqrt(std::max(0.0, squares / rounds - mu * mu));
-    double spread = 0;  // the variance of the sum won, count by count
-    for (int c = 0; c < kRiskCounts; ++c) {
-        const double bet = ramp.unitsAt(c + kRiskCountLow) * unitDollars;
-        spread += bet * bet * countSpread(countAt(counts, c));
-    }
-    f.mu = Figure::withError(mu, std::sqrt(spread) / rounds);
+    const double mu = s.mu();
+    const double sigma = std::sqrt(std::max(0.0, s.variance()));
+    f.mu = Figure::withError(mu, std::sqrt(s.spread) / s.rounds);
     f.sigma = Figure::of(sigma);
     f.n0 = mu > 0 ? Figure::of(sigma * sigma / (mu * mu))
                   : Figure::none("the game does not win in the long run");
