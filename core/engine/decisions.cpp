@@ -40,13 +40,8 @@ MoveDecision Engine::decideMove() const {
     const bool twoCards = t.cardCount == 2;
     switch (d.move) {
         case Move::Double: {
-            // The restricted doubling rules test the row, so soft rows and
-            // pair rows never double under them, except a pair of fives:
-            // two fives are a hard 10, as the Double button counts them.
-            const int rule = d.row == pairRow(5) ? hardRow(10) : d.row;
-            const bool ok = (gs.doubleAfterSplit || !split) && twoCards &&
-                            (gs.doubling != Doubling::NineToEleven || rule <= 11) &&
-                            (gs.doubling != Doubling::TenEleven || rule == 10 || rule == 11);
+            const bool ok =
+                (gs.doubleAfterSplit || !split) && twoCards && doublingRuleAllows(gs, d.row);
             // A double the rules refuse: soft 18 to 20 (A7, A8, A9) stand,
             // every other hand hits.
             if (!ok)

@@ -171,11 +171,7 @@ char drillAnswerForCell(const StrategyModel& sm, const GameSettings& gs, int row
         case Move::Split:
             return pair ? 'P' : 'H';
         case Move::Double: {
-            // Two fives are a hard 10 to the doubling rules, as in the game.
-            const int rule = row == pairRow(5) ? hardRow(10) : row;
-            const bool ok = (gs.doubling != Doubling::NineToEleven || rule <= 11) &&
-                            (gs.doubling != Doubling::TenEleven || rule == 10 || rule == 11);
-            if (ok) return 'D';
+            if (doublingRuleAllows(gs, row)) return 'D';
             return row >= softRow(18) && row <= softRow(20) ? 'S' : 'H';
         }
         case Move::None:

@@ -45,6 +45,12 @@ HouseRules houseRules(const GameSettings& gs) {
     return r;
 }
 
+bool doublingRuleAllows(const GameSettings& gs, int row) {
+    const int rule = row == pairRow(5) ? hardRow(10) : row;
+    return (gs.doubling != Doubling::NineToEleven || rule <= 11) &&
+           (gs.doubling != Doubling::TenEleven || rule == 10 || rule == 11);
+}
+
 // ---- Writing ---------------------------------------------------------------
 
 std::string settingsFileText(const GameSettings& gs, const StrategyModel& sm) {

@@ -59,6 +59,11 @@ struct GameSettings {
 // The rules Optimize adjusts the playing table to.
 HouseRules houseRules(const GameSettings& gs);
 
+// Whether the doubling rule lets a hand played on table row `row` double,
+// as the move decision tests it: the restricted rules test the row, so soft
+// and pair rows never double under them, but a pair of fives is a hard 10.
+bool doublingRuleAllows(const GameSettings& gs, int row);
+
 enum SeatType : int16_t { kSeatNone = 0, kSeatHuman = 1, kSeatComputer = 2 };
 
 // The casino shuffle's numbers, bounded to what a real shuffle uses (a huge
