@@ -110,6 +110,9 @@ QString foreignVersionNotice(const QString& shown, int version) {
         .arg(version);
 }
 
+// Why a write or a clear is refused on a record opened for reading only.
+const QString kReadOnlyReason = QStringLiteral("the practice record can only be read this time");
+
 QString connectionName() {
     static std::atomic<int> counter{0};
     return QStringLiteral("korvo-progress-%1").arg(++counter);
@@ -262,6 +265,10 @@ bool ProgressStore::open() {
     movedAside_.clear();
     lastError_.clear();
     const QString shown = QDir::toNativeSeparators(path_);
+    const auto cannotCreate = [&](const QString& why) {
+        notice_ = QStringLiteral("The practice record %1 cannot be created (%2).").arg(shown, why);
+        return false;
+    };
     const QString dir = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(dir)) {
         opening_ = Opening::CannotCreate;
@@ -273,8 +280,7 @@ bool ProgressStore::open() {
     if (const QString why = whyUnwritable(path_); !why.isEmpty()) {
         if (QFileInfo::exists(path_)) return openReadOnly(why);
         opening_ = Opening::CannotCreate;
-        notice_ = QStringLiteral("The practice record %1 cannot be created (%2).").arg(shown, why);
-        return false;
+        return cannotCreate(why);
     }
     bool usable = openFile();
     const std::optional<int> version = usable ? schemaVersion() : std::nullopt;
@@ -295,9 +301,7 @@ bool ProgressStore::open() {
         closeFile();
         if (!QFileInfo::exists(path_)) {
             opening_ = Opening::CannotCreate;
-            notice_ =
-                QStringLiteral("The practice record %1 cannot be created (%2).").arg(shown, why);
-            return false;
+            return cannotCreate(why);
         }
         if (!moveAside()) {
             notice_ = QStringLiteral(
@@ -309,9 +313,7 @@ bool ProgressStore::open() {
         if (!openFile() || !tune() || !createSchema()) {
             const QString again = lastError_;
             closeFile();
-            notice_ =
-                QStringLiteral("The practice record %1 cannot be created (%2).").arg(shown, again);
-            return false;
+            return cannotCreate(again);
         }
         notice_ = QStringLiteral(
                       "Your practice record could not be read (%1). It was moved aside to %2, "
@@ -464,7 +466,7 @@ bool ProgressStore::write(Bind&& bind) {
         return false;
     }
     if (readOnly_) {
-        lastError_ = QStringLiteral("the practice record can only be read this time");
+        lastError_ = kReadOnlyReason;
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -618,7 +620,7 @@ ProgressRecord ProgressStore::load() {
 bool ProgressStore::clear() {
     if (!open_) return false;
     if (readOnly_) {
-        lastError_ = QStringLiteral("the practice record can only be read this time");
+        lastError_ = kReadOnlyReason;
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
